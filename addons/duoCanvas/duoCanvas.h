@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ofMain.h"
+
+#include "duoPdfFile.h"
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+// A 2D drawing context with two outputs: every call draws on screen at once
+// through the kit and, between begin() and end(), is mirrored into a vector
+// PDF made with cairo. Window pixels and PDF points are the same numbers.
+class duoCanvas {
+  public:
+    duoCanvas();
+    ~duoCanvas();
+
+    duoCanvas(const duoCanvas&) = delete;
+    duoCanvas& operator=(const duoCanvas&) = delete;
+
+    // Opens a recording of one w x h point page into fileName, resolved
+    // against the data folder. outputFormat is kept but every recording is
+    // a PDF.
+    void begin(std::string fileName, int w, int h, int outputFormat);
+    // Completes the document; prints "PDF Saved..." once the file is whole.
+    void end();
+
+    void enableDraw();
+    void disableDraw();
+
+    void setLineWidth(float lineWidth);
+
+    void setStrokeColor(float r, float g, float b, float a);
+    void setStrokeColor(ofColor& c);
+    void noStoke();
+
+    void noFill();
+    void fill();
+
+    void setColor(int hexColor);
+    void setColor(ofColor& c);
+    void setColor(int r, int g, int b, int a);
+
+    // PDF only: drawing between the two is composed apart, then painted.
+    void pushClippingGroup();
+    void popClippingGroup();
+
+    void translate(float x, float y);
+    void rotate(float angle);
+    void scale(float sx, float sy);
+    void pushMatrix();
+    // Resets the PDF transform to the identity rather than restoring it.
+    void popMatrix();
+
+    void clear();
+
+    void setTypeFace(std::string typeFace);
+    void drawString(std::string text, float x, float y, float size);
+
+    void rect(float x, float y, float w, float h);
+    void circle(float x, float y, float radius);
+    void arc(double x, double y, double radius, double angle1, double angle2);
+    void line(float x1, float y1, float x2, float y2);
+    void bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+    void curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+    void triangle(float x1, float y1, float x2, float y2, float x3, float y3);
+
+    void beginShape();
+    void endShape(bool bClose);
+    void vertex(float x, float y);
+    void curveVertex(float x, float y);
+    void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
+
+    // The PDF context of the current or last recording, or null.
+    cairo_t* getCairoPtr();
+
+  private:
+    void clearAllVertices();
+
+    void finishByFill();
+    void popOpenGroups();
+    bool completeDocument();
+    void releaseHandles();
+
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    int output;
+    float width, height;
+    bool bOutput;
+    std::string filename;
+    ofColor strokeColor;
+    float strokeSize;
+    bool bStroke;
+    bool bFill;
+    bool bDraw;
+    ofPoint lastPoint;
+    bool bShouldClose;
+    bool bFirstPoint;
+    int whichShapeMode;
+    std::vector<double*> curvePts;
+
+    duoPdfFile pdfFile;
+    int openGroups;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ofAppBaseWindow.h"
+
+// The GLUT window runner: one double-buffered RGBA window with a depth buffer.
+class ofAppGlutWindow : public ofAppBaseWindow {
+  public:
+    ofAppGlutWindow();
+    ~ofAppGlutWindow() override;
+
+    void setupOpenGL(int w, int h, int screenMode) override;
+    void runAppViaInfiniteLoop(ofBaseApp* appPtr) override;
+
+    int getWidth() override;
+    int getHeight() override;
+    int getWindowMode() override;
+    void setWindowTitle(const char* title) override;
+
+  private:
+    int windowMode;
+};

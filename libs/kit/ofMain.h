@@ -1,0 +1,13 @@
+#pragma once
+
+// The one header an app or addon includes to use the kit.
+
+#include "ofConstants.h"
+#include "ofTypes.h"
+#include "ofMath.h"
+#include "ofUtils.h"
+#include "ofGraphics.h"
+#include "ofBaseApp.h"
+#include "ofAppBaseWindow.h"
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+float ofDegToRad(float degrees);
+float ofRadToDeg(float radians);

@@ -1,0 +1,44 @@
+#pragma once
+
+// Value types of the kit: a point in the drawing plane and an RGBA colour.
+
+class ofPoint {
+  public:
+    ofPoint(float _x = 0.0f, float _y = 0.0f, float _z = 0.0f) : x(_x), y(_y), z(_z) {}
+
+    ofPoint operator+(const ofPoint& p) const { return ofPoint(x + p.x, y + p.y, z + p.z); }
+    ofPoint operator-(const ofPoint& p) const { return ofPoint(x - p.x, y - p.y, z - p.z); }
+    ofPoint operator*(float f) const { return ofPoint(x * f, y * f, z * f); }
+    ofPoint operator/(float f) const { return ofPoint(x / f, y / f, z / f); }
+    ofPoint& operator+=(const ofPoint& p) {
+        x += p.x;
+        y += p.y;
+        z += p.z;
+        return *this;
+    }
+    ofPoint& operator-=(const ofPoint& p) {
+        x -= p.x;
+        y -= p.y;
+        z -= p.z;
+        return *this;
+    }
+    ofPoint& operator*=(float f) {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
+    bool operator==(const ofPoint& p) const { return x == p.x && y == p.y && z == p.z; }
+    bool operator!=(const ofPoint& p) const { return !(*this == p); }
+
+    float x, y, z;
+};
+
+// Components on a 0-255 scale, opaque white by default.
+class ofColor {
+  public:
+    ofColor(float _r = 255.0f, float _g = 255.0f, float _b = 255.0f, float _a = 255.0f)
+        : r(_r), g(_g), b(_b), a(_a) {}
+
+    float r, g, b, a;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+class ofAppBaseWindow;
+
+namespace kit {
+
+struct WindowState {
+    ofAppBaseWindow* window = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+WindowState& windowState();
+
+} // namespace kit

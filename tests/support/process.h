@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A child program whose standard output and error are read as it runs.
+class ChildProcess {
+  public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool start(const std::vector<std::string>& argv, const std::string& workingDir);
+
+    // Waits until the output (stdout) holds `count` lines equal to line.
+    bool waitForLines(const std::string& line, int count, int timeoutMs);
+    // The exit status, or -1 if it did not exit normally in time.
+    int waitForExit(int timeoutMs);
+
+    std::string out();
+    std::string err();
+    pid_t pid() const { return child; }
+
+  private:
+    void drain(int timeoutMs);
+
+    pid_t child = -1;
+    int outFd = -1, errFd = -1;
+    std::string outText, errText;
+    bool exited = false;
+    int status = -1;
+};
+
+// Runs a shell command, returns its standard output; *status gets the exit code.
+std::string runCommand(const std::string& command, int* status = nullptr);

@@ -1,0 +1,154 @@
+// The built program under a virtual display, driven by real key presses.
+
+#include "pdfContent.h"
+#include "process.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+namespace {
+
+const char savedLine[] = "PDF Saved...";
+
+std::string xdotool(const std::string& args) {
+    int status = 0;
+    std::string out = runCommand("xdotool " + args + " 2>/dev/null", &status);
+    out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
+    return status == 0 ? out : std::string();
+}
+
+class Vorlin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        workDir = dataLayout(scratch.path());
+        pdfPath = scratch / "data/type.pdf";
+        ASSERT_TRUE(app.start({VORLIN_PATH}, workDir));
+        window = xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid()));
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        xdotool("windowfocus --sync " + window);
+        xdotool("mousemove --window " + window + " 100 100");
+        // Let the first frames draw before keys arrive.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    void press(const std::string& key) { xdotool("key --window " + window + " " + key); }
+
+    // The largest y of the path points painted by `paint`, the fill that
+    // follows `previous`.
+    static double lowestPoint(const PdfDocument& doc, const PdfOp* previous, const PdfOp* paint) {
+        double maxY = -1e9;
+        bool inside = false;
+        for (const PdfOp& op : doc.ops) {
+            if (&op == paint)
+                break;
+            if (&op == previous)
+                inside = true;
+            if (inside && (op.name == "m" || op.name == "l" || op.name == "c"))
+                for (size_t i = 0; 2 * i + 1 < op.numbers.size(); ++i)
+                    maxY = std::max(maxY, doc.pagePoint(op, i).y);
+        }
+        return maxY;
+    }
+
+    ScratchDir scratch;
+    std::string workDir, pdfPath, window;
+    ChildProcess app;
+};
+
+TEST_F(Vorlin, SpaceWritesOnePageAndEscapeEndsWithStatusZero) {
+    EXPECT_FALSE(fileExists(pdfPath)) << "no file before any space press";
+
+    press("space");
+    ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000)) << app.out() << app.err();
+    // Complete the moment the line is printed, not only at exit.
+    PdfDocument doc = readPdf(pdfPath);
+    ASSERT_TRUE(doc.ok) << doc.error;
+    EXPECT_TRUE(doc.passesCheck);
+    EXPECT_EQ(doc.pageCount, 1);
+    EXPECT_DOUBLE_EQ(doc.pageWidth, 1024);
+    EXPECT_DOUBLE_EQ(doc.pageHeight, 768);
+
+    // Background, then the filled text, then the outlined text at 0.5.
+    ASSERT_GE(doc.find("f").size(), 2u);
+    ASSERT_EQ(doc.find("S").size(), 1u);
+    bool halfPointLine = false;
+    for (const PdfOp* w : doc.find("w"))
+        halfPointLine = halfPointLine || (w->numbers.size() == 1 && w->numbers[0] == 0.5);
+    EXPECT_TRUE(halfPointLine);
+
+    // A second press replaces the file, here one spoiled on purpose.
+    ASSERT_TRUE(writeFile(pdfPath, "not a pdf"));
+    press("space");
+    ASSERT_TRUE(app.waitForLines(savedLine, 2, 10000)) << app.out();
+    EXPECT_TRUE(readPdf(pdfPath).ok);
+
+    press("a");
+    press("Left");
+    press("Escape");
+    EXPECT_EQ(app.waitForExit(10000), 0) << app.err();
+    // Keys other than space wrote nothing more.
+    EXPECT_EQ(app.out(), std::string(savedLine) + "\n" + savedLine + "\n");
+}
+
+TEST_F(Vorlin, SeveralPressesBeforeAFrameGiveOnePdf) {
+    xdotool("key --window " + window + " --delay 0 space space space");
+    ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    press("Escape");
+    ASSERT_EQ(app.waitForExit(10000), 0);
+    // The presses may straddle a frame; never more recordings than presses,
+    // and every one complete.
+    const std::string out = app.out();
+    const size_t saves = std::count(out.begin(), out.end(), '\n');
+    EXPECT_GE(saves, 1u);
+    EXPECT_LE(saves, 3u);
+    EXPECT_TRUE(readPdf(pdfPath).ok);
+}
+
+TEST_F(Vorlin, PageFollowsAResizedWindow) {
+    xdotool("windowsize --sync " + window + " 1024 767");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    press("space");
+    ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000)) << app.err();
+    PdfDocument doc = readPdf(pdfPath);
+    ASSERT_TRUE(doc.ok) << doc.error;
+    EXPECT_DOUBLE_EQ(doc.pageWidth, 1024);
+    EXPECT_DOUBLE_EQ(doc.pageHeight, 767);
+
+    // The first string's glyphs rest on y = 767 / 2 = 383: "HELLO WORLD"
+    // has no descenders, so its lowest points lie on the baseline, give or
+    // take the round letters' overshoot.
+    const std::vector<const PdfOp*> fills = doc.find("f");
+    ASSERT_GE(fills.size(), 2u);
+    const double baseline = lowestPoint(doc, fills[0], fills[1]);
+    EXPECT_NEAR(baseline, 383, 3.0);
+    EXPECT_GT(baseline, 383 - 0.5);
+
+    press("Escape");
+    EXPECT_EQ(app.waitForExit(10000), 0);
+}
+
+TEST(VorlinWithoutDataFolder, SaysNoPdfWasWrittenAndKeepsRunning) {
+    ScratchDir scratch;
+    const std::string workDir = dataLayout(scratch.path(), false);
+    ChildProcess app;
+    ASSERT_TRUE(app.start({VORLIN_PATH}, workDir));
+    const std::string window =
+        xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid()));
+    ASSERT_FALSE(window.empty());
+    xdotool("windowfocus --sync " + window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool("key --window " + window + " space");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(app.waitForExit(0), -1) << "still running";
+    xdotool("key --window " + window + " Escape");
+    EXPECT_EQ(app.waitForExit(10000), 0);
+    EXPECT_EQ(app.out().find(savedLine), std::string::npos);
+    EXPECT_NE(app.err().find("type.pdf"), std::string::npos) << app.err();
+}
+
+} // namespace

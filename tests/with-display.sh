@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs one test program on a virtual display of its own, so tests can run in
+# parallel without sharing windows, focus or keyboard.
+set -uo pipefail
+
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+if ! read -r -t 20 display_number <&3; then
+  echo "with-display: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=:$display_number
+"$@"
+status=$?
+kill "$xvfb_pid" 2>/dev/null
+exit $status
