@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Builds the project with its tests and runs the whole suite with CTest.
-# Every test that needs a display gets a virtual one of its own.
+# Builds the project with its tests and runs the whole suite with CTest,
+# twice: as built for users, then built with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer. Every test that needs a
+# display gets a virtual one of its own.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 jobs=$(nproc)
 
-cmake -S "$root" -B "$build" ${CMAKE_ARGS:-}
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" ${CTEST_ARGS:-}
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" "$@" ${CMAKE_ARGS:-}
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 ${CTEST_ARGS:-}
+}
+
+echo "== test suite"
+run_suite "$build"
+if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
+  echo "== test suite under AddressSanitizer, LeakSanitizer and UBSan"
+  run_suite "$build-sanitize" -DVORLIN_SANITIZE=ON
+fi
