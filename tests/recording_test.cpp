@@ -1,1 +1,659 @@
-// placeholder until the tests are written
+// The recording lifecycle and the style setters, checked on the written PDF
+// and on the real GL state and pixels.
+
+#include "duoCanvas.h"
+#include "duoUtf8.h"
+#include "glScreen.h"
+#include "pdfContent.h"
+#include "pdfRender.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char savedLine[] = "PDF Saved...\n";
+
+// One painted path: its points on the page (top-down) and the state it was
+// painted with.
+struct Painted {
+    std::string paint; // "f", "S", ...
+    std::vector<PdfPoint> points;
+    std::vector<double> fill; // the rg operands in force
+    double lineWidth = NAN;   // the w operand in force
+};
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+std::vector<Painted> paintedPaths(const PdfDocument& doc) {
+    static const std::set<std::string> paints = {"f", "F",  "f*", "S",  "s",
+                                                 "B", "B*", "b",  "b*", "n"};
+    std::vector<Painted> out;
+    Painted current;
+    std::vector<double> fill;
+    double lineWidth = NAN;
+    for (const PdfOp& op : doc.ops) {
+        if (op.name == "rg") {
+            fill = op.numbers;
+        } else if (op.name == "w" && !op.numbers.empty()) {
+            lineWidth = op.numbers[0];
+        } else if (op.name == "m" || op.name == "l" || op.name == "c") {
+            for (size_t i = 0; 2 * i + 1 < op.numbers.size(); ++i)
+                current.points.push_back(doc.pagePoint(op, i));
+        } else if (op.name == "re" && op.numbers.size() == 4) {
+            const double x = op.numbers[0], y = op.numbers[1];
+            const double w = op.numbers[2], h = op.numbers[3];
+            const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+            for (const auto& c : corners) {
+                PdfOp corner = op;
+                corner.numbers = {c[0], c[1]};
+                current.points.push_back(doc.pagePoint(corner, 0));
+            }
+        } else if (paints.count(op.name)) {
+            current.paint = op.name;
+            current.fill = fill;
+            current.lineWidth = lineWidth;
+            out.push_back(current);
+            current = Painted();
+        }
+    }
+    return out;
+}
+
+Box bounds(const std::vector<PdfPoint>& points) {
+    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const PdfPoint& p : points) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+void expectBox(const Box& got, const Box& want, double tolerance = 1e-3) {
+    EXPECT_NEAR(got.x0, want.x0, tolerance);
+    EXPECT_NEAR(got.y0, want.y0, tolerance);
+    EXPECT_NEAR(got.x1, want.x1, tolerance);
+    EXPECT_NEAR(got.y1, want.y1, tolerance);
+}
+
+// cairo writes colour operands to six decimals.
+void expectRgb(const std::vector<double>& rg, double r, double g, double b) {
+    ASSERT_EQ(rg.size(), 3u);
+    EXPECT_NEAR(rg[0], r, 1e-6);
+    EXPECT_NEAR(rg[1], g, 1e-6);
+    EXPECT_NEAR(rg[2], b, 1e-6);
+}
+
+// The PDF's notion of a component: converted to float, divided as double.
+double unit(int component) {
+    return static_cast<float>(component) / 255.0;
+}
+
+struct Captured {
+    std::string out, err;
+};
+
+// Standard output and error of f, with nothing between capture and release
+// that could return early.
+Captured capture(const std::function<void()>& f) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    f();
+    Captured c;
+    c.out = testing::internal::GetCapturedStdout();
+    c.err = testing::internal::GetCapturedStderr();
+    return c;
+}
+
+size_t lineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::vector<float> glColour() {
+    std::vector<float> c(4);
+    glGetFloatv(GL_CURRENT_COLOR, c.data());
+    return c;
+}
+
+bool sameOps(const PdfDocument& a, const PdfDocument& b) {
+    if (a.ops.size() != b.ops.size())
+        return false;
+    for (size_t i = 0; i < a.ops.size(); ++i)
+        if (a.ops[i].name != b.ops[i].name || a.ops[i].numbers != b.ops[i].numbers ||
+            a.ops[i].words != b.ops[i].words)
+            return false;
+    return true;
+}
+
+class Recording : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ofBackground(90, 90, 90);
+        ofFill();
+        ofSetLineWidth(1);
+        ofDisableAlphaBlending();
+        ofSetColor(255, 255, 255);
+        beginFrame();
+    }
+
+    std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }
+
+    // Every regular file below the scratch root, relative to it.
+    std::set<std::string> files() const {
+        namespace fs = std::filesystem;
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(scratch.path()))
+            if (entry.is_regular_file())
+                found.insert(fs::relative(entry.path(), scratch.path()).string());
+        return found;
+    }
+
+    ScratchDir scratch;
+    std::string work = dataLayout(scratch.path());
+    WorkingDir cwd{work};
+};
+
+TEST_F(Recording, CanvasNeverBegunDrawsOnlyOnScreen) {
+    const Captured said = capture([] {
+        duoCanvas canvas;
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(10, 10, 40, 40);
+        canvas.drawString("HI", 60, 60, 20);
+        canvas.clear();
+        canvas.setTypeFace("Arial");
+    });
+    EXPECT_EQ(said.out, "");
+    EXPECT_EQ(said.err, "");
+    EXPECT_TRUE(files().empty());
+    const Image frame = captureFrame();
+    EXPECT_EQ(frame.at(30, 30) & 0xffffff, 0xff0000u);
+}
+
+TEST_F(Recording, EndLeavesOneCompletePageBeforeSayingSo) {
+    duoCanvas canvas;
+    canvas.begin("type.pdf", 1024, 768, 0);
+    const Captured said = capture([&] { canvas.end(); });
+    EXPECT_EQ(said.out, savedLine);
+    EXPECT_EQ(said.err, "");
+
+    // Read while the canvas still lives: complete without waiting for it.
+    const PdfDocument doc = readPdf(dataFile("type.pdf"));
+    ASSERT_TRUE(doc.ok) << doc.error;
+    EXPECT_TRUE(doc.passesCheck);
+    EXPECT_EQ(doc.pageCount, 1);
+    EXPECT_DOUBLE_EQ(doc.pageWidth, 1024);
+    EXPECT_DOUBLE_EQ(doc.pageHeight, 768);
+    EXPECT_EQ(files(), std::set<std::string>{"data/type.pdf"}) << "no temporary left behind";
+
+    // Nothing drawn: the page is the background all over.
+    const Image page = renderPdfPage(dataFile("type.pdf"));
+    ASSERT_EQ(page.width, 1024);
+    ASSERT_EQ(page.height, 768);
+    size_t other = 0;
+    for (uint32_t p : page.pixels)
+        other += (p & 0xffffff) != 0x5a5a5au;
+    EXPECT_EQ(other, 0u);
+
+    // clear() after end() has a finished document to flush: nothing changes.
+    const std::string bytes = readFile(dataFile("type.pdf"));
+    const Captured cleared = capture([&] { canvas.clear(); });
+    EXPECT_EQ(cleared.out + cleared.err, "");
+    EXPECT_EQ(readFile(dataFile("type.pdf")), bytes);
+}
+
+TEST_F(Recording, ResolvedNamesAreUsedUnchanged) {
+    const struct {
+        std::string name;
+        std::string path; // where it must land
+    } cases[] = {
+        {scratch / "abs.pdf", scratch / "abs.pdf"},
+        {"C:x.pdf", work + "/C:x.pdf"},
+        {"../../../data/x.pdf", scratch / "data/x.pdf"},
+        {"sub/type.pdf", scratch / "data/sub/type.pdf"},
+    };
+    makeDirs(scratch / "data/sub");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            duoCanvas canvas;
+            canvas.begin(c.name, 200, 100, 0);
+            const Captured said = capture([&] { canvas.end(); });
+            EXPECT_EQ(said.out, savedLine) << said.err;
+        }
+        const PdfDocument doc = readPdf(c.path);
+        EXPECT_TRUE(doc.ok) << doc.error;
+        EXPECT_DOUBLE_EQ(doc.pageWidth, 200);
+        EXPECT_DOUBLE_EQ(doc.pageHeight, 100);
+        EXPECT_EQ(files().size(), 1u) << "written once, nowhere else";
+        std::remove(c.path.c_str());
+    }
+}
+
+TEST_F(Recording, BackgroundIsTheSourceColourUntilSetColor) {
+    {
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 1024, 768, 0);
+        canvas.rect(10, 20, 100, 50);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(200, 20, 100, 50);
+        capture([&] { canvas.end(); });
+    }
+    const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
+    ASSERT_EQ(painted.size(), 3u);
+    // The page is painted over in full first.
+    expectBox(bounds(painted[0].points), {0, 0, 1024, 768});
+    const double grey = static_cast<float>(90 / 255.0f);
+    expectRgb(painted[0].fill, grey, grey, grey);
+    expectBox(bounds(painted[1].points), {10, 20, 110, 70});
+    expectRgb(painted[1].fill, grey, grey, grey);
+    expectRgb(painted[2].fill, 1, 0, 0);
+}
+
+TEST_F(Recording, OutputFormatChangesNothing) {
+    auto record = [](const std::string& name, int format) {
+        duoCanvas canvas;
+        canvas.begin(name, 300, 200, format);
+        canvas.setColor(0x3366cc);
+        canvas.rect(10, 10, 50, 30);
+        canvas.line(0, 0, 100, 80);
+        canvas.drawString("Hi", 20, 150, 40);
+        capture([&] { canvas.end(); });
+    };
+    record("zero.pdf", 0);
+    record("five.pdf", 5);
+    const PdfDocument zero = readPdf(dataFile("zero.pdf"));
+    const PdfDocument five = readPdf(dataFile("five.pdf"));
+    ASSERT_TRUE(zero.ok && five.ok);
+    EXPECT_GT(zero.pathOps().size(), 10u);
+    EXPECT_TRUE(sameOps(zero, five));
+    EXPECT_EQ(zero.pageWidth, five.pageWidth);
+}
+
+TEST_F(Recording, ColourSettersAgreeOnBothOutputs) {
+    const struct {
+        int hex;
+        int r, g, b;
+    } cases[] = {
+        {0x00ff80, 0, 255, 128},
+        {0x123456, 0x12, 0x34, 0x56},
+        {0x7fabcdef, 0xab, 0xcd, 0xef}, // bits above 23 play no part
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
+        std::vector<float> byHex, byParts;
+        {
+            duoCanvas canvas;
+            canvas.begin("hex.pdf", 100, 100, 0);
+            canvas.setColor(c.hex);
+            byHex = glColour();
+            canvas.rect(0, 0, 10, 10);
+            capture([&] { canvas.end(); });
+        }
+        {
+            duoCanvas canvas;
+            canvas.begin("parts.pdf", 100, 100, 0);
+            canvas.setColor(c.r, c.g, c.b, 255);
+            byParts = glColour();
+            canvas.rect(0, 0, 10, 10);
+            capture([&] { canvas.end(); });
+        }
+        EXPECT_EQ(byHex, byParts);
+        EXPECT_FLOAT_EQ(byHex[0], c.r / 255.0f);
+        EXPECT_FLOAT_EQ(byHex[1], c.g / 255.0f);
+        EXPECT_FLOAT_EQ(byHex[2], c.b / 255.0f);
+        EXPECT_FLOAT_EQ(byHex[3], 1.0f);
+        const std::vector<Painted> hex = paintedPaths(readPdf(dataFile("hex.pdf")));
+        const std::vector<Painted> parts = paintedPaths(readPdf(dataFile("parts.pdf")));
+        ASSERT_EQ(hex.size(), 2u);
+        ASSERT_EQ(parts.size(), 2u);
+        expectRgb(hex[1].fill, unit(c.r), unit(c.g), unit(c.b));
+        EXPECT_EQ(hex[1].fill, parts[1].fill);
+    }
+
+    // ofColor components are truncated, not rounded.
+    {
+        duoCanvas canvas;
+        canvas.begin("ofcolor.pdf", 100, 100, 0);
+        ofColor colour(12.9f, 100.9f, 200.9f, 128.9f);
+        canvas.setColor(colour);
+        const std::vector<float> gl = glColour();
+        EXPECT_FLOAT_EQ(gl[0], 12 / 255.0f);
+        EXPECT_FLOAT_EQ(gl[1], 100 / 255.0f);
+        EXPECT_FLOAT_EQ(gl[2], 200 / 255.0f);
+        EXPECT_FLOAT_EQ(gl[3], 128 / 255.0f);
+        canvas.rect(0, 0, 10, 10);
+        capture([&] { canvas.end(); });
+    }
+    const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("ofcolor.pdf")));
+    ASSERT_EQ(painted.size(), 2u);
+    expectRgb(painted[1].fill, unit(12), unit(100), unit(200));
+}
+
+TEST_F(Recording, StrokeColourChangesNeitherOutput) {
+    auto record = [](const std::string& name, bool withStrokeColour) {
+        duoCanvas canvas;
+        canvas.begin(name, 100, 100, 0);
+        canvas.setColor(0, 0, 255, 255);
+        const std::vector<float> before = glColour();
+        if (withStrokeColour)
+            canvas.setStrokeColor(255, 0, 0, 255);
+        EXPECT_EQ(glColour(), before);
+        canvas.rect(10, 10, 20, 20);
+        if (withStrokeColour)
+            canvas.noStoke();
+        canvas.rect(40, 40, 20, 20);
+        capture([&] { canvas.end(); });
+    };
+    record("plain.pdf", false);
+    record("stroke.pdf", true);
+    const PdfDocument plain = readPdf(dataFile("plain.pdf"));
+    ASSERT_TRUE(plain.ok);
+    EXPECT_TRUE(sameOps(readPdf(dataFile("stroke.pdf")), plain));
+}
+
+TEST_F(Recording, AlphaBlendsOnBothOutputs) {
+    {
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 320, 240, 0);
+        canvas.setColor(255, 0, 0, 128);
+        canvas.rect(100, 100, 50, 50);
+        capture([&] { canvas.end(); });
+    }
+    // Half-transparent red over the grey background.
+    const double a = 128 / 255.0;
+    const double r = 255 * a + 90 * (1 - a), gb = 90 * (1 - a);
+    const Image page = renderPdfPage(dataFile("type.pdf"));
+    const Image frame = captureFrame();
+    ASSERT_FALSE(page.empty());
+    for (const Image* image : {&page, &frame}) {
+        SCOPED_TRACE(image == &page ? "pdf" : "screen");
+        const uint32_t p = image->at(125, 125);
+        EXPECT_NEAR(red(p), r, 2);
+        EXPECT_NEAR(green(p), gb, 2);
+        EXPECT_NEAR(blue(p), gb, 2);
+    }
+}
+
+TEST_F(Recording, LineWidthSetWhileIdleReachesTheNextRecording) {
+    duoCanvas canvas;
+    canvas.setLineWidth(3.5f);
+    float width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_FLOAT_EQ(width, 3.5f);
+    EXPECT_TRUE(files().empty());
+
+    canvas.begin("type.pdf", 200, 200, 0);
+    canvas.line(0, 0, 50, 50);
+    canvas.setLineWidth(1.25f);
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_FLOAT_EQ(width, 1.25f);
+    canvas.line(0, 50, 50, 0);
+    capture([&] { canvas.end(); });
+
+    const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
+    ASSERT_EQ(painted.size(), 3u);
+    EXPECT_EQ(painted[1].paint, "S");
+    EXPECT_DOUBLE_EQ(painted[1].lineWidth, 3.5);
+    EXPECT_DOUBLE_EQ(painted[2].lineWidth, 1.25);
+}
+
+TEST_F(Recording, FillModeFollowsWithDrawingDisabled) {
+    duoCanvas canvas;
+    canvas.disableDraw();
+    canvas.noFill();
+    EXPECT_FALSE(ofGetFill());
+    canvas.fill();
+    EXPECT_TRUE(ofGetFill());
+    canvas.noFill();
+    EXPECT_FALSE(ofGetFill());
+}
+
+TEST_F(Recording, BlendingIsOnOnlyWhileRecording) {
+    for (bool draw : {true, false}) {
+        SCOPED_TRACE(draw ? "drawing" : "drawing disabled");
+        duoCanvas canvas;
+        if (!draw)
+            canvas.disableDraw();
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        canvas.begin("type.pdf", 100, 100, 0);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        GLint src = 0, dst = 0;
+        glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+        glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+        EXPECT_EQ(src, GL_SRC_ALPHA);
+        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+        capture([&] { canvas.end(); });
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+}
+
+TEST_F(Recording, DestroyingWhileRecordingCompletesTheFile) {
+    {
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 400, 300, 0);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(10, 20, 30, 40);
+    }
+    const PdfDocument doc = readPdf(dataFile("type.pdf"));
+    ASSERT_TRUE(doc.ok) << doc.error;
+    EXPECT_TRUE(doc.passesCheck);
+    const std::vector<Painted> painted = paintedPaths(doc);
+    ASSERT_EQ(painted.size(), 2u);
+    expectBox(bounds(painted[1].points), {10, 20, 40, 60});
+    expectRgb(painted[1].fill, 1, 0, 0);
+}
+
+// ---- failures and misuse ----
+
+TEST_F(Recording, FailedSaveIsReportedAndTheScreenCarriesOn) {
+    ScratchDir bare;
+    WorkingDir in(dataLayout(bare.path(), false));
+    duoCanvas canvas;
+    const Captured said = capture([&] {
+        canvas.begin("type.pdf", 320, 240, 0);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(10, 10, 50, 50);
+        canvas.end();
+    });
+    EXPECT_EQ(said.out, "");
+    ASSERT_EQ(lineCount(said.err), 1u) << said.err;
+    const std::string name = "../../../data/type.pdf";
+    const size_t at = said.err.find(name);
+    ASSERT_NE(at, std::string::npos) << said.err;
+    // Something beyond the name: the reason.
+    std::string rest = said.err;
+    rest.erase(at, name.size());
+    EXPECT_NE(rest.find_first_not_of(" :\n"), std::string::npos) << said.err;
+    EXPECT_EQ(captureFrame().at(30, 30) & 0xffffff, 0xff0000u);
+
+    // The failure does not stick to the canvas.
+    makeDirs(bare / "data");
+    canvas.begin("type.pdf", 320, 240, 0);
+    EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+    EXPECT_TRUE(readPdf(bare / "data/type.pdf").ok);
+}
+
+TEST_F(Recording, FailedRecordingKeepsThePreviousFile) {
+    duoCanvas canvas;
+    canvas.begin("type.pdf", 320, 240, 0);
+    capture([&] { canvas.end(); });
+    const std::string previous = readFile(dataFile("type.pdf"));
+    ASSERT_TRUE(readPdf(dataFile("type.pdf")).ok);
+
+    const Captured said = capture([&] {
+        canvas.begin("type.pdf", 320, 240, 0);
+        canvas.rect(10, 10, 50, 50);
+        // cairo cannot build a font matrix from this and fails the context.
+        canvas.drawString("x", 0, 0, NAN);
+        canvas.end();
+    });
+    EXPECT_EQ(said.out, "");
+    EXPECT_EQ(lineCount(said.err), 1u) << said.err;
+    EXPECT_NE(said.err.find("type.pdf"), std::string::npos) << said.err;
+    EXPECT_EQ(readFile(dataFile("type.pdf")), previous);
+    EXPECT_EQ(files(), std::set<std::string>{"data/type.pdf"}) << "no temporary left behind";
+}
+
+TEST_F(Recording, EndWithoutRecordingDoesNothing) {
+    duoCanvas canvas;
+    const Captured early = capture([&] { canvas.end(); });
+    EXPECT_EQ(early.out + early.err, "");
+    EXPECT_TRUE(files().empty());
+
+    canvas.begin("type.pdf", 100, 100, 0);
+    EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+    const std::string bytes = readFile(dataFile("type.pdf"));
+    const Captured again = capture([&] { canvas.end(); });
+    EXPECT_EQ(again.out + again.err, "");
+    EXPECT_EQ(readFile(dataFile("type.pdf")), bytes);
+}
+
+TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
+    {
+        duoCanvas canvas;
+        canvas.begin("first.pdf", 200, 200, 0);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(10, 10, 20, 20);
+        canvas.begin("second.pdf", 300, 300, 0);
+        canvas.setColor(0, 0, 255, 255);
+        canvas.rect(50, 50, 20, 20);
+        // The first file is whole before the second is ended.
+        const PdfDocument first = readPdf(dataFile("first.pdf"));
+        ASSERT_TRUE(first.ok) << first.error;
+        EXPECT_TRUE(first.passesCheck);
+        const std::vector<Painted> painted = paintedPaths(first);
+        ASSERT_EQ(painted.size(), 2u);
+        expectBox(bounds(painted[1].points), {10, 10, 30, 30});
+        expectRgb(painted[1].fill, 1, 0, 0);
+        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+    }
+    const PdfDocument second = readPdf(dataFile("second.pdf"));
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_TRUE(second.passesCheck);
+    EXPECT_DOUBLE_EQ(second.pageWidth, 300);
+    const std::vector<Painted> painted = paintedPaths(second);
+    ASSERT_EQ(painted.size(), 2u);
+    const double grey = static_cast<float>(90 / 255.0f);
+    expectRgb(painted[0].fill, grey, grey, grey);
+    expectBox(bounds(painted[1].points), {50, 50, 70, 70});
+    expectRgb(painted[1].fill, 0, 0, 1);
+    EXPECT_EQ(files(), (std::set<std::string>{"data/first.pdf", "data/second.pdf"}));
+}
+
+TEST_F(Recording, EmptyNameOpensNoRecording) {
+    duoCanvas canvas;
+    const Captured opened = capture([&] {
+        canvas.begin("", 100, 100, 0);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(10, 10, 50, 50);
+    });
+    const Captured ended = capture([&] { canvas.end(); });
+    EXPECT_EQ(opened.out, "");
+    EXPECT_EQ(lineCount(opened.err), 1u) << opened.err;
+    EXPECT_EQ(ended.out + ended.err, "");
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(captureFrame().at(30, 30) & 0xffffff, 0xff0000u);
+}
+
+TEST_F(Recording, IllFormedTextKeepsTheRestOfTheRecording) {
+    const char* const cases[] = {
+        "A\xFF"
+        "B",
+        "A\xE2\x82",
+        "\xC0\xAF",
+        "\xED\xA0\x80",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 300, 200, 0);
+        canvas.drawString(text, 10, 50, 30);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(100, 100, 20, 20);
+        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
+        ASSERT_EQ(painted.size(), 3u);
+        EXPECT_FALSE(painted[1].points.empty()) << "the replacement glyphs";
+        expectBox(bounds(painted[2].points), {100, 100, 120, 120});
+        expectRgb(painted[2].fill, 1, 0, 0);
+    }
+}
+
+TEST(Utf8, EachMaximalIllFormedSubpartBecomesOneReplacement) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string text, repaired;
+    } cases[] = {
+        {"\xFF", fffd},
+        {"a\x80\x80z", "a" + fffd + fffd + "z"},
+        {"a\xE2\x82", "a" + fffd},                       // truncated three bytes
+        {"\xE2\x82z", fffd + "z"},                       // cut off before a letter
+        {"\xF0\x9F\x98", fffd},                          // truncated four bytes
+        {"\xC0\xAF", fffd + fffd},                       // overlong: no valid lead
+        {"\xE0\x80\xAF", fffd + fffd + fffd},            // overlong three bytes
+        {"\xED\xA0\x80", fffd + fffd + fffd},            // surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd}, // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", fffd + fffd + fffd + fffd + fffd},
+        {"\xC2\xE2\x82\xAC", fffd + "\xE2\x82\xAC"}, // a lead cut off by a lead
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        EXPECT_FALSE(duoIsValidUtf8(c.text));
+        EXPECT_EQ(duoRepairUtf8(c.text), c.repaired);
+        EXPECT_TRUE(duoIsValidUtf8(duoRepairUtf8(c.text)));
+    }
+    const std::string valid[] = {"",
+                                 "HELLO WORLD",
+                                 "h\xC3\xA9llo \xE2\x82\xAC",
+                                 "\xF0\x9F\x98\x80",
+                                 "\xED\x9F\xBF",
+                                 "\xF4\x8F\xBF\xBF",
+                                 fffd};
+    for (const std::string& text : valid) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_TRUE(duoIsValidUtf8(text));
+        EXPECT_EQ(duoRepairUtf8(text), text);
+    }
+}
+
+TEST_F(Recording, NonFiniteTransformLeavesThePdfTransform) {
+    const struct {
+        const char* name;
+        std::function<void(duoCanvas&)> call;
+    } cases[] = {
+        {"translate(NaN, 0)", [](duoCanvas& c) { c.translate(NAN, 0); }},
+        {"translate(inf, 1)", [](duoCanvas& c) { c.translate(INFINITY, 1); }},
+        {"translate(0, -inf)", [](duoCanvas& c) { c.translate(0, -INFINITY); }},
+        {"rotate(NaN)", [](duoCanvas& c) { c.rotate(NAN); }},
+        {"rotate(inf)", [](duoCanvas& c) { c.rotate(INFINITY); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginFrame();
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 300, 200, 0);
+        canvas.translate(20, 30);
+        c.call(canvas);
+        canvas.rect(10, 10, 40, 40);
+        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
+        ASSERT_EQ(painted.size(), 2u);
+        expectBox(bounds(painted[1].points), {30, 40, 70, 80});
+    }
+    beginFrame();
+}
+
+} // namespace
