@@ -1,1 +1,475 @@
-// placeholder until the tests are written
+// The shape builder of duoCanvas: straight, curve and Bezier vertices on the
+// real screen and in real PDF files read back with qpdf and poppler.
+
+#include "duoCanvas.h"
+#include "glScreen.h"
+#include "pdfContent.h"
+#include "pdfRender.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int pageWidth = 320;
+const int pageHeight = 240;
+
+// cairo keeps path points in 24.8 fixed point and writes them with three
+// decimals, so a coordinate is only ever this close to what was asked for.
+const double pdfPrecision = 1.0 / 512 + 0.0005 + 1e-9;
+
+struct Rgb {
+    int r, g, b;
+};
+const Rgb background{200, 200, 200};
+const Rgb redColour{255, 0, 0};
+const Rgb greenColour{0, 255, 0};
+const Rgb blueColour{0, 0, 255};
+
+bool looksLike(uint32_t pixel, Rgb c, int tolerance = 8) {
+    return std::abs(red(pixel) - c.r) <= tolerance && std::abs(green(pixel) - c.g) <= tolerance &&
+           std::abs(blue(pixel) - c.b) <= tolerance;
+}
+
+std::string describe(uint32_t pixel) {
+    return "(" + std::to_string(red(pixel)) + ", " + std::to_string(green(pixel)) + ", " +
+           std::to_string(blue(pixel)) + ")";
+}
+
+#define EXPECT_PIXEL(image, x, y, colour)                                                          \
+    EXPECT_TRUE(looksLike((image).at(x, y), colour))                                               \
+        << "at (" << (x) << ", " << (y) << ") found " << describe((image).at(x, y))
+
+// Pixels of colour c in the box [x0, x1) x [y0, y1).
+int countPixels(const Image& image, int x0, int y0, int x1, int y1, Rgb c) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            count += looksLike(image.at(x, y), c, 2) ? 1 : 0;
+    return count;
+}
+
+// The path operators drawn after the background that begin() paints over
+// the whole page ("re f").
+std::vector<const PdfOp*> drawnPath(const PdfDocument& doc) {
+    std::vector<const PdfOp*> ops = doc.pathOps();
+    if (ops.size() >= 2 && ops[0]->name == "re" && ops[1]->name == "f" &&
+        ops[0]->numbers == std::vector<double>{0, 0, pageWidth, pageHeight})
+        ops.erase(ops.begin(), ops.begin() + 2);
+    return ops;
+}
+
+std::string signature(const std::vector<const PdfOp*>& ops) {
+    std::string out;
+    for (const PdfOp* op : ops)
+        out += (out.empty() ? "" : " ") + op->name;
+    return out;
+}
+
+// The same path stroked instead of filled.
+std::string stroked(const std::string& filled) {
+    std::istringstream in(filled);
+    std::string out, word;
+    while (in >> word)
+        out += (out.empty() ? "" : " ") + (word == "f" ? std::string("S") : word);
+    return out;
+}
+
+struct KeyPoint {
+    size_t op;    // index among the drawn path operators
+    size_t point; // which coordinate pair of it
+    double x, y;
+};
+
+void expectPoints(const PdfDocument& doc, const std::vector<const PdfOp*>& ops,
+                  const std::vector<KeyPoint>& points) {
+    for (const KeyPoint& p : points) {
+        ASSERT_LT(p.op, ops.size());
+        const PdfPoint at = doc.pagePoint(*ops[p.op], p.point);
+        EXPECT_NEAR(at.x, p.x, pdfPrecision)
+            << ops[p.op]->name << " #" << p.op << " point " << p.point;
+        EXPECT_NEAR(at.y, p.y, pdfPrecision)
+            << ops[p.op]->name << " #" << p.op << " point " << p.point;
+    }
+}
+
+struct Pt {
+    float x, y;
+};
+
+// The Catmull-Rom segment start..end as Bezier control points, in single
+// precision: difference, product, sum.
+const float k = 0.16666667f;
+Pt firstControl(Pt prev, Pt start, Pt end) {
+    return {start.x + (end.x - prev.x) * k, start.y + (end.y - prev.y) * k};
+}
+Pt secondControl(Pt start, Pt end, Pt next) {
+    return {end.x + (start.x - next.x) * k, end.y + (start.y - next.y) * k};
+}
+
+// The curve operator i of a run through points: start, both controls, end.
+std::vector<KeyPoint> segment(size_t op, const std::vector<Pt>& p, size_t i) {
+    const Pt cp1 = firstControl(p[i - 1], p[i], p[i + 1]);
+    const Pt cp2 = secondControl(p[i], p[i + 1], p[i + 2]);
+    return {{op, 0, cp1.x, cp1.y}, {op, 1, cp2.x, cp2.y}, {op, 2, p[i + 1].x, p[i + 1].y}};
+}
+
+std::vector<KeyPoint> operator+(std::vector<KeyPoint> a, const std::vector<KeyPoint>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void curveVertices(duoCanvas& c, const std::vector<Pt>& points) {
+    for (const Pt& p : points)
+        c.curveVertex(p.x, p.y);
+}
+
+void straightTriangle(duoCanvas& c) {
+    c.vertex(20, 20);
+    c.vertex(120, 20);
+    c.vertex(120, 120);
+}
+
+const std::vector<Pt> fourPoints = {{20, 40}, {60, 120}, {160, 100}, {220, 30}};
+const std::vector<Pt> sixPoints = {{20, 200},  {40, 60},  {120, 40},
+                                   {200, 120}, {260, 60}, {300, 200}};
+
+struct Probe {
+    int x, y;
+    bool painted;
+};
+
+class Shapes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ofFill();
+        ofSetLineWidth(1);
+        beginFrame();
+    }
+
+    // Ends a recording quietly and reads the page back.
+    PdfDocument finish(duoCanvas& c) {
+        testing::internal::CaptureStdout();
+        c.end();
+        testing::internal::GetCapturedStdout();
+        PdfDocument doc = readPdf(path);
+        EXPECT_TRUE(doc.ok) << doc.error;
+        return doc;
+    }
+
+    ScratchDir dir;
+    std::string path = dir / "page.pdf";
+};
+
+TEST_F(Shapes, VerticesBuildThePdfPath) {
+    struct Row {
+        const char* name;
+        std::function<void(duoCanvas&)> calls;
+        const char* filled; // signature after fill(); after noFill() every f is an S
+        std::vector<KeyPoint> points;
+        std::vector<Probe> filledProbes, strokedProbes; // on the rendered page
+    };
+    const std::vector<Row> rows = {
+        {"four curve vertices make one segment from the second to the third",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, fourPoints);
+             c.endShape(false);
+         },
+         "m c f",
+         std::vector<KeyPoint>{{0, 0, 60, 120}} + segment(1, fourPoints, 1),
+         {},
+         {}},
+        {"six curve vertices make three joined segments from the second to the fifth",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, sixPoints);
+             c.endShape(false);
+         },
+         "m c c c f",
+         std::vector<KeyPoint>{{0, 0, 40, 60}} + segment(1, sixPoints, 1) +
+             segment(2, sixPoints, 2) + segment(3, sixPoints, 3),
+         {},
+         {}},
+        {"three curve vertices make nothing",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, {{20, 40}, {60, 120}, {160, 100}});
+             c.endShape(false);
+         },
+         "",
+         {},
+         {},
+         {}},
+        {"closed triangle",
+         [](duoCanvas& c) {
+             c.beginShape();
+             straightTriangle(c);
+             c.endShape(true);
+         },
+         // cairo follows a close with a move back to the start.
+         "m l l h m f",
+         {{0, 0, 20, 20}, {1, 0, 120, 20}, {2, 0, 120, 120}, {4, 0, 20, 20}},
+         {{100, 40, true}, {40, 100, false}},
+         {{70, 20, true}, {120, 70, true}, {70, 70, true}, {100, 40, false}}},
+        {"open triangle",
+         [](duoCanvas& c) {
+             c.beginShape();
+             straightTriangle(c);
+             c.endShape(false);
+         },
+         "m l l f",
+         {{0, 0, 20, 20}, {1, 0, 120, 20}, {2, 0, 120, 120}},
+         {{100, 40, true}, {40, 100, false}},
+         {{70, 20, true}, {120, 70, true}, {70, 70, false}, {100, 40, false}}},
+        // Two more curve vertices after the drop are too few for a segment.
+        {"a straight vertex drops the curve vertices before it",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, fourPoints);
+             straightTriangle(c);
+             curveVertices(c, {{200, 200}, {300, 100}});
+             c.endShape(false);
+         },
+         "m l l f",
+         {{0, 0, 20, 20}, {2, 0, 120, 120}},
+         {},
+         {}},
+        {"a Bezier vertex drops the curve vertices before it",
+         [](duoCanvas& c) {
+             c.beginShape();
+             c.vertex(20, 20);
+             curveVertices(c, fourPoints);
+             c.bezierVertex(60, 0, 100, 0, 140, 60);
+             curveVertices(c, {{200, 200}, {300, 100}});
+             c.endShape(false);
+         },
+         "m c f",
+         {{0, 0, 20, 20}, {1, 0, 60, 0}, {1, 1, 100, 0}, {1, 2, 140, 60}},
+         {},
+         {}},
+        {"beginShape clears a path left open",
+         [](duoCanvas& c) {
+             c.vertex(200, 200);
+             c.vertex(300, 200);
+             c.beginShape();
+             straightTriangle(c);
+             c.endShape(false);
+         },
+         "m l l f",
+         {{0, 0, 20, 20}},
+         {},
+         {}},
+        {"a Bezier vertex right after beginShape adds nothing",
+         [](duoCanvas& c) {
+             c.beginShape();
+             c.bezierVertex(60, 0, 100, 0, 140, 60);
+             c.endShape(false);
+         },
+         "",
+         {},
+         {},
+         {}},
+        {"a Bezier vertex continues from the first vertex",
+         [](duoCanvas& c) {
+             c.beginShape();
+             c.vertex(20, 20);
+             c.bezierVertex(60, 0, 100, 0, 140, 60);
+             c.endShape(false);
+         },
+         "m c f",
+         {{0, 0, 20, 20}, {1, 0, 60, 0}, {1, 1, 100, 0}, {1, 2, 140, 60}},
+         {},
+         {}},
+        {"curve vertices after straight ones start a sub-path at their second point",
+         [](duoCanvas& c) {
+             c.beginShape();
+             c.vertex(20, 20);
+             c.vertex(120, 20);
+             curveVertices(c, fourPoints);
+             c.endShape(false);
+         },
+         "m l m c f",
+         std::vector<KeyPoint>{{0, 0, 20, 20}, {1, 0, 120, 20}, {2, 0, 60, 120}} +
+             segment(3, fourPoints, 1),
+         {},
+         {}},
+        // beginShape armed the first point and only a straight vertex uses
+        // it up, so a Bezier vertex of a shape without beginShape is dropped.
+        {"a curve-only shape leaves the first point to come",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, fourPoints);
+             c.endShape(false);
+             c.bezierVertex(60, 0, 100, 0, 140, 60);
+             straightTriangle(c);
+             c.endShape(false);
+         },
+         "m c f m l l f",
+         {{0, 0, 60, 120}, {3, 0, 20, 20}, {5, 0, 120, 120}},
+         {},
+         {}},
+        // With no current point cairo starts the curve at its first control
+        // point.
+        {"a straight shape has used up the first point",
+         [](duoCanvas& c) {
+             c.beginShape();
+             straightTriangle(c);
+             c.endShape(false);
+             c.bezierVertex(60, 0, 100, 0, 140, 60);
+             c.vertex(200, 200);
+             c.endShape(false);
+         },
+         "m l l f m c l f",
+         {{4, 0, 60, 0}, {5, 2, 140, 60}, {6, 0, 200, 200}},
+         {},
+         {}},
+    };
+    for (const Row& row : rows) {
+        for (bool bFill : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (bFill ? ", filled" : ", stroked"));
+            duoCanvas c;
+            bFill ? c.fill() : c.noFill();
+            c.setLineWidth(4);
+            c.begin(path, pageWidth, pageHeight, 0);
+            c.setColor(0, 0, 255, 255);
+            row.calls(c);
+            const PdfDocument doc = finish(c);
+
+            const std::vector<const PdfOp*> ops = drawnPath(doc);
+            EXPECT_EQ(signature(ops), bFill ? row.filled : stroked(row.filled));
+            expectPoints(doc, ops, row.points);
+
+            const std::vector<Probe>& probes = bFill ? row.filledProbes : row.strokedProbes;
+            if (probes.empty())
+                continue;
+            const Image page = renderPdfPage(path);
+            ASSERT_FALSE(page.empty());
+            for (const Probe& p : probes)
+                EXPECT_PIXEL(page, p.x, p.y, p.painted ? blueColour : background);
+        }
+    }
+}
+
+TEST_F(Shapes, CurveVerticesCarryIntoTheNextRecording) {
+    struct Row {
+        const char* name;
+        std::function<void(duoCanvas&)> next; // the second recording's shape
+        const char* signature;
+        std::vector<KeyPoint> points;
+    };
+    const std::vector<Row> rows = {
+        {"more curve vertices join them",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, {fourPoints[2], fourPoints[3]});
+             c.endShape(false);
+         },
+         "m c f", std::vector<KeyPoint>{{0, 0, 60, 120}} + segment(1, fourPoints, 1)},
+        {"a straight vertex drops them",
+         [](duoCanvas& c) {
+             c.beginShape();
+             straightTriangle(c);
+             curveVertices(c, {fourPoints[2], fourPoints[3]});
+             c.endShape(false);
+         },
+         "m l l f",
+         {{0, 0, 20, 20}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        duoCanvas c;
+        c.begin(path, pageWidth, pageHeight, 0);
+        c.beginShape();
+        curveVertices(c, {fourPoints[0], fourPoints[1]});
+        finish(c);
+
+        // Idle: none of this may touch the collected vertices or the flags.
+        c.beginShape();
+        c.vertex(300, 200);
+        c.curveVertex(300, 10);
+        c.bezierVertex(0, 0, 10, 10, 300, 230);
+        c.endShape(true);
+        c.curveVertex(5, 5);
+
+        c.begin(path, pageWidth, pageHeight, 0);
+        row.next(c);
+        // Left collected when the canvas goes.
+        curveVertices(c, fourPoints);
+        const PdfDocument doc = finish(c);
+
+        const std::vector<const PdfOp*> ops = drawnPath(doc);
+        EXPECT_EQ(signature(ops), row.signature);
+        expectPoints(doc, ops, row.points);
+    }
+}
+
+TEST_F(Shapes, DisableDrawLeavesOnlyBeginShapeOnScreen) {
+    duoCanvas c;
+    c.begin(path, pageWidth, pageHeight, 0);
+    c.setColor(0, 255, 0, 255);
+    // A kit shape already under way, which beginShape must start afresh.
+    ofBeginShape();
+    ofVertex(20, 20);
+    ofVertex(100, 20);
+    ofVertex(20, 100);
+
+    c.disableDraw();
+    c.beginShape();
+    c.vertex(200, 20);
+    c.vertex(300, 20);
+    c.vertex(300, 100);
+    c.bezierVertex(280, 110, 240, 110, 220, 100);
+    curveVertices(c, {{200, 40}, {210, 50}, {280, 50}, {290, 40}});
+    ofVertex(20, 140);
+    ofVertex(100, 140);
+    ofVertex(20, 220);
+    c.setColor(255, 0, 0, 255);
+    c.endShape(true);
+
+    // Whatever the kit still holds is drawn now, in green.
+    c.setColor(0, 255, 0, 255);
+    ofEndShape(true);
+    const Image frame = captureFrame();
+    const PdfDocument doc = finish(c);
+
+    const int green = countPixels(frame, 0, 0, screenWidth(), screenHeight(), greenColour);
+    EXPECT_GT(green, 2000) << "the kit shape after beginShape";
+    EXPECT_EQ(countPixels(frame, 20, 140, 100, 220, greenColour), green)
+        << "earlier kit vertices or the canvas's own reached the screen";
+    EXPECT_EQ(countPixels(frame, 0, 0, screenWidth(), screenHeight(), redColour), 0)
+        << "endShape drew on screen";
+
+    // The PDF is not gated.
+    EXPECT_EQ(signature(drawnPath(doc)), "m l l c m c h m f");
+}
+
+TEST_F(Shapes, ConcaveShapeKeepsItsNotchOnScreen) {
+    duoCanvas c;
+    c.fill();
+    c.setColor(0, 0, 255, 255);
+    // Starting at a corner that cannot see the whole outline, so a fan or a
+    // convex polygon would cover the notch.
+    c.beginShape();
+    c.vertex(40, 200);
+    c.vertex(40, 40);
+    c.vertex(200, 40);
+    c.vertex(200, 200);
+    c.vertex(120, 100);
+    c.endShape(true);
+    const Image frame = captureFrame();
+
+    EXPECT_PIXEL(frame, 120, 170, background);
+    EXPECT_PIXEL(frame, 150, 180, background);
+    EXPECT_PIXEL(frame, 120, 60, blueColour);
+    EXPECT_PIXEL(frame, 45, 180, blueColour);
+    EXPECT_PIXEL(frame, 195, 180, blueColour);
+}
+
+} // namespace
