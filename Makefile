@@ -1,11 +1,12 @@
 # make run    install what is missing, build, start vorlin
+# make gallery  the same for the gallery example
 # make test   install what is missing, build, run the whole test suite
 # make bench  build and run the benchmarks
 
 BUILD_DIR ?= $(CURDIR)/build
 export BUILD_DIR
 
-.PHONY: all build run test bench deps clean
+.PHONY: all build run gallery test bench deps clean
 
 all: build
 
@@ -18,6 +19,9 @@ build: deps
 
 run: build
 	@bash scripts/run.sh
+
+gallery: build
+	@bash scripts/run.sh gallery
 
 test:
 	@bash scripts/install-deps.sh test

@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
-# Builds vorlin and starts it where its data folder is ../../../data, that is
-# bin/data: the program is run from bin/vorlin.app/Contents/MacOS, the bundle
-# layout the kit's data-path rule was made for. Without a display it runs on
-# a virtual one, records one frame and quits by itself.
+# Starts a built program, vorlin unless another is named (gallery), where its
+# data folder is ../../../data, that is bin/data: the program is run from
+# bin/NAME.app/Contents/MacOS, the bundle layout the kit's data-path rule
+# was made for. Without a display it runs on a virtual one,
+# records one frame and quits by itself.
 set -euo pipefail
 
+program=${1:-vorlin}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 data=$root/bin/data
-workdir=$root/bin/vorlin.app/Contents/MacOS
+workdir=$root/bin/$program.app/Contents/MacOS
+
+case $program in
+  vorlin)
+    binary=$build/vorlin
+    pdf=$data/type.pdf
+    screenshot=$data/screenshot.png
+    ;;
+  gallery)
+    binary=$build/examples/gallery
+    pdf=$data/gallery.pdf
+    screenshot=$data/gallery-screenshot.png
+    ;;
+  *)
+    echo "run.sh: unknown program '$program' (vorlin or gallery)" >&2
+    exit 2
+    ;;
+esac
 
 mkdir -p "$data" "$workdir"
 cd "$workdir"
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$build/vorlin"
+  exec "$binary"
 fi
 
 # No display: start a virtual one and be the user for one export.
-echo "No DISPLAY: running vorlin on a virtual display, pressing space, then Escape."
+echo "No DISPLAY: running $program on a virtual display, pressing space, then Escape."
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
@@ -26,10 +45,13 @@ export DISPLAY=:$display_number
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 log=$(mktemp)
-"$build/vorlin" >"$log" 2>&1 &
+"$binary" >"$log" 2>&1 &
 app_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1)
+# With no window manager the window sits at (-1, -1); the screenshot below
+# is cut from the screen's corner.
+xdotool windowmove --sync "$window" 0 0
 sleep 1
 xdotool windowfocus --sync "$window"
 xdotool mousemove --window "$window" 512 384
@@ -42,14 +64,13 @@ for _ in $(seq 100); do
 done
 cat "$log"
 
-screenshot=$data/screenshot.png
-import -window root -crop 1024x768+0+0 "$screenshot"
+import -window root -crop 1024x768+0+0 +repage "$screenshot"
 # The program is gone before the key is released; xdotool may complain.
 xdotool key --window "$window" Escape 2>/dev/null || true
 wait "$app_pid" && status=0 || status=$?
 rm -f "$log"
 
-echo "vorlin exited with status $status"
-echo "PDF:        $data/type.pdf"
+echo "$program exited with status $status"
+echo "PDF:        $pdf"
 echo "Screenshot: $screenshot"
 exit "$status"
