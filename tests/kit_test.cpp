@@ -2,6 +2,7 @@
 // and the drawing functions judged by the pixels they leave in a real
 // context.
 
+#include "canvasChecks.h"
 #include "glScreen.h"
 #include "scratch.h"
 
@@ -12,9 +13,7 @@
 #include <GL/glx.h>
 #include <GL/glxext.h>
 
-#include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -138,8 +137,10 @@ bool isInk(uint32_t argb) {
     return rgb(argb) == ((uint32_t(inkR) << 16) | (uint32_t(inkG) << 8) | uint32_t(inkB));
 }
 
+const uint32_t backgroundRgb = 0x000000; // ofBackground(0, 0, 0)
+
 bool isBackground(uint32_t argb) {
-    return rgb(argb) == 0;
+    return rgb(argb) == backgroundRgb;
 }
 
 // One-pixel lines land on either side of a coordinate that lies on a pixel
@@ -158,27 +159,6 @@ bool clearAround(const Image& img, int x, int y) {
             if (!isBackground(img.at(x + dx, y + dy)))
                 return false;
     return true;
-}
-
-// Bounds of every pixel that is not background, inclusive.
-struct Box {
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
-
-Box litBox(const Image& img) {
-    Box box;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (!isBackground(img.at(x, y))) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
 }
 
 // The lowest lit row within columns [left, right).
@@ -388,7 +368,7 @@ TEST_F(KitScreen, SetupScreenGivesWindowPixelsFromTheTopLeft) {
     // window size covers exactly the bottom-right ones.
     struct Case {
         float x, y, w, h;
-        Box want;
+        PixelBox want;
     };
     const int w = screenWidth(), h = screenHeight();
     const Case cases[] = {{0, 0, 4, 3, {0, 0, 3, 2}},
@@ -397,7 +377,7 @@ TEST_F(KitScreen, SetupScreenGivesWindowPixelsFromTheTopLeft) {
         SCOPED_TRACE(::testing::Message() << "rect at " << c.x << ", " << c.y);
         glClear(GL_COLOR_BUFFER_BIT);
         ofRect(c.x, c.y, c.w, c.h);
-        const Box box = litBox(captureFrame());
+        const PixelBox box = litBox(captureFrame(), backgroundRgb);
         EXPECT_EQ(box.left, c.want.left);
         EXPECT_EQ(box.top, c.want.top);
         EXPECT_EQ(box.right, c.want.right);
@@ -477,7 +457,7 @@ class KitBitmapText : public KitScreen {
 
 TEST_F(KitBitmapText, StringSitsOnItsBaselineEightPixelsACharacter) {
     const Image img = drawn("HELLO WORLD", 50, 100);
-    const Box box = litBox(img);
+    const PixelBox box = litBox(img, backgroundRgb);
     ASSERT_FALSE(box.empty());
     // 11 characters, 8 pixels each: [50, 138). H starts in the first cell
     // and D ends in the last.
@@ -506,7 +486,7 @@ TEST_F(KitBitmapText, EveryGlyphKeepsToItsCell) {
     // that end 2 below the baseline, so strings line up as users count them.
     for (int c = 33; c < 127; ++c) {
         const char text[] = {char(c), '\0'};
-        const Box box = litBox(drawn(text, 50, 100));
+        const PixelBox box = litBox(drawn(text, 50, 100), backgroundRgb);
         if (box.empty()) {
             ADD_FAILURE() << "'" << text << "' draws nothing";
             continue;
@@ -534,13 +514,13 @@ TEST_F(KitBitmapText, UsesTheCurrentColour) {
 
 TEST_F(KitBitmapText, StartFollowsTheTransformGlyphsDoNot) {
     const Image plain = drawn("HELLO WORLD", 50, 100);
-    const Box plainBox = litBox(plain);
+    const PixelBox plainBox = litBox(plain, backgroundRgb);
     ASSERT_FALSE(plainBox.empty());
 
     beginFrame();
     glTranslatef(30, 40, 0);
     ofDrawBitmapString("HELLO WORLD", 50, 100);
-    const Box moved = litBox(captureFrame());
+    const PixelBox moved = litBox(captureFrame(), backgroundRgb);
     EXPECT_EQ(moved.left, plainBox.left + 30);
     EXPECT_EQ(moved.top, plainBox.top + 40);
     EXPECT_EQ(moved.width(), plainBox.width());
@@ -556,7 +536,7 @@ TEST_F(KitBitmapText, StartFollowsTheTransformGlyphsDoNot) {
     ofDrawBitmapString("HELLO WORLD", 20, 0);
     const Image turned = captureFrame();
     const Image upright = drawn("HELLO WORLD", 160.25f, 140.25f);
-    const Box turnedBox = litBox(turned);
+    const PixelBox turnedBox = litBox(turned, backgroundRgb);
     ASSERT_FALSE(turnedBox.empty());
     EXPECT_EQ(turnedBox.width(), plainBox.width());
     EXPECT_EQ(turnedBox.height(), plainBox.height());
@@ -569,7 +549,7 @@ TEST_F(KitBitmapText, StartFollowsTheTransformGlyphsDoNot) {
 TEST_F(KitBitmapText, StartLeftOfTheWindowStillDrawsTheRest) {
     const Image full = drawn("HELLO WORLD", 50, 100);
     const Image cut = drawn("HELLO WORLD", -20, 100);
-    const Box box = litBox(cut);
+    const PixelBox box = litBox(cut, backgroundRgb);
     ASSERT_FALSE(box.empty()) << "the visible part is drawn";
     EXPECT_LT(box.right, 138 - 70);
     // Every visible column is the full string's column 70 pixels further on.
@@ -642,7 +622,7 @@ TEST_F(KitScreen, PrimitivesFillOrOutlineByTheFillMode) {
 TEST_F(KitScreen, RectModePlacesTheCornerOrTheCentre) {
     struct Case {
         int mode;
-        Box want;
+        PixelBox want;
     };
     for (const Case& c :
          {Case{OF_RECTMODE_CORNER, {50, 60, 89, 89}}, Case{OF_RECTMODE_CENTER, {30, 45, 69, 74}}}) {
@@ -650,7 +630,7 @@ TEST_F(KitScreen, RectModePlacesTheCornerOrTheCentre) {
         resetKit();
         ofSetRectMode(c.mode);
         ofRect(50, 60, 40, 30);
-        const Box box = litBox(captureFrame());
+        const PixelBox box = litBox(captureFrame(), backgroundRgb);
         EXPECT_EQ(box.left, c.want.left);
         EXPECT_EQ(box.top, c.want.top);
         EXPECT_EQ(box.right, c.want.right);

@@ -1,6 +1,7 @@
 // One-call shapes and clipping groups of duoCanvas, on the real screen and in
 // real PDF files read back with qpdf and rendered with poppler.
 
+#include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,87 +21,9 @@ namespace {
 const int pageWidth = 320;
 const int pageHeight = 240;
 
-// cairo keeps path points in 24.8 fixed point and writes them with three
-// decimals, so a coordinate is only ever this close to what was asked for.
-const double pdfPrecision = 1.0 / 512 + 0.0005 + 1e-9;
-
 const float k = 0.16666667f;
 
-struct Rgb {
-    int r, g, b;
-};
 const Rgb background{200, 200, 200};
-const Rgb redColour{255, 0, 0};
-const Rgb greenColour{0, 255, 0};
-const Rgb blueColour{0, 0, 255};
-
-bool looksLike(uint32_t pixel, Rgb c, int tolerance = 8) {
-    return std::abs(red(pixel) - c.r) <= tolerance && std::abs(green(pixel) - c.g) <= tolerance &&
-           std::abs(blue(pixel) - c.b) <= tolerance;
-}
-
-// Pixels of colour c in the box [x0, x1) x [y0, y1).
-int countPixels(const Image& image, int x0, int y0, int x1, int y1, Rgb c) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            count += looksLike(image.at(x, y), c, 2) ? 1 : 0;
-    return count;
-}
-
-std::string describe(uint32_t pixel) {
-    return "(" + std::to_string(red(pixel)) + ", " + std::to_string(green(pixel)) + ", " +
-           std::to_string(blue(pixel)) + ")";
-}
-
-#define EXPECT_PIXEL(image, x, y, colour)                                                          \
-    EXPECT_TRUE(looksLike((image).at(x, y), colour))                                               \
-        << "at (" << (x) << ", " << (y) << ") found " << describe((image).at(x, y))
-
-// The path operators drawn after the background that begin() paints over
-// the whole page ("re f").
-std::vector<const PdfOp*> drawnPath(const PdfDocument& doc) {
-    std::vector<const PdfOp*> ops = doc.pathOps();
-    if (ops.size() >= 2 && ops[0]->name == "re" && ops[1]->name == "f" &&
-        ops[0]->numbers == std::vector<double>{0, 0, pageWidth, pageHeight})
-        ops.erase(ops.begin(), ops.begin() + 2);
-    return ops;
-}
-
-std::string signature(const std::vector<const PdfOp*>& ops) {
-    std::string out;
-    for (const PdfOp* op : ops)
-        out += (out.empty() ? "" : " ") + op->name;
-    return out;
-}
-
-// Point i of an operator on the page, top-down; a rectangle's point 1 is
-// its far corner.
-PdfPoint pointOf(const PdfDocument& doc, const PdfOp& op, size_t i) {
-    if (op.name != "re" || i == 0)
-        return doc.pagePoint(op, i);
-    PdfOp corner = op;
-    corner.numbers = {op.numbers[0] + op.numbers[2], op.numbers[1] + op.numbers[3]};
-    return doc.pagePoint(corner, 0);
-}
-
-struct KeyPoint {
-    size_t op;    // index among the drawn path operators
-    size_t point; // which coordinate pair of it
-    double x, y;
-};
-
-void expectPoints(const PdfDocument& doc, const std::vector<const PdfOp*>& ops,
-                  const std::vector<KeyPoint>& points) {
-    for (const KeyPoint& p : points) {
-        ASSERT_LT(p.op, ops.size());
-        const PdfPoint at = pointOf(doc, *ops[p.op], p.point);
-        EXPECT_NEAR(at.x, p.x, pdfPrecision)
-            << ops[p.op]->name << " #" << p.op << " point " << p.point;
-        EXPECT_NEAR(at.y, p.y, pdfPrecision)
-            << ops[p.op]->name << " #" << p.op << " point " << p.point;
-    }
-}
 
 class Primitives : public ::testing::Test {
   protected:
@@ -255,7 +177,7 @@ TEST_F(Primitives, PdfPathsAreFinishedByTheirOwnRule) {
 
             const PdfDocument doc = readPdf(path);
             ASSERT_TRUE(doc.ok) << doc.error;
-            const std::vector<const PdfOp*> ops = drawnPath(doc);
+            const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
             EXPECT_EQ(signature(ops), bFill ? row.filled : row.stroked);
             expectPoints(doc, ops, row.points);
             if (row.onCircle) {
@@ -279,7 +201,7 @@ TEST_F(Primitives, CentreRectModePlacesBothRectanglesAroundThePoint) {
     const Image frame = captureFrame();
     const PdfDocument doc = finish();
 
-    const std::vector<const PdfOp*> ops = drawnPath(doc);
+    const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
     ASSERT_EQ(signature(ops), "re f");
     expectPoints(doc, ops, {{0, 0, 80, 90}, {0, 1, 120, 110}});
 
@@ -297,7 +219,7 @@ TEST_F(Primitives, CurveControlPointsComeFromTheCatmullRomConversion) {
     const float cp2x = 20.0f + (10.0f - 30.0f) * k;
     EXPECT_NEAR(cp1x, 13.3333, 1e-4);
     EXPECT_NEAR(cp2x, 16.6667, 1e-4);
-    const std::vector<const PdfOp*> ops = drawnPath(doc);
+    const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
     ASSERT_EQ(signature(ops), "m c S");
     expectPoints(doc, ops, {{0, 0, 10, 0}, {1, 0, cp1x, 0}, {1, 1, cp2x, 0}, {1, 2, 20, 0}});
 }
@@ -367,7 +289,8 @@ TEST_F(Primitives, CircleLeavesTheScreenStateItSet) {
     EXPECT_GT(countPixels(frame, 36, 76, 124, 164, redColour), 100) << "first circle's outline";
     EXPECT_PIXEL(frame, 240, 120, redColour);
 
-    EXPECT_EQ(signature(drawnPath(doc)), "m c c c c f m c c c c f m c c c c S");
+    EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
+              "m c c c c f m c c c c f m c c c c S");
     for (const PdfOp* rg : doc.find("rg"))
         EXPECT_NE(rg->numbers, (std::vector<double>{1, 0, 0})) << "outline colour reached the PDF";
     const Image page = renderPdfPage(path);
@@ -427,7 +350,7 @@ TEST_F(Primitives, PrimitiveFinishesAPendingShapePath) {
 
         const PdfDocument doc = readPdf(path);
         ASSERT_TRUE(doc.ok) << doc.error;
-        const std::vector<const PdfOp*> ops = drawnPath(doc);
+        const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
         EXPECT_EQ(signature(ops), row.signature);
         expectPoints(doc, ops, row.points);
     }
@@ -447,7 +370,7 @@ TEST_F(Primitives, ArcAndGroupsDoNothingWhileIdle) {
     start();
     canvas.rect(10, 10, 20, 20);
     PdfDocument doc = finish();
-    EXPECT_EQ(signature(drawnPath(doc)), "re f");
+    EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)), "re f");
     EXPECT_TRUE(doc.find("Do").empty());
 
     // Idle again, with the finished document's handles still held.
@@ -461,7 +384,7 @@ TEST_F(Primitives, ArcAndGroupsDoNothingWhileIdle) {
     start();
     canvas.rect(10, 10, 20, 20);
     doc = finish();
-    EXPECT_EQ(signature(drawnPath(doc)), "re f");
+    EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)), "re f");
     EXPECT_TRUE(doc.find("Do").empty());
 }
 

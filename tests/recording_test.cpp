@@ -1,6 +1,7 @@
 // The recording lifecycle and the style setters, checked on the written PDF
 // and on the real GL state and pixels.
 
+#include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "duoUtf8.h"
 #include "glScreen.h"
@@ -22,72 +23,6 @@
 namespace {
 
 const char savedLine[] = "PDF Saved...\n";
-
-// One painted path: its points on the page (top-down) and the state it was
-// painted with.
-struct Painted {
-    std::string paint; // "f", "S", ...
-    std::vector<PdfPoint> points;
-    std::vector<double> fill; // the rg operands in force
-    double lineWidth = NAN;   // the w operand in force
-};
-
-struct Box {
-    double x0, y0, x1, y1;
-};
-
-std::vector<Painted> paintedPaths(const PdfDocument& doc) {
-    static const std::set<std::string> paints = {"f", "F",  "f*", "S",  "s",
-                                                 "B", "B*", "b",  "b*", "n"};
-    std::vector<Painted> out;
-    Painted current;
-    std::vector<double> fill;
-    double lineWidth = NAN;
-    for (const PdfOp& op : doc.ops) {
-        if (op.name == "rg") {
-            fill = op.numbers;
-        } else if (op.name == "w" && !op.numbers.empty()) {
-            lineWidth = op.numbers[0];
-        } else if (op.name == "m" || op.name == "l" || op.name == "c") {
-            for (size_t i = 0; 2 * i + 1 < op.numbers.size(); ++i)
-                current.points.push_back(doc.pagePoint(op, i));
-        } else if (op.name == "re" && op.numbers.size() == 4) {
-            const double x = op.numbers[0], y = op.numbers[1];
-            const double w = op.numbers[2], h = op.numbers[3];
-            const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-            for (const auto& c : corners) {
-                PdfOp corner = op;
-                corner.numbers = {c[0], c[1]};
-                current.points.push_back(doc.pagePoint(corner, 0));
-            }
-        } else if (paints.count(op.name)) {
-            current.paint = op.name;
-            current.fill = fill;
-            current.lineWidth = lineWidth;
-            out.push_back(current);
-            current = Painted();
-        }
-    }
-    return out;
-}
-
-Box bounds(const std::vector<PdfPoint>& points) {
-    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const PdfPoint& p : points) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
-
-void expectBox(const Box& got, const Box& want, double tolerance = 1e-3) {
-    EXPECT_NEAR(got.x0, want.x0, tolerance);
-    EXPECT_NEAR(got.y0, want.y0, tolerance);
-    EXPECT_NEAR(got.x1, want.x1, tolerance);
-    EXPECT_NEAR(got.y1, want.y1, tolerance);
-}
 
 // cairo writes colour operands to six decimals.
 void expectRgb(const std::vector<double>& rg, double r, double g, double b) {
@@ -126,16 +61,6 @@ std::vector<float> glColour() {
     std::vector<float> c(4);
     glGetFloatv(GL_CURRENT_COLOR, c.data());
     return c;
-}
-
-bool sameOps(const PdfDocument& a, const PdfDocument& b) {
-    if (a.ops.size() != b.ops.size())
-        return false;
-    for (size_t i = 0; i < a.ops.size(); ++i)
-        if (a.ops[i].name != b.ops[i].name || a.ops[i].numbers != b.ops[i].numbers ||
-            a.ops[i].words != b.ops[i].words)
-            return false;
-    return true;
 }
 
 class Recording : public ::testing::Test {
@@ -254,10 +179,10 @@ TEST_F(Recording, BackgroundIsTheSourceColourUntilSetColor) {
     const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
     ASSERT_EQ(painted.size(), 3u);
     // The page is painted over in full first.
-    expectBox(bounds(painted[0].points), {0, 0, 1024, 768});
+    expectBox(bounds(painted[0].points()), {0, 0, 1024, 768});
     const double grey = static_cast<float>(90 / 255.0f);
     expectRgb(painted[0].fill, grey, grey, grey);
-    expectBox(bounds(painted[1].points), {10, 20, 110, 70});
+    expectBox(bounds(painted[1].points()), {10, 20, 110, 70});
     expectRgb(painted[1].fill, grey, grey, grey);
     expectRgb(painted[2].fill, 1, 0, 0);
 }
@@ -278,7 +203,7 @@ TEST_F(Recording, OutputFormatChangesNothing) {
     const PdfDocument five = readPdf(dataFile("five.pdf"));
     ASSERT_TRUE(zero.ok && five.ok);
     EXPECT_GT(zero.pathOps().size(), 10u);
-    EXPECT_TRUE(sameOps(zero, five));
+    EXPECT_TRUE(sameOps(zero, five, Words::compared));
     EXPECT_EQ(zero.pageWidth, five.pageWidth);
 }
 
@@ -361,7 +286,7 @@ TEST_F(Recording, StrokeColourChangesNeitherOutput) {
     record("stroke.pdf", true);
     const PdfDocument plain = readPdf(dataFile("plain.pdf"));
     ASSERT_TRUE(plain.ok);
-    EXPECT_TRUE(sameOps(readPdf(dataFile("stroke.pdf")), plain));
+    EXPECT_TRUE(sameOps(readPdf(dataFile("stroke.pdf")), plain, Words::compared));
 }
 
 TEST_F(Recording, AlphaBlendsOnBothOutputs) {
@@ -452,7 +377,7 @@ TEST_F(Recording, DestroyingWhileRecordingCompletesTheFile) {
     EXPECT_TRUE(doc.passesCheck);
     const std::vector<Painted> painted = paintedPaths(doc);
     ASSERT_EQ(painted.size(), 2u);
-    expectBox(bounds(painted[1].points), {10, 20, 40, 60});
+    expectBox(bounds(painted[1].points()), {10, 20, 40, 60});
     expectRgb(painted[1].fill, 1, 0, 0);
 }
 
@@ -536,7 +461,7 @@ TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
         EXPECT_TRUE(first.passesCheck);
         const std::vector<Painted> painted = paintedPaths(first);
         ASSERT_EQ(painted.size(), 2u);
-        expectBox(bounds(painted[1].points), {10, 10, 30, 30});
+        expectBox(bounds(painted[1].points()), {10, 10, 30, 30});
         expectRgb(painted[1].fill, 1, 0, 0);
         EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
     }
@@ -548,7 +473,7 @@ TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
     ASSERT_EQ(painted.size(), 2u);
     const double grey = static_cast<float>(90 / 255.0f);
     expectRgb(painted[0].fill, grey, grey, grey);
-    expectBox(bounds(painted[1].points), {50, 50, 70, 70});
+    expectBox(bounds(painted[1].points()), {50, 50, 70, 70});
     expectRgb(painted[1].fill, 0, 0, 1);
     EXPECT_EQ(files(), (std::set<std::string>{"data/first.pdf", "data/second.pdf"}));
 }
@@ -586,8 +511,8 @@ TEST_F(Recording, IllFormedTextKeepsTheRestOfTheRecording) {
         EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
         const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
         ASSERT_EQ(painted.size(), 3u);
-        EXPECT_FALSE(painted[1].points.empty()) << "the replacement glyphs";
-        expectBox(bounds(painted[2].points), {100, 100, 120, 120});
+        EXPECT_FALSE(painted[1].points().empty()) << "the replacement glyphs";
+        expectBox(bounds(painted[2].points()), {100, 100, 120, 120});
         expectRgb(painted[2].fill, 1, 0, 0);
     }
 }
@@ -651,7 +576,7 @@ TEST_F(Recording, NonFiniteTransformLeavesThePdfTransform) {
         EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
         const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
         ASSERT_EQ(painted.size(), 2u);
-        expectBox(bounds(painted[1].points), {30, 40, 70, 80});
+        expectBox(bounds(painted[1].points()), {30, 40, 70, 80});
     }
     beginFrame();
 }

@@ -1,6 +1,7 @@
 // The shape builder of duoCanvas: straight, curve and Bezier vertices on the
 // real screen and in real PDF files read back with qpdf and poppler.
 
+#include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,57 +20,7 @@ namespace {
 const int pageWidth = 320;
 const int pageHeight = 240;
 
-// cairo keeps path points in 24.8 fixed point and writes them with three
-// decimals, so a coordinate is only ever this close to what was asked for.
-const double pdfPrecision = 1.0 / 512 + 0.0005 + 1e-9;
-
-struct Rgb {
-    int r, g, b;
-};
 const Rgb background{200, 200, 200};
-const Rgb redColour{255, 0, 0};
-const Rgb greenColour{0, 255, 0};
-const Rgb blueColour{0, 0, 255};
-
-bool looksLike(uint32_t pixel, Rgb c, int tolerance = 8) {
-    return std::abs(red(pixel) - c.r) <= tolerance && std::abs(green(pixel) - c.g) <= tolerance &&
-           std::abs(blue(pixel) - c.b) <= tolerance;
-}
-
-std::string describe(uint32_t pixel) {
-    return "(" + std::to_string(red(pixel)) + ", " + std::to_string(green(pixel)) + ", " +
-           std::to_string(blue(pixel)) + ")";
-}
-
-#define EXPECT_PIXEL(image, x, y, colour)                                                          \
-    EXPECT_TRUE(looksLike((image).at(x, y), colour))                                               \
-        << "at (" << (x) << ", " << (y) << ") found " << describe((image).at(x, y))
-
-// Pixels of colour c in the box [x0, x1) x [y0, y1).
-int countPixels(const Image& image, int x0, int y0, int x1, int y1, Rgb c) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            count += looksLike(image.at(x, y), c, 2) ? 1 : 0;
-    return count;
-}
-
-// The path operators drawn after the background that begin() paints over
-// the whole page ("re f").
-std::vector<const PdfOp*> drawnPath(const PdfDocument& doc) {
-    std::vector<const PdfOp*> ops = doc.pathOps();
-    if (ops.size() >= 2 && ops[0]->name == "re" && ops[1]->name == "f" &&
-        ops[0]->numbers == std::vector<double>{0, 0, pageWidth, pageHeight})
-        ops.erase(ops.begin(), ops.begin() + 2);
-    return ops;
-}
-
-std::string signature(const std::vector<const PdfOp*>& ops) {
-    std::string out;
-    for (const PdfOp* op : ops)
-        out += (out.empty() ? "" : " ") + op->name;
-    return out;
-}
 
 // The same path stroked instead of filled.
 std::string stroked(const std::string& filled) {
@@ -79,24 +29,6 @@ std::string stroked(const std::string& filled) {
     while (in >> word)
         out += (out.empty() ? "" : " ") + (word == "f" ? std::string("S") : word);
     return out;
-}
-
-struct KeyPoint {
-    size_t op;    // index among the drawn path operators
-    size_t point; // which coordinate pair of it
-    double x, y;
-};
-
-void expectPoints(const PdfDocument& doc, const std::vector<const PdfOp*>& ops,
-                  const std::vector<KeyPoint>& points) {
-    for (const KeyPoint& p : points) {
-        ASSERT_LT(p.op, ops.size());
-        const PdfPoint at = doc.pagePoint(*ops[p.op], p.point);
-        EXPECT_NEAR(at.x, p.x, pdfPrecision)
-            << ops[p.op]->name << " #" << p.op << " point " << p.point;
-        EXPECT_NEAR(at.y, p.y, pdfPrecision)
-            << ops[p.op]->name << " #" << p.op << " point " << p.point;
-    }
 }
 
 struct Pt {
@@ -342,7 +274,7 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
             row.calls(c);
             const PdfDocument doc = finish(c);
 
-            const std::vector<const PdfOp*> ops = drawnPath(doc);
+            const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
             EXPECT_EQ(signature(ops), bFill ? row.filled : stroked(row.filled));
             expectPoints(doc, ops, row.points);
 
@@ -404,7 +336,7 @@ TEST_F(Shapes, CurveVerticesCarryIntoTheNextRecording) {
         curveVertices(c, fourPoints);
         const PdfDocument doc = finish(c);
 
-        const std::vector<const PdfOp*> ops = drawnPath(doc);
+        const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
         EXPECT_EQ(signature(ops), row.signature);
         expectPoints(doc, ops, row.points);
     }
@@ -447,7 +379,7 @@ TEST_F(Shapes, DisableDrawLeavesOnlyBeginShapeOnScreen) {
         << "endShape drew on screen";
 
     // The PDF is not gated.
-    EXPECT_EQ(signature(drawnPath(doc)), "m l l c m c h m f");
+    EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)), "m l l c m c h m f");
 }
 
 TEST_F(Shapes, ConcaveShapeKeepsItsNotchOnScreen) {

@@ -1,6 +1,7 @@
 // Transforms and text on both outputs: glyph outlines in the PDF, the
 // bitmap font and the GL matrix stack on screen.
 
+#include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -9,106 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One painted path: its subpaths' points on the page (top-down), how it was
-// painted and at what line width.
-struct Painted {
-    std::string paint;
-    std::vector<std::vector<PdfPoint>> subpaths;
-    double lineWidth = NAN;
-
-    std::vector<PdfPoint> points() const {
-        std::vector<PdfPoint> all;
-        for (const auto& s : subpaths)
-            all.insert(all.end(), s.begin(), s.end());
-        return all;
-    }
-};
-
-struct Box {
-    double x0, y0, x1, y1;
-};
-
-std::vector<Painted> paintedPaths(const PdfDocument& doc) {
-    static const std::set<std::string> paints = {"f", "F",  "f*", "S",  "s",
-                                                 "B", "B*", "b",  "b*", "n"};
-    std::vector<Painted> out;
-    Painted current;
-    double lineWidth = NAN;
-    for (const PdfOp& op : doc.ops) {
-        if (op.name == "w" && !op.numbers.empty()) {
-            lineWidth = op.numbers[0];
-        } else if (op.name == "m" || op.name == "re") {
-            current.subpaths.emplace_back();
-        }
-        if (op.name == "m" || op.name == "l" || op.name == "c") {
-            if (current.subpaths.empty())
-                current.subpaths.emplace_back();
-            for (size_t i = 0; 2 * i + 1 < op.numbers.size(); ++i)
-                current.subpaths.back().push_back(doc.pagePoint(op, i));
-        } else if (op.name == "re" && op.numbers.size() == 4) {
-            const double x = op.numbers[0], y = op.numbers[1];
-            const double w = op.numbers[2], h = op.numbers[3];
-            const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-            for (const auto& c : corners) {
-                PdfOp corner = op;
-                corner.numbers = {c[0], c[1]};
-                current.subpaths.back().push_back(doc.pagePoint(corner, 0));
-            }
-        } else if (paints.count(op.name)) {
-            current.paint = op.name;
-            current.lineWidth = lineWidth;
-            // cairo leaves the current point at the end of the text's
-            // advance, a lone move that outlines nothing.
-            if (!current.subpaths.empty() && current.subpaths.back().size() == 1)
-                current.subpaths.pop_back();
-            out.push_back(current);
-            current = Painted();
-        }
-    }
-    return out;
-}
-
-Box bounds(const std::vector<PdfPoint>& points) {
-    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const PdfPoint& p : points) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
-
 const uint32_t background = 0x5a5a5a; // ofBackground(90, 90, 90)
-
-// The pixels that are not background; empty (x0 > x1) when there are none.
-struct PixelBox {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    bool empty() const { return x1 < x0; }
-};
-
-PixelBox drawnPixels(const Image& image) {
-    PixelBox b;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if ((image.at(x, y) & 0xffffff) != background) {
-                b.x0 = std::min(b.x0, x);
-                b.y0 = std::min(b.y0, y);
-                b.x1 = std::max(b.x1, x);
-                b.y1 = std::max(b.y1, y);
-            }
-    return b;
-}
 
 std::array<float, 16> modelview() {
     std::array<float, 16> m;
@@ -136,15 +45,6 @@ std::array<float, 16> translation(float x, float y) {
     return m;
 }
 
-bool sameOps(const PdfDocument& a, const PdfDocument& b) {
-    if (a.ops.size() != b.ops.size())
-        return false;
-    for (size_t i = 0; i < a.ops.size(); ++i)
-        if (a.ops[i].name != b.ops[i].name || a.ops[i].numbers != b.ops[i].numbers)
-            return false;
-    return true;
-}
-
 // Ends a recording without letting "PDF Saved..." into the test output.
 void endQuietly(duoCanvas& canvas) {
     testing::internal::CaptureStdout();
@@ -166,7 +66,7 @@ class Text : public ::testing::Test {
     std::vector<Painted> painted(const std::string& name) const {
         const PdfDocument doc = readPdf(pdf(name));
         EXPECT_TRUE(doc.ok) << doc.error;
-        return paintedPaths(doc);
+        return paintedPaths(doc, LoneMove::dropped);
     }
 
     std::string pdf(const std::string& name) const { return scratch / ("data/" + name); }
@@ -196,19 +96,19 @@ TEST_F(Text, IdleDrawStringOnlyDrawsTheBitmap) {
             expectMatrix(modelview(), before);
             EXPECT_EQ(modelviewDepth(), depth);
 
-            const PixelBox text = drawnPixels(captureFrame());
+            const PixelBox text = litBox(captureFrame(), background);
             if (!draw) {
                 EXPECT_TRUE(text.empty());
                 continue;
             }
             // 8 x 13 cells from (57, 103): capitals stand on the baseline.
             ASSERT_FALSE(text.empty());
-            EXPECT_GE(text.x0, 57);
-            EXPECT_LE(text.x0, 59);
-            EXPECT_LE(text.x1, 57 + 5 * 8);
-            EXPECT_GE(text.x1, 57 + 4 * 8);
-            EXPECT_NEAR(text.y1, 102, 1);
-            EXPECT_GE(text.y0, 103 - 13);
+            EXPECT_GE(text.left, 57);
+            EXPECT_LE(text.left, 59);
+            EXPECT_LE(text.right, 57 + 5 * 8);
+            EXPECT_GE(text.right, 57 + 4 * 8);
+            EXPECT_NEAR(text.bottom, 102, 1);
+            EXPECT_GE(text.top, 103 - 13);
         }
     }
 }
@@ -238,7 +138,7 @@ TEST_F(Text, ArialOutlinesFilledThenStroked) {
     ASSERT_TRUE(doc.ok) << doc.error;
     EXPECT_TRUE(doc.find("BT").empty() && doc.find("Tj").empty() && doc.find("TJ").empty())
         << "outlines, not text objects";
-    const std::vector<Painted> paths = paintedPaths(doc);
+    const std::vector<Painted> paths = paintedPaths(doc, LoneMove::dropped);
     ASSERT_EQ(paths.size(), 3u); // background, filled, stroked
     const Painted& filled = paths[1];
     const Painted& stroked = paths[2];
@@ -296,11 +196,11 @@ TEST_F(Text, DrawStringResetsThePdfTransformButNotTheScreen) {
 
     for (const Image* frame : {&first, &second}) {
         SCOPED_TRACE(frame == &first ? "first" : "second");
-        const PixelBox text = drawnPixels(*frame);
+        const PixelBox text = litBox(*frame, background);
         ASSERT_FALSE(text.empty());
-        EXPECT_GE(text.x0, 100);
-        EXPECT_LE(text.x0, 102);
-        EXPECT_NEAR(text.y1, 39, 1);
+        EXPECT_GE(text.left, 100);
+        EXPECT_LE(text.left, 102);
+        EXPECT_NEAR(text.bottom, 39, 1);
     }
 }
 
@@ -356,10 +256,7 @@ TEST_F(Text, TransformsOnBothOutputs) {
             const std::vector<Painted> paths = painted("type.pdf");
             ASSERT_EQ(paths.size(), 2u);
             const Box got = bounds(paths[1].points());
-            EXPECT_NEAR(got.x0, c.page.x0, 1e-3);
-            EXPECT_NEAR(got.y0, c.page.y0, 1e-3);
-            EXPECT_NEAR(got.x1, c.page.x1, 1e-3);
-            EXPECT_NEAR(got.y1, c.page.y1, 1e-3);
+            expectBox(got, c.page, 1e-3);
         }
     }
     beginFrame();
@@ -391,10 +288,10 @@ TEST_F(Text, TypeFaceCountsOnlyInsideTheRecording) {
 
     ASSERT_TRUE(byDefault.ok && arial.ok);
     EXPECT_GT(byDefault.pathOps().size(), 10u);
-    EXPECT_TRUE(sameOps(beforeBegin, byDefault));
-    EXPECT_TRUE(sameOps(betweenRecordings, byDefault));
-    EXPECT_TRUE(sameOps(afterwards, byDefault));
-    EXPECT_FALSE(sameOps(arial, byDefault));
+    EXPECT_TRUE(sameOps(beforeBegin, byDefault, Words::ignored));
+    EXPECT_TRUE(sameOps(betweenRecordings, byDefault, Words::ignored));
+    EXPECT_TRUE(sameOps(afterwards, byDefault, Words::ignored));
+    EXPECT_FALSE(sameOps(arial, byDefault, Words::ignored));
 }
 
 TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {
@@ -409,7 +306,7 @@ TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {
         canvas.drawString("HELLO", 50, 100, 20);
         expectMatrix(modelview(), identity);
         EXPECT_EQ(modelviewDepth(), depth);
-        const PixelBox onScreen = drawnPixels(captureFrame());
+        const PixelBox onScreen = litBox(captureFrame(), background);
         endQuietly(canvas);
 
         const std::vector<Painted> paths = painted("type.pdf");
@@ -427,10 +324,10 @@ TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {
         }
         // Drawn once, at the call's own coordinates.
         ASSERT_FALSE(onScreen.empty());
-        EXPECT_GE(onScreen.x0, 50);
-        EXPECT_LE(onScreen.x0, 52);
-        EXPECT_LE(onScreen.x1, 50 + 5 * 8);
-        EXPECT_NEAR(onScreen.y1, 99, 1);
+        EXPECT_GE(onScreen.left, 50);
+        EXPECT_LE(onScreen.left, 52);
+        EXPECT_LE(onScreen.right, 50 + 5 * 8);
+        EXPECT_NEAR(onScreen.bottom, 99, 1);
     }
 }
 
