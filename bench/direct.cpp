@@ -1,0 +1,314 @@
+#include "direct.h"
+
+#include "measure.h"
+#include "ofConstants.h"
+#include "ofGraphics.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cairo-pdf.h>
+
+#include <cmath>
+
+#ifndef TWO_PI
+#define TWO_PI 6.28318530717958647693
+#endif
+
+namespace direct {
+
+namespace {
+
+const int segments = 72;
+const int steps = 20;
+
+struct Ring {
+    float xy[2 * segments];
+    Ring() {
+        for (int i = 0; i < segments; ++i) {
+            const double angle = TWO_PI * i / segments;
+            xy[2 * i] = float(std::cos(angle));
+            xy[2 * i + 1] = float(std::sin(angle));
+        }
+    }
+};
+const Ring unit;
+
+float points[2 * segments];
+
+void draw(GLenum mode, const float* xy, int count) {
+    glVertexPointer(2, GL_FLOAT, 0, xy);
+    glDrawArrays(mode, 0, count);
+}
+
+void catmullRom(const float* p, int first, float* out) {
+    for (int i = first; i <= steps; ++i) {
+        const float t = float(i) / steps, t2 = t * t, t3 = t2 * t;
+        for (int k = 0; k < 2; ++k) {
+            const float p0 = p[k], p1 = p[2 + k], p2 = p[4 + k], p3 = p[6 + k];
+            *out++ =
+                0.5f * (2.0f * p1 + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                        (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+        }
+    }
+}
+
+void bezierPoints(const float* p, float* out) {
+    for (int i = 0; i <= steps; ++i) {
+        const float t = float(i) / steps, u = 1.0f - t;
+        const float b0 = u * u * u, b1 = 3.0f * u * u * t, b2 = 3.0f * u * t * t, b3 = t * t * t;
+        for (int k = 0; k < 2; ++k)
+            *out++ = b0 * p[k] + b1 * p[2 + k] + b2 * p[4 + k] + b3 * p[6 + k];
+    }
+}
+
+// GLU tessellation into one triangle array.
+std::vector<GLdouble> tessIn;
+std::vector<float> triangles;
+const size_t combineCapacity = 1 << 16;
+std::vector<GLdouble> combined(3 * combineCapacity);
+size_t combinedUsed = 0;
+GLUtesselator* tess = nullptr;
+
+void GLAPIENTRY onVertex(void* data) {
+    const GLdouble* p = static_cast<const GLdouble*>(data);
+    triangles.push_back(float(p[0]));
+    triangles.push_back(float(p[1]));
+}
+
+void GLAPIENTRY onCombine(GLdouble coords[3], void**, GLfloat*, void** out) {
+    GLdouble* p = &combined[3 * (combinedUsed++ % combineCapacity)];
+    p[0] = coords[0], p[1] = coords[1], p[2] = 0.0;
+    *out = p;
+}
+
+void GLAPIENTRY onEdgeFlag(GLboolean) {}
+
+void fillPolygon(const float* xy, int count) {
+    if (!tess) {
+        tess = gluNewTess();
+        gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(onVertex));
+        gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(onCombine));
+        gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<_GLUfuncptr>(onEdgeFlag));
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        gluTessNormal(tess, 0.0, 0.0, 1.0);
+    }
+    tessIn.resize(3 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        tessIn[3 * i] = xy[2 * i];
+        tessIn[3 * i + 1] = xy[2 * i + 1];
+        tessIn[3 * i + 2] = 0.0;
+    }
+    triangles.clear();
+    combinedUsed = 0;
+    gluTessBeginPolygon(tess, nullptr);
+    gluTessBeginContour(tess);
+    for (int i = 0; i < count; ++i)
+        gluTessVertex(tess, &tessIn[3 * i], &tessIn[3 * i]);
+    gluTessEndContour(tess);
+    gluTessEndPolygon(tess);
+    draw(GL_TRIANGLES, triangles.data(), int(triangles.size() / 6 * 3));
+}
+
+void curvePoints(const float* xy, bool fill) {
+    if (fill)
+        fillPolygon(xy, steps + 1);
+    else
+        draw(GL_LINE_STRIP, xy, steps + 1);
+}
+
+} // namespace
+
+void setColor(int r, int g, int b, int a) {
+    glColor4f(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+void circle(float x, float y, float radius, bool fill) {
+    for (int i = 0; i < 2 * segments; i += 2) {
+        points[i] = x + radius * unit.xy[i];
+        points[i + 1] = y + radius * unit.xy[i + 1];
+    }
+    draw(fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, points, segments);
+}
+
+void rect(float x, float y, float w, float h, bool fill) {
+    const float xy[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
+    draw(fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, xy, 4);
+}
+
+void line(float x1, float y1, float x2, float y2) {
+    const float xy[4] = {x1, y1, x2, y2};
+    draw(GL_LINES, xy, 2);
+}
+
+void triangle(const float* v, bool fill) {
+    draw(fill ? GL_TRIANGLES : GL_LINE_LOOP, v, 3);
+}
+
+void curve(const float* v, bool fill) {
+    catmullRom(v, 0, points);
+    curvePoints(points, fill);
+}
+
+void bezier(const float* v, bool fill) {
+    bezierPoints(v, points);
+    curvePoints(points, fill);
+}
+
+void polygon(const float* xy, int count, bool fill, bool close) {
+    if (fill)
+        fillPolygon(xy, count);
+    else
+        draw(close ? GL_LINE_LOOP : GL_LINE_STRIP, xy, count);
+}
+
+void curveRun(const float* xy, int count, std::vector<float>& out) {
+    out.clear();
+    if (count < 4)
+        return;
+    out.resize(2 * (static_cast<size_t>(steps) * (count - 3) + 1));
+    float* at = out.data();
+    for (int i = 0; i + 3 < count; ++i) {
+        catmullRom(xy + 2 * i, i == 0 ? 0 : 1, at);
+        at += 2 * (i == 0 ? steps + 1 : steps);
+    }
+}
+
+void text(const std::string& s, float x, float y) {
+    glWindowPos2d(x, benchHeight - y);
+    for (unsigned char c : s)
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+}
+
+void drawScreen(const std::vector<Item>& items) {
+    for (const Item& item : items) {
+        setColor(item.r, item.g, item.b, item.a);
+        const float* v = item.v;
+        switch (item.kind) {
+        case Kind::Rect:
+            rect(v[0], v[1], v[2], v[3], item.fill);
+            break;
+        case Kind::Circle:
+            circle(v[0], v[1], v[2], item.fill);
+            break;
+        case Kind::Line:
+            line(v[0], v[1], v[2], v[3]);
+            break;
+        case Kind::Triangle:
+            triangle(v, item.fill);
+            break;
+        case Kind::Curve:
+            curve(v, item.fill);
+            break;
+        case Kind::Bezier:
+            bezier(v, item.fill);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+Page::Page(const std::string& path, int w, int h) {
+    surface = cairo_pdf_surface_create(path.c_str(), w, h);
+    cr = cairo_create(surface);
+    cairo_set_line_width(cr, 0.5);
+    const float* bg = ofBgColorPtr();
+    cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+Page::~Page() {
+    cairo_surface_finish(surface);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void finishFill(cairo_t* cr, bool fill) {
+    if (fill)
+        cairo_fill(cr);
+    else
+        cairo_stroke(cr);
+}
+
+void drawMixed(cairo_t* cr, const std::vector<Item>& items) {
+    static std::vector<float> run;
+    const float k = 0.16666667f;
+    for (const Item& item : items) {
+        setColor(item.r, item.g, item.b, item.a);
+        cairo_set_source_rgba(cr, item.r / 255.0, item.g / 255.0, item.b / 255.0, item.a / 255.0);
+        const bool fill = item.fill;
+        const float* v = item.v;
+        switch (item.kind) {
+        case Kind::Rect:
+            rect(v[0], v[1], v[2], v[3], fill);
+            cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
+            cairo_fill(cr);
+            break;
+        case Kind::Circle:
+            circle(v[0], v[1], v[2], true);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, v[0], v[1], v[2], 0, TWO_PI);
+            finishFill(cr, fill);
+            break;
+        case Kind::Line:
+            line(v[0], v[1], v[2], v[3]);
+            cairo_move_to(cr, v[0], v[1]);
+            cairo_line_to(cr, v[2], v[3]);
+            cairo_stroke(cr);
+            break;
+        case Kind::Triangle:
+            triangle(v, fill);
+            cairo_move_to(cr, v[0], v[1]);
+            cairo_line_to(cr, v[2], v[3]);
+            cairo_line_to(cr, v[4], v[5]);
+            finishFill(cr, fill);
+            break;
+        case Kind::Curve:
+            curve(v, fill);
+            cairo_move_to(cr, v[2], v[3]);
+            cairo_curve_to(cr, v[2] + (v[4] - v[0]) * k, v[3] + (v[5] - v[1]) * k,
+                           v[4] + (v[2] - v[6]) * k, v[5] + (v[3] - v[7]) * k, v[4], v[5]);
+            finishFill(cr, fill);
+            break;
+        case Kind::Bezier:
+            bezier(v, fill);
+            cairo_move_to(cr, v[0], v[1]);
+            cairo_curve_to(cr, v[2], v[3], v[4], v[5], v[6], v[7]);
+            finishFill(cr, fill);
+            break;
+        case Kind::Text:
+            cairo_translate(cr, v[0], v[1]);
+            cairo_set_font_size(cr, v[2]);
+            cairo_text_path(cr, frameTexts[item.text].c_str());
+            finishFill(cr, fill);
+            cairo_identity_matrix(cr);
+            text(frameTexts[item.text], v[0], v[1]);
+            break;
+        case Kind::Shape:
+            polygon(v, shapeVertices, fill, true);
+            cairo_new_path(cr);
+            cairo_move_to(cr, v[0], v[1]);
+            for (int i = 1; i < shapeVertices; ++i)
+                cairo_line_to(cr, v[2 * i], v[2 * i + 1]);
+            cairo_close_path(cr);
+            finishFill(cr, fill);
+            break;
+        case Kind::CurveShape:
+            curveRun(v, curveShapeVertices, run);
+            polygon(run.data(), int(run.size() / 2), fill, false);
+            cairo_new_path(cr);
+            cairo_move_to(cr, v[2], v[3]);
+            for (int i = 1; i + 2 < curveShapeVertices; ++i) {
+                const float* p = v + 2 * (i - 1);
+                cairo_curve_to(cr, p[2] + (p[4] - p[0]) * k, p[3] + (p[5] - p[1]) * k,
+                               p[4] + (p[2] - p[6]) * k, p[5] + (p[3] - p[7]) * k, p[4], p[5]);
+            }
+            finishFill(cr, fill);
+            break;
+        }
+    }
+}
+
+} // namespace direct

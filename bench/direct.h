@@ -1,0 +1,45 @@
+#pragma once
+
+#include "workload.h"
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+// The baseline: what a program without the kit or the canvas does to put
+// the same pixels on screen (plain GL vertex arrays, GLU for concave fills,
+// GLUT's bitmap font) and the same page in a PDF (cairo called directly).
+namespace direct {
+
+void setColor(int r, int g, int b, int a);
+void circle(float x, float y, float radius, bool fill);
+void rect(float x, float y, float w, float h, bool fill);
+void line(float x1, float y1, float x2, float y2);
+void triangle(const float* v, bool fill);
+void curve(const float* v, bool fill);
+void bezier(const float* v, bool fill);
+// A multi-vertex outline: filled by the odd rule, or a line loop or strip.
+void polygon(const float* xy, int count, bool fill, bool close);
+// Catmull-Rom points of a run of curve vertices, as a shape draws them.
+void curveRun(const float* xy, int count, std::vector<float>& out);
+void text(const std::string& s, float x, float y);
+
+// Screen side of the screen-only frames.
+void drawScreen(const std::vector<Item>& items);
+
+// A PDF page set up as a recording starts: line width, background paint
+// and font family.
+struct Page {
+    Page(const std::string& path, int w, int h);
+    ~Page();
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// Both sides of a mixed frame, onto an open page.
+void drawMixed(cairo_t* cr, const std::vector<Item>& items);
+
+void finishFill(cairo_t* cr, bool fill);
+
+} // namespace direct

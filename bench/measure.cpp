@@ -1,0 +1,255 @@
+#include "measure.h"
+
+#include "ofMain.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <utility>
+
+namespace {
+
+size_t allocations = 0;
+
+void* countedAllocation(size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+std::vector<Row>& rowTable() {
+    static std::vector<Row> table;
+    return table;
+}
+
+} // namespace
+
+void* operator new(size_t size) {
+    return countedAllocation(size);
+}
+
+void* operator new[](size_t size) {
+    return countedAllocation(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+
+size_t allocationCount() {
+    return allocations;
+}
+
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double secondsNow() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+double threadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+void finishGl() {
+    glFinish();
+}
+
+QuietStdout::QuietStdout() {
+    std::fflush(stdout);
+    saved = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    close(null);
+}
+
+QuietStdout::~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+}
+
+TempDir::TempDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vorlin-bench-XXXXXX";
+    if (char* made = mkdtemp(pattern.data()))
+        root = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!root.empty())
+        std::filesystem::remove_all(root, ignored);
+}
+
+long fileSize(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+void recordRow(const Row& row) {
+    for (Row& existing : rowTable())
+        if (existing.key == row.key) {
+            existing = row;
+            return;
+        }
+    rowTable().push_back(row);
+}
+
+const std::vector<Row>& rows() {
+    return rowTable();
+}
+
+const Row* findRow(const std::string& key) {
+    for (const Row& row : rowTable())
+        if (row.key == key)
+            return &row;
+    return nullptr;
+}
+
+double quantile(std::vector<double> values, double q) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const double at = q * (values.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - below) * (values[above] - values[below]);
+}
+
+double median(std::vector<double> values) {
+    return quantile(std::move(values), 0.5);
+}
+
+PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void()>& project,
+                    const std::function<void()>& baseline) {
+    std::vector<double> projectTimes, baselineTimes, ratios, projectCpu, baselineCpu;
+    size_t projectAllocations = 0, baselineAllocations = 0;
+    double cpu = 0.0;
+    auto timed = [&cpu](const std::function<void()>& frame, size_t& allocationsMade) {
+        finishGl();
+        const size_t before = allocationCount();
+        const double cpuStart = threadSeconds();
+        const double start = secondsNow();
+        frame();
+        finishGl();
+        const double elapsed = secondsNow() - start;
+        cpu = threadSeconds() - cpuStart;
+        allocationsMade += allocationCount() - before;
+        return elapsed;
+    };
+    bool projectFirst = true;
+    for (auto _ : state) {
+        double projectTotal = 0.0;
+        for (int i = 0; i < pairs; ++i) {
+            double p, b, pCpu, bCpu;
+            if (projectFirst) {
+                p = timed(project, projectAllocations);
+                pCpu = cpu;
+                b = timed(baseline, baselineAllocations);
+                bCpu = cpu;
+            } else {
+                b = timed(baseline, baselineAllocations);
+                bCpu = cpu;
+                p = timed(project, projectAllocations);
+                pCpu = cpu;
+            }
+            projectCpu.push_back(pCpu);
+            baselineCpu.push_back(bCpu);
+            projectFirst = !projectFirst;
+            projectTotal += p;
+            projectTimes.push_back(p);
+            baselineTimes.push_back(b);
+            ratios.push_back(p / b);
+        }
+        state.SetIterationTime(projectTotal / pairs);
+    }
+    PairTimes out;
+    out.project = quantile(projectTimes, 0.0);
+    out.baseline = quantile(baselineTimes, 0.0);
+    out.ratio = out.project / out.baseline;
+    out.pairMedian = median(ratios);
+    out.spread = 0.5 * (quantile(ratios, 0.75) - quantile(ratios, 0.25));
+    out.cpuRatio = quantile(projectCpu, 0.0) / quantile(baselineCpu, 0.0);
+    const double frames = static_cast<double>(projectTimes.size());
+    out.projectAllocations = projectAllocations / frames;
+    out.baselineAllocations = baselineAllocations / frames;
+    state.counters["baseline_ms"] = out.baseline * 1e3;
+    state.counters["ratio"] = out.ratio;
+    state.counters["cpu_ratio"] = out.cpuRatio;
+    return out;
+}
+
+void clearFrame() {
+    const float* bg = ofBgColorPtr();
+    glClearColor(bg[0], bg[1], bg[2], bg[3]);
+    ofSetupScreen();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+namespace {
+
+std::vector<unsigned char> drawnPixels(const std::function<void()>& frame) {
+    clearFrame();
+    frame();
+    glFinish();
+    std::vector<unsigned char> rgba(static_cast<size_t>(benchWidth) * benchHeight * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, benchWidth, benchHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+} // namespace
+
+size_t differingPixels(const std::function<void()>& frame, const std::function<void()>& baseline) {
+    const std::vector<unsigned char> a = drawnPixels(frame), b = drawnPixels(baseline);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return differing;
+}
+
+std::string pairNote(const PairTimes& t) {
+    char note[128];
+    std::snprintf(note, sizeof note, "pairs %.3f ±%.3f, main thread CPU %.3f", t.pairMedian,
+                  t.spread, t.cpuRatio);
+    return note;
+}

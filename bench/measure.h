@@ -1,0 +1,112 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Window the benchmarks draw in: the demo's size.
+const int benchWidth = 1024;
+const int benchHeight = 768;
+
+// Every operator new in the process bumps this; the benchmarks read it
+// around the drawing they time.
+size_t allocationCount();
+
+// Bytes the C heap holds right now (cairo, fontconfig, GLU and the C++
+// heap all allocate from it).
+size_t heapInUse();
+
+double secondsNow();
+// CPU time of the calling thread: the canvas's and the kit's own work, and
+// cairo's, without the driver's rasterising threads or waits.
+double threadSeconds();
+
+// Drains the GL pipeline and gives the time it took to get there, so a
+// measured frame includes the rasterising it asked for.
+void finishGl();
+
+// Stdout goes to /dev/null for as long as it lives: the canvas prints a
+// line per recording, thousands of them here.
+class QuietStdout {
+  public:
+    QuietStdout();
+    ~QuietStdout();
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+  private:
+    int saved;
+};
+
+// A fresh directory, removed with its contents afterwards.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return root; }
+    std::string operator/(const std::string& name) const { return root + "/" + name; }
+
+  private:
+    std::string root;
+};
+
+long fileSize(const std::string& path);
+
+// One line of the summary printed after the run. project and baseline are
+// in the row's unit; ratio is what the target applies to.
+struct Row {
+    std::string key;
+    std::string what;
+    double project;
+    double baseline;
+    std::string unit;
+    double ratio;
+    double target; // 0: reported only
+    std::string note;
+};
+
+void recordRow(const Row& row);
+const std::vector<Row>& rows();
+const Row* findRow(const std::string& key);
+
+// Times `pairs` project and baseline frames in alternation (the order flips
+// every pair so neither side always runs on a warmer cache) and reports the
+// project's frame time to the benchmark library. Each callable draws one
+// whole frame; both are followed by glFinish inside the timed span.
+//
+// Other work on the machine only ever adds time, so the headline ratio is
+// that of the fastest frames of each side; the median of the per-pair
+// ratios and its spread are kept to show how noisy the run was.
+struct PairTimes {
+    double project;            // fastest frame, seconds
+    double baseline;           // fastest frame, seconds
+    double ratio;              // project / baseline
+    double pairMedian;         // median of the per-pair ratios
+    double spread;             // half the interquartile range of those ratios
+    double cpuRatio;           // fastest over fastest, main thread CPU time alone
+    double projectAllocations; // operator new calls per project frame
+    double baselineAllocations;
+};
+
+PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void()>& project,
+                    const std::function<void()>& baseline);
+
+// "±spread, main thread CPU ratio" for a row's notes.
+std::string pairNote(const PairTimes& t);
+
+double median(std::vector<double> values);
+double quantile(std::vector<double> values, double q);
+
+// Clears the window to the background, draws frame and counts the pixels
+// where it differs from baseline drawn the same way: the check that a
+// baseline really draws what the project draws.
+size_t differingPixels(const std::function<void()>& frame, const std::function<void()>& baseline);
+
+// Starts a frame as the kit's loop does.
+void clearFrame();

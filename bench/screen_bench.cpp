@@ -1,0 +1,42 @@
+// The screen side: N primitives a frame through the kit against plain GL
+// vertex arrays drawing the same geometry, with the allocations the kit
+// makes on the way counted.
+
+#include "direct.h"
+#include "measure.h"
+#include "workload.h"
+
+#include "ofMain.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void screenFrame(benchmark::State& state) {
+    const int n = int(state.range(0)), pairs = int(state.range(1));
+    const std::vector<Item> items = screenItems(n, 4321);
+    auto project = [&] { drawThroughKit(items); };
+    auto baseline = [&] { direct::drawScreen(items); };
+    // The kit's buffers grow to their working size on first use.
+    drawThroughKit(items);
+    const size_t pixels = differingPixels(project, baseline);
+    const PairTimes t = timePairs(state, pairs, project, baseline);
+    const double perCall = t.projectAllocations / n;
+    state.counters["allocs_per_call"] = perCall;
+    char note[160];
+    std::snprintf(note, sizeof note, "%.3g allocations per call, %zu pixels differ", perCall,
+                  pixels);
+    recordRow({"screen/" + std::to_string(n),
+               "b. screen frame, " + std::to_string(n / 1000) + ",000 primitives", t.project * 1e3,
+               t.baseline * 1e3, "ms", t.ratio, 1.2, pairNote(t) + "; " + note});
+}
+BENCHMARK(screenFrame)
+    ->Args({1000, 150})
+    ->Args({10000, 40})
+    ->Args({100000, 6})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
