@@ -7,11 +7,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 // One sixth in single precision, applied as a product.
 const float catmullRomFactor = 0.16666667f;
+
+// The largest font size FreeType scales glyphs to.
+const float maxFontSize = 65535.0f;
 
 // Truncation toward zero that stays defined for values no int can hold.
 int truncateToInt(float value) {
@@ -149,7 +153,9 @@ void duoCanvas::disableDraw() {
 
 void duoCanvas::setLineWidth(float lineWidth) {
     strokeSize = lineWidth;
-    if (bOutput)
+    // cairo would write a non-finite width into the page as "nan w", which
+    // readers reject; the PDF keeps the width it had.
+    if (bOutput && std::isfinite(lineWidth))
         cairo_set_line_width(cr, lineWidth);
     ofSetLineWidth(lineWidth);
 }
@@ -263,17 +269,24 @@ void duoCanvas::drawString(std::string text, float x, float y, float size) {
     if (cr != nullptr && bOutput) {
         pushMatrix();
         translate(x, y);
-        cairo_set_font_size(cr, size);
-        // cairo fails the whole context on ill-formed UTF-8.
-        if (duoIsValidUtf8(text))
-            cairo_text_path(cr, text.c_str());
-        else
-            cairo_text_path(cr, duoRepairUtf8(text).c_str());
+        // Past the size FreeType can scale to, cairo fails the whole context
+        // and leaks the font it was making, so such text is left out of the
+        // PDF.
+        if (!(std::fabs(size) > maxFontSize)) {
+            cairo_set_font_size(cr, size);
+            // cairo fails the whole context on ill-formed UTF-8.
+            if (duoIsValidUtf8(text))
+                cairo_text_path(cr, text.c_str());
+            else
+                cairo_text_path(cr, duoRepairUtf8(text).c_str());
+        }
         finishByFill();
         popMatrix();
     }
+    // The kit takes its own copy; handing over ours spares a heap copy per
+    // call for text too long for the string's inline buffer.
     if (bDraw)
-        ofDrawBitmapString(text, x, y);
+        ofDrawBitmapString(std::move(text), x, y);
 }
 
 // ---- primitives ----
@@ -310,7 +323,11 @@ void duoCanvas::circle(float x, float y, float radius) {
 void duoCanvas::arc(double x, double y, double radius, double angle1, double angle2) {
     if (!bOutput)
         return;
-    cairo_arc(cr, x, y, radius, angle1, angle2);
+    // cairo_arc never returns for an infinite radius or angle and aborts on
+    // a NaN angle, so such an arc adds nothing; the path is still finished.
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(radius) && std::isfinite(angle1) &&
+        std::isfinite(angle2))
+        cairo_arc(cr, x, y, radius, angle1, angle2);
     finishByFill();
 }
 

@@ -1,0 +1,691 @@
+// Turns arbitrary bytes into a sequence of duoCanvas calls, drawn in a real
+// GL context and recorded into real files. After every recording completes
+// (by end, by a second begin or by the destructor) the outcome must be one
+// of two: a new file that qpdf finds sound and poppler renders, with
+// "PDF Saved..." printed by end; or one line on standard error naming the
+// file, with the earlier file left exactly as it was. Anything else aborts.
+
+#include "duoCanvas.h"
+#include "ofMain.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+#include <qpdf/Pl_Discard.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- reading the input ----
+
+class Input {
+  public:
+    Input(const uint8_t* data, size_t size) : at(data), end(data + size) {}
+    bool empty() const { return at >= end; }
+    uint8_t byte() { return at < end ? *at++ : 0; }
+    uint32_t u32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | byte();
+        return v;
+    }
+
+    // Mostly ordinary coordinates, often the values that break things.
+    double number() {
+        const uint8_t kind = byte();
+        switch (kind % 16) {
+        case 0:
+            return 0.0;
+        case 1:
+            return -0.0;
+        case 2:
+            return NAN;
+        case 3:
+            return INFINITY;
+        case 4:
+            return -INFINITY;
+        case 5:
+            return FLT_MAX;
+        case 6:
+            return -FLT_MAX;
+        case 7:
+            return (kind & 16 ? -1 : 1) * std::ldexp(1.0, 20 + byte() % 100);
+        case 8:
+            return FLT_MIN / (1 + byte());
+        case 9: {
+            float f;
+            const uint32_t bits = u32();
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        }
+        default: {
+            const int16_t v = static_cast<int16_t>(byte() << 8 | byte());
+            return v / 64.0;
+        }
+        }
+    }
+    float f() { return static_cast<float>(number()); }
+
+    // An arc costs cairo work and memory in proportion to its turns and
+    // its radius: a circle of radius 1e33 alone takes seconds and makes a
+    // valid 16 MB page (cairo's coordinates wrap there anyway), and an arc
+    // of 65536 turns, cairo's own limit, stroked at radius 60 takes seconds
+    // and over 300 MB. Radii are therefore kept within twice cairo's
+    // coordinate range, and only one arc an input, of radius 1 at most,
+    // gets the turns it asked for.
+    void boundArc(double& radius, double& angle1, double& angle2) {
+        const double range = 16777216.0, turns = 64 * M_PI;
+        if (std::fabs(radius) > range)
+            radius = std::copysign(range, radius);
+        if (std::fabs(angle2 - angle1) > turns && (std::fabs(radius) > 1 || longArcs++ > 0))
+            angle2 = angle1 + std::fmod(angle2 - angle1, turns);
+    }
+    int longArcs = 0;
+
+    int integer() {
+        const uint8_t kind = byte();
+        switch (kind % 8) {
+        case 0:
+            return 0;
+        case 1:
+            return INT_MAX;
+        case 2:
+            return INT_MIN;
+        case 3:
+            return -static_cast<int>(byte());
+        case 4:
+            return static_cast<int>(u32());
+        default:
+            return byte() | (kind & 8 ? 0x100 : 0);
+        }
+    }
+
+    // Bytes as they come: valid UTF-8 or not.
+    std::string text() {
+        const size_t length = std::min<size_t>(byte() % 48, static_cast<size_t>(end - at));
+        std::string s(reinterpret_cast<const char*>(at), length);
+        at += length;
+        return s;
+    }
+
+  private:
+    const uint8_t* at;
+    const uint8_t* end;
+};
+
+// ---- checking what a recording left ----
+
+// Straight to the descriptor: stderr may be the canvas's captured stream.
+[[noreturn]] void fault(const std::string& what) {
+    dprintf(2, "canvas_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct FileState {
+    bool exists = false;
+    ino_t inode = 0;
+    std::string bytes;
+};
+
+FileState stateOf(const std::string& path) {
+    FileState s;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        s.exists = true;
+        s.inode = st.st_ino;
+        s.bytes = S_ISREG(st.st_mode) ? readAll(path) : std::string("<not a file>");
+    }
+    return s;
+}
+
+// What `qpdf --check` looks at: the file parses without recovery, every
+// stream decodes, the page's content parses, and nothing was warned about.
+class ContentSink : public QPDFObjectHandle::ParserCallbacks {
+  public:
+    void handleObject(QPDFObjectHandle) override {}
+    void handleEOF() override {}
+};
+
+// cairo 1.16 lists a group's XObject in a resource dictionary once for each
+// time the group is painted, so drawing again with a popped group as source
+// gives "/x9 11 0 R /x9 11 0 R". A repeated key naming the same object both
+// times changes nothing for any reader; any other duplicate is a fault.
+bool isRepeatedSameReference(const std::string& path, const QPDFExc& warning) {
+    const std::string message = warning.getMessageDetail();
+    const std::string prefix = "dictionary has duplicated key ";
+    if (message.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string key = message.substr(prefix.size(), message.find(';') - prefix.size());
+    const std::string bytes = readAll(path);
+    const size_t from = static_cast<size_t>(warning.getFilePosition());
+    const size_t to = bytes.find(">>", from);
+    if (from > bytes.size() || to == std::string::npos)
+        return false;
+    const std::string body = bytes.substr(from, to - from);
+    if (body.find("<<") != std::string::npos)
+        return false;
+    std::istringstream tokens(body);
+    std::string name, object, generation, r, first;
+    int seen = 0;
+    while (tokens >> name >> object >> generation >> r) {
+        if (r != "R")
+            return false;
+        if (name != key)
+            continue;
+        const std::string value = object + " " + generation;
+        if (seen++ == 0)
+            first = value;
+        else if (value != first)
+            return false;
+    }
+    return seen > 1;
+}
+
+void checkWithQpdf(const std::string& path) {
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
+        pdf.processFile(path.c_str());
+        for (QPDFObjectHandle& obj : pdf.getAllObjects()) {
+            Pl_Discard discard;
+            if (obj.isStream() && !obj.pipeStreamData(&discard, 0, qpdf_dl_all))
+                fault(path + ": a stream does not decode");
+        }
+        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+        if (pages.size() != 1)
+            fault(path + ": " + std::to_string(pages.size()) + " pages, not 1");
+        ContentSink sink;
+        pages[0].parsePageContents(&sink);
+        // Taking the warnings clears them, so they are taken once.
+        for (const QPDFExc& warning : pdf.getWarnings())
+            if (!isRepeatedSameReference(path, warning))
+                fault(path + ": qpdf warns: " + warning.what());
+    } catch (const std::exception& e) {
+        fault(path + ": qpdf: " + e.what());
+    }
+}
+
+int popplerErrors = 0;
+std::string firstPopplerError;
+
+void popplerError(const std::string& message, void*) {
+    if (popplerErrors++ == 0)
+        firstPopplerError = message;
+}
+
+void checkWithPoppler(const std::string& path, double width, double height) {
+    popplerErrors = 0;
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+    if (!doc || doc->pages() != 1)
+        fault(path + ": poppler cannot open it");
+    std::unique_ptr<poppler::page> page(doc->create_page(0));
+    if (!page)
+        fault(path + ": poppler has no page");
+    // Every operator of the page runs through the rasteriser whatever part
+    // of the page is drawn, so a corner of at most 64 x 64 points is enough,
+    // and keeps pages of any size or shape quick.
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::rectf box = page->page_rect();
+    const int sliceW = static_cast<int>(std::min(64.0, std::fabs(box.width())));
+    const int sliceH = static_cast<int>(std::min(64.0, std::fabs(box.height())));
+    const poppler::image image = renderer.render_page(page.get(), 72, 72, 0, 0, sliceW, sliceH);
+    if (width >= 1 && height >= 1 && !image.is_valid())
+        fault(path + ": poppler does not render it");
+    if (popplerErrors > 0)
+        fault(path + ": poppler reports: " + firstPopplerError);
+}
+
+// ---- standard output and error, as the canvas writes them ----
+
+// The canvas writes through stdio; the fuzzer's and sanitizers' own reports
+// do not, so swapping the streams catches exactly what the canvas says.
+class Said {
+  public:
+    void start() {
+        out = open_memstream(&outText, &outLength);
+        err = open_memstream(&errText, &errLength);
+        realOut = stdout;
+        realErr = stderr;
+        stdout = out;
+        stderr = err;
+        outSeen = errSeen = 0;
+    }
+    void stop() {
+        stdout = realOut;
+        stderr = realErr;
+        std::fclose(out);
+        std::fclose(err);
+        std::free(outText);
+        std::free(errText);
+    }
+    // The real streams while the fuzzer itself works, so that what the
+    // checking libraries print is not taken for the canvas's words.
+    void pause() {
+        stdout = realOut;
+        stderr = realErr;
+    }
+    void resume() {
+        stdout = out;
+        stderr = err;
+    }
+    // What was written since the last call.
+    std::string newOut() { return take(out, outText, outLength, outSeen); }
+    std::string newErr() { return take(err, errText, errLength, errSeen); }
+
+  private:
+    static std::string take(FILE* f, char*& text, size_t& length, size_t& seen) {
+        std::fflush(f);
+        std::string s(text + seen, length - seen);
+        seen = length;
+        return s;
+    }
+    FILE *out = nullptr, *err = nullptr, *realOut = nullptr, *realErr = nullptr;
+    char *outText = nullptr, *errText = nullptr;
+    size_t outLength = 0, errLength = 0, outSeen = 0, errSeen = 0;
+};
+
+Said said;
+
+// ---- the recording being followed ----
+
+std::string scratchDir, dataDir, workDir;
+const char* const names[] = {"f.pdf", "g.pdf", "missing/f.pdf", ""};
+
+struct Open {
+    bool active = false;
+    std::string name, path;
+    int w = 0, h = 0;
+    FileState before;
+};
+
+unsigned long long recordings = 0, saved = 0;
+
+std::vector<std::string> leftovers() {
+    std::vector<std::string> found;
+    if (DIR* d = opendir(dataDir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != ".." && n != "f.pdf" && n != "g.pdf")
+                found.push_back(n);
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+// The recording just completed; byEnd: end() did it, so only it may say
+// "PDF Saved...". nextName: a recording begun in its place, whose temporary
+// file may be there.
+void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
+    const std::string out = said.newOut();
+    const std::string err = said.newErr();
+    const FileState now = stateOf(rec.path);
+    ++recordings;
+    const bool replaced = now.exists && (!rec.before.exists || now.inode != rec.before.inode);
+    if (replaced) {
+        ++saved;
+        if (out != (byEnd ? "PDF Saved...\n" : ""))
+            fault("saved " + rec.path + " but printed \"" + out + "\"");
+        if (!err.empty())
+            fault("saved " + rec.path + " but reported \"" + err + "\"");
+        said.pause();
+        checkWithQpdf(rec.path);
+        checkWithPoppler(rec.path, rec.w, rec.h);
+        said.resume();
+    } else {
+        if (now.exists != rec.before.exists || now.bytes != rec.before.bytes)
+            fault(rec.path + " changed without being replaced whole");
+        if (!out.empty())
+            fault("nothing saved to " + rec.path + " but printed \"" + out + "\"");
+        const std::string expected = "duoCanvas: could not save " + rec.path + ": ";
+        if (err.compare(0, expected.size(), expected) != 0 ||
+            std::count(err.begin(), err.end(), '\n') != 1 || err.size() <= expected.size() + 1)
+            fault("nothing saved to " + rec.path + "; the report was \"" + err + "\"");
+    }
+    std::vector<std::string> left = leftovers();
+    const std::string nextTemporary = nextName + ".";
+    left.erase(std::remove_if(left.begin(), left.end(),
+                              [&](const std::string& n) {
+                                  return !nextName.empty() &&
+                                         n.compare(0, nextTemporary.size(), nextTemporary) == 0;
+                              }),
+               left.end());
+    if (!left.empty())
+        fault("left behind in the data folder: " + left.front());
+    rec.active = false;
+}
+
+void expectSilence(const char* after) {
+    const std::string out = said.newOut();
+    const std::string err = said.newErr();
+    if (!out.empty() || !err.empty())
+        fault(std::string(after) + " printed \"" + out + err + "\"");
+}
+
+void resetScreen() {
+    ofBackground(80, 80, 80);
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    ofFill();
+    ofSetLineWidth(1);
+    ofDisableAlphaBlending();
+    glMatrixMode(GL_MODELVIEW);
+    GLint depth = 1;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    for (; depth > 1; --depth)
+        glPopMatrix();
+    ofSetupScreen();
+    glClear(GL_COLOR_BUFFER_BIT);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+// CANVAS_FUZZ_TRACE=1 names each call as it is made, to find the one that
+// hangs or crashes in a saved input.
+const bool trace = std::getenv("CANVAS_FUZZ_TRACE") != nullptr;
+
+void run(Input& in) {
+    Open rec;
+    ofColor colour;
+    {
+        duoCanvas canvas;
+        for (int step = 0; step < 256 && !in.empty(); ++step) {
+            const uint8_t op = in.byte() % 40;
+            if (trace)
+                dprintf(2, "canvas_fuzz: step %d op %d\n", step, op);
+            switch (op) {
+            case 0: {
+                const std::string name = names[in.byte() % 4];
+                const int w = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
+                const int h = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
+                const int format = in.integer();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: begin \"%s\" %d x %d\n", name.c_str(), w, h);
+                if (name.empty()) {
+                    canvas.begin(name, w, h, format);
+                    const std::string err = said.newErr();
+                    if (said.newOut() != "" || std::count(err.begin(), err.end(), '\n') != 1)
+                        fault("begin without a name said \"" + err + "\"");
+                    break;
+                }
+                const std::string path = dataDir + "/" + name;
+                if (!rec.active)
+                    rec.before = stateOf(path);
+                canvas.begin(name, w, h, format);
+                if (rec.active)
+                    checkCompleted(rec, false, name);
+                rec.active = true;
+                rec.name = name;
+                rec.path = "../../../data/" + name;
+                rec.w = w;
+                rec.h = h;
+                rec.before = stateOf(path);
+                break;
+            }
+            case 1:
+                canvas.end();
+                if (rec.active)
+                    checkCompleted(rec, true);
+                else
+                    expectSilence("end without a recording");
+                break;
+            case 2:
+                canvas.enableDraw();
+                break;
+            case 3:
+                canvas.disableDraw();
+                break;
+            case 4: {
+                const float width = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: setLineWidth %g\n", width);
+                canvas.setLineWidth(width);
+                break;
+            }
+            case 5: {
+                const float r = in.f(), g = in.f(), b = in.f(), a = in.f();
+                canvas.setStrokeColor(r, g, b, a);
+                break;
+            }
+            case 6:
+                colour = ofColor(in.f(), in.f(), in.f(), in.f());
+                canvas.setStrokeColor(colour);
+                break;
+            case 7:
+                canvas.noStoke();
+                break;
+            case 8:
+                canvas.noFill();
+                break;
+            case 9:
+                canvas.fill();
+                break;
+            case 10:
+                canvas.setColor(in.integer());
+                break;
+            case 11:
+                colour = ofColor(in.f(), in.f(), in.f(), in.f());
+                canvas.setColor(colour);
+                break;
+            case 12: {
+                const int r = in.integer(), g = in.integer(), b = in.integer(), a = in.integer();
+                canvas.setColor(r, g, b, a);
+                break;
+            }
+            case 13:
+                canvas.pushClippingGroup();
+                break;
+            case 14:
+                canvas.popClippingGroup();
+                break;
+            case 15: {
+                const float x = in.f(), y = in.f();
+                canvas.translate(x, y);
+                break;
+            }
+            case 16:
+                canvas.rotate(in.f());
+                break;
+            case 17: {
+                const float x = in.f(), y = in.f();
+                canvas.scale(x, y);
+                break;
+            }
+            case 18:
+                canvas.pushMatrix();
+                break;
+            case 19:
+                canvas.popMatrix();
+                break;
+            case 20:
+                canvas.clear();
+                break;
+            case 21:
+                canvas.setTypeFace(in.byte() % 2 ? "Liberation Sans" : in.text());
+                break;
+            case 22: {
+                const std::string text = in.text();
+                const float x = in.f(), y = in.f(), size = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: drawString %zu bytes at %g %g size %g\n", text.size(),
+                            x, y, size);
+                canvas.drawString(text, x, y, size);
+                break;
+            }
+            case 23: {
+                const float x = in.f(), y = in.f(), w = in.f(), h = in.f();
+                canvas.rect(x, y, w, h);
+                break;
+            }
+            case 24: {
+                const float x = in.f(), y = in.f();
+                double r = in.f(), a1 = 0, a2 = 2 * M_PI;
+                in.boundArc(r, a1, a2);
+                if (trace)
+                    dprintf(2, "canvas_fuzz: circle %g %g %g\n", x, y, r);
+                canvas.circle(x, y, static_cast<float>(r));
+                break;
+            }
+            case 25: {
+                const double x = in.number(), y = in.number();
+                double r = in.number(), a1 = in.number(), a2 = in.number();
+                in.boundArc(r, a1, a2);
+                if (trace)
+                    dprintf(2, "canvas_fuzz: arc %g %g %g %g %g\n", x, y, r, a1, a2);
+                canvas.arc(x, y, r, a1, a2);
+                break;
+            }
+            case 26: {
+                const float x1 = in.f(), y1 = in.f(), x2 = in.f(), y2 = in.f();
+                canvas.line(x1, y1, x2, y2);
+                break;
+            }
+            case 27:
+            case 28: {
+                float p[8];
+                for (float& v : p)
+                    v = in.f();
+                if (op == 27)
+                    canvas.bezier(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+                else
+                    canvas.curve(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+                break;
+            }
+            case 29: {
+                float p[6];
+                for (float& v : p)
+                    v = in.f();
+                canvas.triangle(p[0], p[1], p[2], p[3], p[4], p[5]);
+                break;
+            }
+            case 30:
+                canvas.beginShape();
+                break;
+            case 31:
+                canvas.endShape(in.byte() % 2);
+                break;
+            case 32:
+            case 33: {
+                // Runs of vertices, so shapes have something to tessellate.
+                const int count = 1 + in.byte() % 8;
+                for (int i = 0; i < count; ++i) {
+                    const float x = in.f(), y = in.f();
+                    if (op == 32)
+                        canvas.vertex(x, y);
+                    else
+                        canvas.curveVertex(x, y);
+                }
+                break;
+            }
+            case 34: {
+                float p[6];
+                for (float& v : p)
+                    v = in.f();
+                canvas.bezierVertex(p[0], p[1], p[2], p[3], p[4], p[5]);
+                break;
+            }
+            case 35:
+                if (rec.active && canvas.getCairoPtr() == nullptr)
+                    fault("no cairo context while recording");
+                break;
+            case 36:
+                ofSetRectMode(in.byte() % 2 ? OF_RECTMODE_CENTER : OF_RECTMODE_CORNER);
+                break;
+            default:
+                // Plain drawing is the common case in a real frame.
+                canvas.rect(in.byte(), in.byte(), in.byte() % 64, in.byte() % 64);
+                break;
+            }
+        }
+    }
+    if (rec.active)
+        checkCompleted(rec, false);
+    else
+        expectSilence("the destructor");
+}
+
+// Removes the scratch folder and tells how many recordings were checked. In
+// fork mode each worker's output is dropped, so the counts can also be
+// appended to the file CANVAS_FUZZ_STATS names.
+void report() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDir, ignored);
+    if (recordings == 0)
+        return;
+    dprintf(2, "canvas_fuzz: %llu recordings completed, %llu saved\n", recordings, saved);
+    if (const char* stats = std::getenv("CANVAS_FUZZ_STATS"))
+        if (FILE* f = std::fopen(stats, "a")) {
+            std::fprintf(f, "%llu %llu\n", recordings, saved);
+            std::fclose(f);
+        }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/canvas-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        fault("cannot make a scratch folder");
+    const std::string base = pattern;
+    scratchDir = base;
+    const std::string work = base + "/app/Contents/MacOS";
+    dataDir = base + "/data";
+    for (const std::string& dir : {base + "/app", base + "/app/Contents", work, dataDir})
+        mkdir(dir.c_str(), 0755);
+    workDir = work;
+    poppler::set_debug_error_function(popplerError, nullptr);
+    static ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
+    std::atexit(report);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Input in(data, size);
+    // Only while an input runs, so that libFuzzer's own paths stay relative
+    // to where it was started.
+    char started[4096];
+    if (getcwd(started, sizeof started) == nullptr || chdir(workDir.c_str()) != 0)
+        fault("cannot enter " + workDir);
+    resetScreen();
+    said.start();
+    run(in);
+    said.stop();
+    // Files from this input must not shape the next one.
+    unlink((dataDir + "/f.pdf").c_str());
+    unlink((dataDir + "/g.pdf").c_str());
+    if (chdir(started) != 0)
+        fault("cannot return to " + std::string(started));
+    return 0;
+}

@@ -1,0 +1,264 @@
+// Recordings that cannot be saved: each fault must be reported on one line
+// of standard error, leave the file the user already had exactly as it was,
+// leave nothing behind, and never stop the screen from drawing.
+
+#include "duoCanvas.h"
+#include "glScreen.h"
+#include "pdfContent.h"
+#include "process.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char resolvedName[] = "../../../data/type.pdf";
+
+struct Captured {
+    std::string out, err;
+};
+
+Captured capture(const std::function<void()>& f) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    f();
+    Captured c;
+    c.out = testing::internal::GetCapturedStdout();
+    c.err = testing::internal::GetCapturedStderr();
+    return c;
+}
+
+// Everything below dir: "d" for a folder, the bytes for a file.
+std::map<std::string, std::string> tree(const std::string& dir) {
+    std::map<std::string, std::string> found;
+    std::error_code ec;
+    if (!fs::exists(dir, ec))
+        return found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        found[fs::relative(entry.path(), dir).string()] =
+            entry.is_directory() ? std::string("d") : readFile(entry.path().string());
+    return found;
+}
+
+// A small file system of its own, so that filling it up harms nothing else.
+class Tmpfs {
+  public:
+    bool mount(const std::string& at, const std::string& size) {
+        makeDirs(at);
+        const std::string options = "size=" + size + ",mode=0755";
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            failure = std::strerror(errno);
+            return false;
+        }
+        where = at;
+        return true;
+    }
+    ~Tmpfs() {
+        if (!where.empty())
+            umount2(where.c_str(), MNT_DETACH);
+    }
+    std::string failure;
+
+  private:
+    std::string where;
+};
+
+// Writes until the file system refuses another byte.
+bool fillUp(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    static const char block[4096] = {};
+    size_t chunk = sizeof block;
+    while (chunk > 0)
+        if (std::fwrite(block, 1, chunk, f) != chunk)
+            chunk /= 2;
+    const bool full = errno == ENOSPC;
+    std::fclose(f);
+    return full;
+}
+
+// The data folder the fault happens in, prepared under root. Returns a
+// reason to skip when this machine cannot produce the fault.
+struct Fault {
+    const char* name;
+    int reasonErrno; // what the message must name
+    int lines;       // how much the failing recording draws
+    std::string (*arrange)(const std::string& root, Tmpfs& disk);
+    bool asNonRoot; // root may write anywhere; the fault needs someone else
+};
+
+// A PDF the user already has: made by a recording that worked.
+std::string keepPrevious(const std::string& root) {
+    const std::string data = root + "/data";
+    WorkingDir in(dataLayout(root));
+    duoCanvas canvas;
+    canvas.begin("type.pdf", 100, 80, 0);
+    canvas.setColor(0, 0, 255, 255);
+    canvas.rect(10, 10, 30, 30);
+    const Captured said = capture([&] { canvas.end(); });
+    if (said.out != "PDF Saved...\n" || !readPdf(data + "/type.pdf").passesCheck)
+        return "could not make the earlier PDF: " + said.err;
+    return "";
+}
+
+std::string noDataFolder(const std::string&, Tmpfs&) {
+    return "";
+}
+
+std::string unwritableFolder(const std::string& root, Tmpfs&) {
+    const std::string data = root + "/data";
+    const std::string made = keepPrevious(root);
+    if (!made.empty())
+        return made;
+    chmod(data.c_str(), 0555);
+    return "";
+}
+
+std::string fullDisk(const std::string& root, Tmpfs& disk) {
+    const std::string data = root + "/data";
+    if (!disk.mount(data, "256k"))
+        return "cannot mount a small tmpfs to fill up (" + disk.failure + ")";
+    const std::string made = keepPrevious(root);
+    if (!made.empty())
+        return made;
+    if (!fillUp(data + "/filler"))
+        return "the tmpfs did not fill up";
+    return "";
+}
+
+std::string targetIsFolder(const std::string& root, Tmpfs&) {
+    makeDirs(root + "/data/type.pdf");
+    writeFile(root + "/data/type.pdf/inside.txt", "still here");
+    return "";
+}
+
+const Fault faults[] = {
+    {"NoDataFolder", ENOENT, 1, noDataFolder, false},
+    {"UnwritableFolder", EACCES, 1, unwritableFolder, true},
+    // Small enough to fail only when the buffered bytes are flushed at the
+    // close, and large enough to fail in cairo's own writes mid-document.
+    {"FullDiskAtClose", ENOSPC, 1, fullDisk, false},
+    {"FullDiskMidDocument", ENOSPC, 8000, fullDisk, false},
+    {"TargetIsAFolder", EISDIR, 1, targetIsFolder, false},
+};
+
+enum class Ending { End, Destructor };
+
+// Re-runs the current test as user nobody; returns a reason to skip, or ""
+// once the child has run it (its failures are then this test's failures).
+std::string runAsNobody() {
+    const char setpriv[] = "/usr/bin/setpriv";
+    if (access(setpriv, X_OK) != 0)
+        return "running as root and setpriv is missing, so no other user can run this case";
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "cannot find this test program to re-run it";
+    self[n] = '\0';
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    ChildProcess child;
+    if (!child.start(
+            {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--", self, filter}, "/"))
+        return "cannot start a child process";
+    const int status = child.waitForExit(60000);
+    const std::string out = child.out();
+    if (out.find("[  SKIPPED ]") != std::string::npos)
+        return "the case skipped as user nobody:\n" + out;
+    EXPECT_EQ(status, 0) << out << child.err();
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out << child.err();
+    return "";
+}
+
+class ExportFault : public testing::TestWithParam<std::tuple<Fault, Ending>> {};
+
+TEST_P(ExportFault, IsReportedAndLosesNothing) {
+    const Fault& fault = std::get<0>(GetParam());
+    const Ending ending = std::get<1>(GetParam());
+    if (fault.asNonRoot && geteuid() == 0) {
+        const std::string skip = runAsNobody();
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        return;
+    }
+
+    ScratchDir scratch;
+    Tmpfs disk; // after scratch: unmounted before the folder goes
+    const std::string work = dataLayout(scratch.path(), false);
+    const std::string skip = fault.arrange(scratch.path(), disk);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    const std::string data = scratch / "data";
+    const auto before = tree(data);
+    WorkingDir in(work);
+
+    ofBackground(40, 40, 40);
+    ofFill();
+    beginFrame();
+    const Captured said = capture([&] {
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 320, 240, 0);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(20, 20, 60, 60);
+        canvas.noFill();
+        // Scattered points keep the compressed page about as large as the
+        // drawing, well past the writer's buffer.
+        unsigned seed = 12345;
+        for (int i = 1; i < fault.lines; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            canvas.line(100 + (seed >> 8) % 20000 / 100.0f, 100 + (seed >> 12) % 13000 / 100.0f,
+                        100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
+        }
+        if (ending == Ending::End)
+            canvas.end();
+    });
+
+    EXPECT_EQ(said.out, "") << "a recording that failed must not claim it was saved";
+    EXPECT_EQ(std::count(said.err.begin(), said.err.end(), '\n'), 1) << said.err;
+    EXPECT_NE(said.err.find(resolvedName), std::string::npos) << said.err;
+    EXPECT_NE(said.err.find(std::strerror(fault.reasonErrno)), std::string::npos) << said.err;
+    EXPECT_EQ(tree(data), before) << "the earlier file changed or a temporary was left";
+    EXPECT_FALSE(fs::exists(scratch / "app/Contents/data"));
+
+    // The screen got the drawing and goes on drawing after the failure.
+    EXPECT_EQ(captureFrame().at(50, 50) & 0xffffff, 0xff0000u);
+    duoCanvas after;
+    after.fill();
+    after.setColor(0, 255, 0, 255);
+    after.rect(200, 20, 40, 40);
+    const Image frame = captureFrame();
+    EXPECT_EQ(frame.at(220, 40) & 0xffffff, 0x00ff00u);
+    EXPECT_EQ(frame.at(50, 50) & 0xffffff, 0xff0000u);
+}
+
+std::string caseName(const testing::TestParamInfo<std::tuple<Fault, Ending>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Ending::End ? "_End" : "_Destructor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ExportFault,
+                         testing::Combine(testing::ValuesIn(faults),
+                                          testing::Values(Ending::End, Ending::Destructor)),
+                         caseName);
+
+} // namespace
