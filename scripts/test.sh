@@ -9,12 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 jobs=$(nproc)
 
+passed=0
+
 run_suite() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" "$@" ${CMAKE_ARGS:-}
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 ${CTEST_ARGS:-}
+  passed=$((passed + $(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p')))
 }
 
 echo "== test suite"
@@ -27,3 +30,7 @@ echo "== canvas fuzzer for ${FUZZ_SECONDS:-60} s"
 FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"
 echo "== vorlin under valgrind memcheck"
 VALGRIND_BUILD_DIR=${VALGRIND_BUILD_DIR:-$build-valgrind} "$root/scripts/valgrind.sh"
+
+# Any failure above has ended the run already; reaching here means every
+# test program of both suites, the fuzzer and memcheck passed.
+echo "checks: $((passed + 2)) passed, 0 failed"

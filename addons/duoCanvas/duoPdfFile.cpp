@@ -49,7 +49,9 @@ void duoPdfFile::open(const std::string& targetPath) {
         removeTemporary();
         return;
     }
-    std::setvbuf(file, nullptr, _IOFBF, writeBufferSize);
+    if (!buffer)
+        buffer.reset(new char[writeBufferSize]);
+    std::setvbuf(file, buffer.get(), _IOFBF, writeBufferSize);
 }
 
 cairo_status_t duoPdfFile::write(void* closure, const unsigned char* data, unsigned int length) {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // The file a recording is written to. Bytes go to a temporary file beside
@@ -38,6 +39,9 @@ class duoPdfFile {
     void removeTemporary();
 
     std::FILE* file;
+    // Given to stdio, which ignores the size it is asked for otherwise;
+    // made once and kept for every later recording.
+    std::unique_ptr<char[]> buffer;
     std::string target;
     std::string temporaryPath;
     std::string reason;
