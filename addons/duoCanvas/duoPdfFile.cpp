@@ -49,8 +49,7 @@ void duoPdfFile::open(const std::string& targetPath) {
         removeTemporary();
         return;
     }
-    if (!buffer)
-        buffer.reset(new char[writeBufferSize]);
+    buffer.reset(new char[writeBufferSize]);
     std::setvbuf(file, buffer.get(), _IOFBF, writeBufferSize);
 }
 
@@ -74,6 +73,7 @@ bool duoPdfFile::commit() {
         if (std::fclose(file) != 0)
             fail(std::strerror(errno));
         file = nullptr;
+        buffer.reset();
     } else if (reason.empty()) {
         fail("no document was open");
     }
@@ -92,6 +92,7 @@ void duoPdfFile::discard() {
         std::fclose(file);
         file = nullptr;
     }
+    buffer.reset();
     removeTemporary();
 }
 

@@ -40,7 +40,7 @@ class duoPdfFile {
 
     std::FILE* file;
     // Given to stdio, which ignores the size it is asked for otherwise;
-    // made once and kept for every later recording.
+    // held only while a document is open.
     std::unique_ptr<char[]> buffer;
     std::string target;
     std::string temporaryPath;
