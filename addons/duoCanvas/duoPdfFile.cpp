@@ -10,9 +10,6 @@
 
 namespace {
 
-// Large enough that cairo's many small writes reach the kernel in few calls.
-const size_t writeBufferSize = 1 << 16;
-
 mode_t newFileMode() {
     // mkstemp makes the file private; a saved PDF should get the mode any
     // other new file of this process gets.
@@ -49,8 +46,6 @@ void duoPdfFile::open(const std::string& targetPath) {
         removeTemporary();
         return;
     }
-    buffer.reset(new char[writeBufferSize]);
-    std::setvbuf(file, buffer.get(), _IOFBF, writeBufferSize);
 }
 
 cairo_status_t duoPdfFile::write(void* closure, const unsigned char* data, unsigned int length) {
@@ -73,7 +68,6 @@ bool duoPdfFile::commit() {
         if (std::fclose(file) != 0)
             fail(std::strerror(errno));
         file = nullptr;
-        buffer.reset();
     } else if (reason.empty()) {
         fail("no document was open");
     }
@@ -92,7 +86,6 @@ void duoPdfFile::discard() {
         std::fclose(file);
         file = nullptr;
     }
-    buffer.reset();
     removeTemporary();
 }
 

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 // The file a recording is written to. Bytes go to a temporary file beside
@@ -39,9 +38,6 @@ class duoPdfFile {
     void removeTemporary();
 
     std::FILE* file;
-    // Given to stdio, which ignores the size it is asked for otherwise;
-    // held only while a document is open.
-    std::unique_ptr<char[]> buffer;
     std::string target;
     std::string temporaryPath;
     std::string reason;
