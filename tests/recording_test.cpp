@@ -581,4 +581,41 @@ TEST_F(Recording, NonFiniteTransformLeavesThePdfTransform) {
     beginFrame();
 }
 
+// Values cairo would write into the page in a form readers reject, or that
+// would hang or fail cairo, leave the page readable and the rest intact.
+TEST_F(Recording, ExtremeValuesKeepThePageReadable) {
+    const struct {
+        const char* name;
+        std::function<void(duoCanvas&)> call;
+    } cases[] = {
+        {"setLineWidth(NaN)", [](duoCanvas& c) { c.setLineWidth(NAN); }},
+        {"setLineWidth(inf)", [](duoCanvas& c) { c.setLineWidth(INFINITY); }},
+        {"setLineWidth(3e20)", [](duoCanvas& c) { c.setLineWidth(3e20f); }},
+        {"arc radius inf", [](duoCanvas& c) { c.arc(50, 50, INFINITY, 0, 1); }},
+        {"arc angle NaN", [](duoCanvas& c) { c.arc(50, 50, 10, NAN, 1); }},
+        {"arc angle inf", [](duoCanvas& c) { c.arc(50, 50, 10, 0, INFINITY); }},
+        {"drawString size 1e6", [](duoCanvas& c) { c.drawString("A", 10, 10, 1e6f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginFrame();
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 300, 200, 0);
+        canvas.setLineWidth(3);
+        c.call(canvas);
+        canvas.line(20, 30, 120, 130);
+        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        const PdfDocument doc = readPdf(dataFile("type.pdf"));
+        ASSERT_TRUE(doc.ok) << doc.error;
+        EXPECT_TRUE(doc.passesCheck);
+        const std::vector<Painted> painted = paintedPaths(doc);
+        ASSERT_GE(painted.size(), 2u);
+        const Painted& line = painted.back();
+        EXPECT_EQ(line.paint, "S");
+        EXPECT_DOUBLE_EQ(line.lineWidth, 3);
+        expectBox(bounds(line.points()), {20, 30, 120, 130});
+    }
+    beginFrame();
+}
+
 } // namespace

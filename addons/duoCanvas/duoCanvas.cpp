@@ -17,6 +17,9 @@ const float catmullRomFactor = 0.16666667f;
 // The largest font size FreeType scales glyphs to.
 const float maxFontSize = 65535.0f;
 
+// cairo writes whole numbers as integers; PDF readers take at most 32 bits.
+const float maxPdfInteger = 2147483648.0f;
+
 // Truncation toward zero that stays defined for values no int can hold.
 int truncateToInt(float value) {
     if (std::isnan(value))
@@ -153,9 +156,10 @@ void duoCanvas::disableDraw() {
 
 void duoCanvas::setLineWidth(float lineWidth) {
     strokeSize = lineWidth;
-    // cairo would write a non-finite width into the page as "nan w", which
-    // readers reject; the PDF keeps the width it had.
-    if (bOutput && std::isfinite(lineWidth))
+    // cairo writes a non-finite width as "nan w", and one past 2^31 as an
+    // integer too long for readers; either would spoil the page, so the PDF
+    // keeps the width it had.
+    if (bOutput && std::fabs(lineWidth) < maxPdfInteger)
         cairo_set_line_width(cr, lineWidth);
     ofSetLineWidth(lineWidth);
 }
