@@ -202,12 +202,15 @@ PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void
         state.SetIterationTime(projectTotal / pairs);
     }
     PairTimes out;
-    out.project = quantile(projectTimes, 0.0);
-    out.baseline = quantile(baselineTimes, 0.0);
-    out.ratio = out.project / out.baseline;
-    out.pairMedian = median(ratios);
+    std::vector<double> cpuRatios;
+    for (size_t i = 0; i < projectCpu.size(); ++i)
+        cpuRatios.push_back(projectCpu[i] / baselineCpu[i]);
+    out.project = median(projectTimes);
+    out.baseline = median(baselineTimes);
+    out.ratio = median(ratios);
+    out.fastestRatio = quantile(projectTimes, 0.0) / quantile(baselineTimes, 0.0);
     out.spread = 0.5 * (quantile(ratios, 0.75) - quantile(ratios, 0.25));
-    out.cpuRatio = quantile(projectCpu, 0.0) / quantile(baselineCpu, 0.0);
+    out.cpuRatio = median(cpuRatios);
     const double frames = static_cast<double>(projectTimes.size());
     out.projectAllocations = projectAllocations / frames;
     out.baselineAllocations = baselineAllocations / frames;
@@ -249,7 +252,7 @@ size_t differingPixels(const std::function<void()>& frame, const std::function<v
 
 std::string pairNote(const PairTimes& t) {
     char note[128];
-    std::snprintf(note, sizeof note, "pairs %.3f ±%.3f, main thread CPU %.3f", t.pairMedian,
-                  t.spread, t.cpuRatio);
+    std::snprintf(note, sizeof note, "±%.3f, fastest frames %.3f, main thread CPU %.3f", t.spread,
+                  t.fastestRatio, t.cpuRatio);
     return note;
 }

@@ -80,16 +80,17 @@ const Row* findRow(const std::string& key);
 // project's frame time to the benchmark library. Each callable draws one
 // whole frame; both are followed by glFinish inside the timed span.
 //
-// Other work on the machine only ever adds time, so the headline ratio is
-// that of the fastest frames of each side; the median of the per-pair
-// ratios and its spread are kept to show how noisy the run was.
+// The headline ratio is the median of the per-pair ratios: each pair runs
+// back to back, so a burst of other work on the machine spoils a pair or
+// two rather than one side's whole record, and the median sets those
+// pairs aside. The ratio of the fastest frames is kept beside it.
 struct PairTimes {
-    double project;            // fastest frame, seconds
-    double baseline;           // fastest frame, seconds
-    double ratio;              // project / baseline
-    double pairMedian;         // median of the per-pair ratios
-    double spread;             // half the interquartile range of those ratios
-    double cpuRatio;           // fastest over fastest, main thread CPU time alone
+    double project;            // median frame, seconds
+    double baseline;           // median frame, seconds
+    double ratio;              // median of the per-pair project / baseline ratios
+    double fastestRatio;       // fastest project frame over fastest baseline frame
+    double spread;             // half the interquartile range of the per-pair ratios
+    double cpuRatio;           // the same median, main thread CPU time alone
     double projectAllocations; // operator new calls per project frame
     double baselineAllocations;
 };

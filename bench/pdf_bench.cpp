@@ -179,19 +179,20 @@ void demoExport(benchmark::State& state) {
         }
         state.SetIterationTime(total / rounds);
     }
-    // Fastest of each, as for the frame pairs.
-    const double project = quantile(times[0], 0.0), cairoOnly = quantile(times[1], 0.0),
-                 withText = quantile(times[2], 0.0);
+    // Medians, and the median of the per-round ratios, as for the frame pairs.
+    const double project = median(times[0]), cairoOnly = median(times[1]),
+                 withText = median(times[2]);
     state.counters["cairo_ms"] = cairoOnly * 1e3;
     state.counters["cairo_gl_ms"] = withText * 1e3;
     char note[160];
-    std::snprintf(note, sizeof note, "pairs %.3f / %.3f; PDF %ld / %ld bytes", median(toCairo),
-                  median(toCairoAndText), fileSize(folder.data + "/type.pdf"),
-                  fileSize(baselinePdf));
+    std::snprintf(note, sizeof note, "fastest frames %.3f / %.3f; PDF %ld / %ld bytes",
+                  quantile(times[0], 0.0) / quantile(times[1], 0.0),
+                  quantile(times[0], 0.0) / quantile(times[2], 0.0),
+                  fileSize(folder.data + "/type.pdf"), fileSize(baselinePdf));
     recordRow({"demo", "c. demo export, begin to complete file, vs minimal cairo program",
-               project * 1e3, cairoOnly * 1e3, "ms", project / cairoOnly, 0, note});
+               project * 1e3, cairoOnly * 1e3, "ms", median(toCairo), 0, note});
     recordRow({"demo+gl", "c. the same, vs cairo program plus the same bitmap text in GL",
-               project * 1e3, withText * 1e3, "ms", project / withText, 1.05, note});
+               project * 1e3, withText * 1e3, "ms", median(toCairoAndText), 1.05, note});
 }
 BENCHMARK(demoExport)->Arg(600)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
