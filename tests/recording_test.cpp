@@ -37,22 +37,6 @@ double unit(int component) {
     return static_cast<float>(component) / 255.0;
 }
 
-struct Captured {
-    std::string out, err;
-};
-
-// Standard output and error of f, with nothing between capture and release
-// that could return early.
-Captured capture(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    f();
-    Captured c;
-    c.out = testing::internal::GetCapturedStdout();
-    c.err = testing::internal::GetCapturedStderr();
-    return c;
-}
-
 size_t lineCount(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }

@@ -2,6 +2,7 @@
 // of standard error, leave the file the user already had exactly as it was,
 // leave nothing behind, and never stop the screen from drawing.
 
+#include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -30,20 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char resolvedName[] = "../../../data/type.pdf";
-
-struct Captured {
-    std::string out, err;
-};
-
-Captured capture(const std::function<void()>& f) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    f();
-    Captured c;
-    c.out = testing::internal::GetCapturedStdout();
-    c.err = testing::internal::GetCapturedStderr();
-    return c;
-}
 
 // Everything below dir: "d" for a folder, the bytes for a file.
 std::map<std::string, std::string> tree(const std::string& dir) {

@@ -4,6 +4,16 @@
 #include <cstdlib>
 #include <set>
 
+Captured capture(const std::function<void()>& f) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    f();
+    Captured c;
+    c.out = testing::internal::GetCapturedStdout();
+    c.err = testing::internal::GetCapturedStderr();
+    return c;
+}
+
 namespace {
 
 // Point i of an operator on the page; re's numbers are a corner and a size,

@@ -11,8 +11,19 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// ---- what the canvas prints ----
+
+struct Captured {
+    std::string out, err;
+};
+
+// Standard output and error of f, with nothing between capture and release
+// that could return early.
+Captured capture(const std::function<void()>& f);
 
 // ---- pixels ----
 
