@@ -86,10 +86,9 @@ BENCHMARK(pdfFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The page the demo records, written by a cairo program of its own.
-void minimalDemoPage(const std::string& path, int w, int h) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), w, h);
-    cairo_t* cr = cairo_create(surface);
+// The demo's page drawn by a cairo program of its own, the document still
+// open.
+void drawDemoPage(cairo_t* cr, int h) {
     cairo_set_line_width(cr, 0.5);
     cairo_set_source_rgb(cr, 90 / 255.0, 90 / 255.0, 90 / 255.0);
     cairo_paint(cr);
@@ -102,6 +101,13 @@ void minimalDemoPage(const std::string& path, int w, int h) {
     cairo_move_to(cr, 50, h / 2 + 130);
     cairo_text_path(cr, "HELLO WORLD");
     cairo_stroke(cr);
+}
+
+// The page the demo records, written by a cairo program of its own.
+void minimalDemoPage(const std::string& path, int w, int h) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), w, h);
+    cairo_t* cr = cairo_create(surface);
+    drawDemoPage(cr, h);
     cairo_surface_finish(surface);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -241,18 +247,7 @@ void recordingMemory(benchmark::State& state) {
             cairo_surface_t* surface =
                 cairo_pdf_surface_create(baselinePdf.c_str(), benchWidth, benchHeight);
             cairo_t* cr = cairo_create(surface);
-            cairo_set_line_width(cr, 0.5);
-            cairo_set_source_rgb(cr, 90 / 255.0, 90 / 255.0, 90 / 255.0);
-            cairo_paint(cr);
-            cairo_set_source_rgba(cr, 0, 1, 1, 1);
-            cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-            cairo_set_font_size(cr, 125);
-            cairo_move_to(cr, 50, benchHeight / 2);
-            cairo_text_path(cr, "HELLO WORLD");
-            cairo_fill(cr);
-            cairo_move_to(cr, 50, benchHeight / 2 + 130);
-            cairo_text_path(cr, "HELLO WORLD");
-            cairo_stroke(cr);
+            drawDemoPage(cr, benchHeight);
             baselineOpen.push_back(heapChangeKb(before));
             cairo_surface_finish(surface);
             baselineKept.push_back(heapChangeKb(before));

@@ -33,8 +33,12 @@ stats=$scratch/recordings
 
 set +e
 # Workers share the display; in fork mode libFuzzer would carry on past
-# crashes, leaks and timeouts unless told not to.
+# crashes, leaks and timeouts unless told not to. LeakSanitizer checks after
+# every input by stopping all threads, and its tracer can crash on the GL
+# driver's rasterising and cache threads: the driver is kept to the
+# drawing thread alone.
 TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
   LD_PRELOAD="$build/libkeep_modules.so" \
   ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0" \
