@@ -1,5 +1,6 @@
 #include "direct.h"
 
+#include "kitGeometry.h"
 #include "measure.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
@@ -20,7 +21,6 @@ namespace direct {
 namespace {
 
 const int segments = 72;
-const int steps = 20;
 
 struct Ring {
     float xy[2 * segments];
@@ -39,27 +39,6 @@ float points[2 * segments];
 void draw(GLenum mode, const float* xy, int count) {
     glVertexPointer(2, GL_FLOAT, 0, xy);
     glDrawArrays(mode, 0, count);
-}
-
-void catmullRom(const float* p, int first, float* out) {
-    for (int i = first; i <= steps; ++i) {
-        const float t = float(i) / steps, t2 = t * t, t3 = t2 * t;
-        for (int k = 0; k < 2; ++k) {
-            const float p0 = p[k], p1 = p[2 + k], p2 = p[4 + k], p3 = p[6 + k];
-            *out++ =
-                0.5f * (2.0f * p1 + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                        (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
-        }
-    }
-}
-
-void bezierPoints(const float* p, float* out) {
-    for (int i = 0; i <= steps; ++i) {
-        const float t = float(i) / steps, u = 1.0f - t;
-        const float b0 = u * u * u, b1 = 3.0f * u * u * t, b2 = 3.0f * u * t * t, b3 = t * t * t;
-        for (int k = 0; k < 2; ++k)
-            *out++ = b0 * p[k] + b1 * p[2 + k] + b2 * p[4 + k] + b3 * p[6 + k];
-    }
 }
 
 // GLU tessellation into one triangle array.
@@ -110,7 +89,7 @@ void fillPolygon(const float* xy, int count) {
     draw(GL_TRIANGLES, triangles.data(), int(triangles.size() / 6 * 3));
 }
 
-void curvePoints(const float* xy, bool fill) {
+void curvePoints(const float* xy, int steps, bool fill) {
     if (fill)
         fillPolygon(xy, steps + 1);
     else
@@ -146,13 +125,15 @@ void triangle(const float* v, bool fill) {
 }
 
 void curve(const float* v, bool fill) {
-    catmullRom(v, 0, points);
-    curvePoints(points, fill);
+    const int steps = kit::catmullRomSteps(v);
+    kit::catmullRomPoints(v, steps, 0, points);
+    curvePoints(points, steps, fill);
 }
 
 void bezier(const float* v, bool fill) {
-    bezierPoints(v, points);
-    curvePoints(points, fill);
+    const int steps = kit::bezierSteps(v);
+    kit::bezierPoints(v, steps, 0, points);
+    curvePoints(points, steps, fill);
 }
 
 void polygon(const float* xy, int count, bool fill, bool close) {
@@ -166,11 +147,15 @@ void curveRun(const float* xy, int count, std::vector<float>& out) {
     out.clear();
     if (count < 4)
         return;
-    out.resize(2 * (static_cast<size_t>(steps) * (count - 3) + 1));
+    size_t points = 1;
+    for (int i = 0; i + 3 < count; ++i)
+        points += size_t(kit::catmullRomSteps(xy + 2 * i));
+    out.resize(2 * points);
     float* at = out.data();
     for (int i = 0; i + 3 < count; ++i) {
-        catmullRom(xy + 2 * i, i == 0 ? 0 : 1, at);
-        at += 2 * (i == 0 ? steps + 1 : steps);
+        const int steps = kit::catmullRomSteps(xy + 2 * i), first = i == 0 ? 0 : 1;
+        kit::catmullRomPoints(xy + 2 * i, steps, first, at);
+        at += 2 * (steps + 1 - first);
     }
 }
 

@@ -59,8 +59,8 @@ void printSummary() {
              1000, "screen/100000", 100000);
     flatness("flat/shape", "d. per vertex, outlined curve shape: 100,000 / 1,000 vertices",
              "shape/outlined/1000", 1000, "shape/outlined/100000", 100000);
-    flatness("flat/filled", "d. per vertex, filled curve shape: 10,000 / 1,000 vertices",
-             "shape/filled/1000", 1000, "shape/filled/10000", 10000);
+    flatness("flat/filled", "d. per vertex, filled curve shape: 100,000 / 1,000 vertices",
+             "shape/filled/1000", 1000, "shape/filled/100000", 100000);
 
     std::printf("\nRenderer: %s (%s), %ld cores\n\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),

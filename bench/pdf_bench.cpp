@@ -271,10 +271,8 @@ void recordingMemory(benchmark::State& state) {
 }
 BENCHMARK(recordingMemory)->Arg(50)->Iterations(1);
 
-// d. One shape of N curve vertices, recorded, outlined or filled. Filled
-// shapes are tessellated by GLU on screen, which is measured only up to
-// 10,000 vertices: past that GLU's sweep slows down per vertex (points a
-// fraction of a pixel apart), on both sides alike.
+// d. One shape of N curve vertices, recorded, outlined or filled (filled
+// shapes are tessellated by GLU on screen).
 void curveShape(benchmark::State& state) {
     const int n = int(state.range(0)), pairs = int(state.range(1));
     const bool filled = state.range(2) != 0;
@@ -330,7 +328,7 @@ BENCHMARK(curveShape)
     ->Args({1000, 80, 0})
     ->Args({100000, 4, 0})
     ->Args({1000, 50, 1})
-    ->Args({10000, 3, 1})
+    ->Args({100000, 4, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

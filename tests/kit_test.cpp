@@ -731,6 +731,28 @@ TEST_F(KitScreen, CurveVerticesPassThroughTheMiddlePoints) {
     EXPECT_TRUE(clearAround(img, 300, 200)) << "last point only guides";
 }
 
+TEST_F(KitScreen, ShapeOfManyShortCurveSegmentsFillsItsOutline) {
+    // Segments a few hundredths of a pixel long get one point each, not
+    // twenty; the outline must still close round the whole disc.
+    const int count = 20000;
+    ofFill();
+    ofBeginShape();
+    for (int i = 0; i < count + 3; ++i) {
+        const double a = TWO_PI * i / count;
+        ofCurveVertex(float(160 + 100 * std::cos(a)), float(120 + 100 * std::sin(a)));
+    }
+    ofEndShape(true);
+    const Image img = captureFrame();
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const double a = TWO_PI * k / 8;
+        EXPECT_TRUE(isInk(img.at(int(160 + 96 * std::cos(a)), int(120 + 96 * std::sin(a)))));
+        EXPECT_TRUE(
+            isBackground(img.at(int(160 + 104 * std::cos(a)), int(120 + 104 * std::sin(a)))));
+    }
+    EXPECT_TRUE(isInk(img.at(160, 120)));
+}
+
 TEST_F(KitScreen, OutlineClosesOnlyWhenAsked) {
     const float box[][2] = {{60, 60}, {260, 60}, {260, 180}, {60, 180}};
     for (bool close : {true, false}) {

@@ -2,22 +2,61 @@
 
 #include "ofConstants.h"
 
+#include <algorithm>
+#include <cmath>
+
 // Curve evaluation and drawing helpers shared by the primitives and the
 // multi-call shapes; not part of the public interface.
 namespace kit {
 
-// Steps per curve or Bezier segment. At the sizes sketches draw curves (a
-// few hundred pixels) this keeps each chord to about ten pixels, which reads
-// as smooth, and a shape built from many segments stays cheap to tessellate.
+// Steps per curve or Bezier segment at most. At the sizes sketches draw
+// curves (a few hundred pixels) this keeps each chord to about ten pixels,
+// which reads as smooth, and a shape built from many segments stays cheap to
+// tessellate.
 const int curveResolution = 20;
 
+// How far a chord may stray from its curve, in pixels; cairo flattens its
+// curves to the same tolerance.
+const float curveTolerance = 0.1f;
+
+// Steps for one cubic segment given as Bezier control points: the fewest
+// that keep every chord within curveTolerance of the curve, at most
+// curveResolution. By Wang's bound, n chords stray at most
+// 3/4 * D / n^2, D being the larger second difference of the control points.
+// Large curves keep the full count; small or nearly straight ones get fewer
+// points. A shape of many thousand short segments would otherwise hand the
+// tessellator twenty points per pixel, which look the same and slow its
+// sweep far past linear. Non-finite input keeps the full count.
+inline int bezierSteps(const float* p) {
+    const float d1 = std::hypot(p[0] - 2.0f * p[2] + p[4], p[1] - 2.0f * p[3] + p[5]);
+    const float d2 = std::hypot(p[2] - 2.0f * p[4] + p[6], p[3] - 2.0f * p[5] + p[7]);
+    const float fullCountAt = curveResolution * curveResolution * curveTolerance / 0.75f;
+    if (!(d1 < fullCountAt && d2 < fullCountAt))
+        return curveResolution;
+    const float squared = 0.75f * (d1 > d2 ? d1 : d2) / curveTolerance;
+    return squared > 1.0f ? std::min(curveResolution, int(std::ceil(std::sqrt(squared)))) : 1;
+}
+
+// The same for a Catmull-Rom segment: its Bezier form runs from p1 to p2
+// with inner controls a sixth of the neighbours' difference away.
+inline int catmullRomSteps(const float* p) {
+    float bezier[8];
+    for (int k = 0; k < 2; ++k) {
+        bezier[k] = p[2 + k];
+        bezier[2 + k] = p[2 + k] + (p[4 + k] - p[k]) / 6.0f;
+        bezier[4 + k] = p[4 + k] - (p[6 + k] - p[2 + k]) / 6.0f;
+        bezier[6 + k] = p[4 + k];
+    }
+    return bezierSteps(bezier);
+}
+
 // Control points are packed as {x0, y0, x1, y1, x2, y2, x3, y3}. Both
-// writers put the points for t = i / curveResolution, i = first ..
-// curveResolution, into out as x, y pairs; first = 1 continues a segment
-// whose start point is already placed.
-inline void catmullRomPoints(const float* p, int first, float* out) {
-    for (int i = first; i <= curveResolution; ++i) {
-        float t = float(i) / curveResolution;
+// writers put the points for t = i / steps, i = first .. steps, into out as
+// x, y pairs; first = 1 continues a segment whose start point is already
+// placed.
+inline void catmullRomPoints(const float* p, int steps, int first, float* out) {
+    for (int i = first; i <= steps; ++i) {
+        float t = float(i) / steps;
         float t2 = t * t;
         float t3 = t2 * t;
         for (int k = 0; k < 2; ++k) {
@@ -29,9 +68,9 @@ inline void catmullRomPoints(const float* p, int first, float* out) {
     }
 }
 
-inline void bezierPoints(const float* p, int first, float* out) {
-    for (int i = first; i <= curveResolution; ++i) {
-        float t = float(i) / curveResolution;
+inline void bezierPoints(const float* p, int steps, int first, float* out) {
+    for (int i = first; i <= steps; ++i) {
+        float t = float(i) / steps;
         float u = 1.0f - t;
         float b0 = u * u * u, b1 = 3.0f * u * u * t, b2 = 3.0f * u * t * t, b3 = t * t * t;
         for (int k = 0; k < 2; ++k)

@@ -28,11 +28,11 @@ float curvePoints[2 * (kit::curveResolution + 1)];
 
 // Curves have no interior of their own: filled, they close along the chord,
 // which can make a concave region, hence the tessellator.
-void drawCurvePoints() {
+void drawCurvePoints(int steps) {
     if (kit::graphicsState().bFill)
-        kit::fillPolygon(curvePoints, kit::curveResolution + 1);
+        kit::fillPolygon(curvePoints, steps + 1);
     else
-        kit::drawVertices(GL_LINE_STRIP, curvePoints, kit::curveResolution + 1);
+        kit::drawVertices(GL_LINE_STRIP, curvePoints, steps + 1);
 }
 
 } // namespace
@@ -70,12 +70,14 @@ void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
 
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
     const float control[8] = {x0, y0, x1, y1, x2, y2, x3, y3};
-    kit::catmullRomPoints(control, 0, curvePoints);
-    drawCurvePoints();
+    const int steps = kit::catmullRomSteps(control);
+    kit::catmullRomPoints(control, steps, 0, curvePoints);
+    drawCurvePoints(steps);
 }
 
 void ofBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
     const float control[8] = {x0, y0, x1, y1, x2, y2, x3, y3};
-    kit::bezierPoints(control, 0, curvePoints);
-    drawCurvePoints();
+    const int steps = kit::bezierSteps(control);
+    kit::bezierPoints(control, steps, 0, curvePoints);
+    drawCurvePoints(steps);
 }

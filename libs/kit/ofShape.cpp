@@ -148,8 +148,9 @@ void ofCurveVertex(float x, float y) {
     // last, which only steer it.
     int first = curveCount == 4 ? 0 : 1;
     size_t end = shapePoints.size();
-    shapePoints.resize(end + 2 * (kit::curveResolution + 1 - first));
-    kit::catmullRomPoints(curveWindow, first, &shapePoints[end]);
+    const int steps = kit::catmullRomSteps(curveWindow);
+    shapePoints.resize(end + 2 * (steps + 1 - first));
+    kit::catmullRomPoints(curveWindow, steps, first, &shapePoints[end]);
 }
 
 void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -161,8 +162,9 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
         return;
     }
     const float control[8] = {shapePoints[end - 2], shapePoints[end - 1], x1, y1, x2, y2, x3, y3};
-    shapePoints.resize(end + 2 * kit::curveResolution);
-    kit::bezierPoints(control, 1, &shapePoints[end]);
+    const int steps = kit::bezierSteps(control);
+    shapePoints.resize(end + 2 * steps);
+    kit::bezierPoints(control, steps, 1, &shapePoints[end]);
 }
 
 void ofEndShape(bool bClose) {
