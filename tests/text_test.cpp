@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +167,54 @@ TEST_F(Text, ArialOutlinesFilledThenStroked) {
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_NEAR(a[i].x, b[i].x, 1e-3);
         EXPECT_NEAR(a[i].y + 130, b[i].y, 1e-3);
+    }
+}
+
+// Outlined text is stroked with the pen of the transform it was drawn
+// under, and lies where filled text under that transform lies.
+TEST_F(Text, OutlinedTextKeepsThePenOfItsTransform) {
+    const struct {
+        const char* name;
+        std::function<void(duoCanvas&)> transform;
+        double pagePen; // the 0.5 line width, on the page
+    } cases[] = {
+        {"none", [](duoCanvas&) {}, 0.5},
+        {"rotated", [](duoCanvas& c) { c.rotate(30); }, 0.5},
+        {"translated", [](duoCanvas& c) { c.translate(15, 25); }, 0.5},
+        {"scaled through cairo", [](duoCanvas& c) { cairo_scale(c.getCairoPtr(), 3, 3); }, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool filled : {true, false}) {
+            duoCanvas canvas;
+            canvas.begin(filled ? "filled.pdf" : "outlined.pdf", 320, 240, 0);
+            if (filled)
+                canvas.fill();
+            else
+                canvas.noFill();
+            c.transform(canvas);
+            canvas.drawString("HI", 20, 60, 20);
+            endQuietly(canvas);
+        }
+        const std::vector<Painted> filled = painted("filled.pdf");
+        const std::vector<Painted> outlined = painted("outlined.pdf");
+        ASSERT_EQ(filled.size(), 2u);
+        ASSERT_EQ(outlined.size(), 2u);
+        EXPECT_EQ(outlined[1].paint, "S");
+
+        const PdfDocument doc = readPdf(pdf("outlined.pdf"));
+        const std::vector<const PdfOp*> strokes = doc.find("S");
+        ASSERT_EQ(strokes.size(), 1u);
+        const double* m = strokes[0]->ctm;
+        EXPECT_NEAR(outlined[1].lineWidth * std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2])),
+                    c.pagePen, 1e-6);
+
+        const std::vector<PdfPoint> a = filled[1].points(), b = outlined[1].points();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 2 * pdfPrecision);
+            EXPECT_NEAR(a[i].y, b[i].y, 2 * pdfPrecision);
+        }
     }
 }
 

@@ -271,6 +271,8 @@ void duoCanvas::setTypeFace(std::string typeFace) {
 
 void duoCanvas::drawString(std::string text, float x, float y, float size) {
     if (cr != nullptr && bOutput) {
+        cairo_matrix_t unplaced;
+        cairo_get_matrix(cr, &unplaced);
         pushMatrix();
         translate(x, y);
         // Past the size FreeType can scale to, cairo fails the whole context
@@ -284,6 +286,12 @@ void duoCanvas::drawString(std::string text, float x, float y, float size) {
             else
                 cairo_text_path(cr, duoRepairUtf8(text).c_str());
         }
+        // The outline is in device space by now and a translation does not
+        // change the pen, so it is filled or stroked under the transform it
+        // was placed from. Under the identity, the usual case, cairo's
+        // stroker then skips mapping each pen direction back to user space
+        // (a matrix product and a hypot per segment of every glyph).
+        cairo_set_matrix(cr, &unplaced);
         finishByFill();
         popMatrix();
     }
