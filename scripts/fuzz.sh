@@ -33,15 +33,15 @@ stats=$scratch/recordings
 
 # Workers share the display; in fork mode libFuzzer would carry on past
 # crashes, leaks and timeouts unless told not to. LeakSanitizer checks after
-# every input by stopping all threads, and its tracer can crash on the GL
-# driver's rasterising and cache threads: the driver is kept to the
-# drawing thread alone.
+# every input by stopping all threads: the GL driver is kept to the drawing
+# thread alone, and thread-local storage is not scanned (see
+# tests/sanitizer/lsan.supp).
 campaign() {
   TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
     LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
     LD_PRELOAD="$build/libkeep_modules.so" \
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
-    LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0" \
+    LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$root/tests/with-display.sh" "$build/canvas_fuzz" \
     -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
@@ -53,15 +53,6 @@ campaign() {
 set +e
 campaign
 status=$?
-# Even so the tracer still crashes now and then, before it has checked
-# anything; that says nothing about the canvas, so the campaign runs once
-# more. A finding never gets a second run.
-if [ "$status" -ne 0 ] && "$root/tests/sanitizer/only-tracer-crashed.sh" "$log"; then
-  echo "fuzz: LeakSanitizer's tracer crashed before checking anything; running the campaign again" >&2
-  rm -f "$stats"
-  campaign
-  status=$?
-fi
 set -e
 
 # Fork mode reports the executions of all workers as "#N: cov: ...".

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +91,23 @@ TEST_F(Recording, CanvasNeverBegunDrawsOnlyOnScreen) {
     EXPECT_TRUE(files().empty());
     const Image frame = captureFrame();
     EXPECT_EQ(frame.at(30, 30) & 0xffffff, 0xff0000u);
+}
+
+TEST_F(Recording, SavedFileGetsTheModeOfAnyNewFile) {
+    // 0666 less the umask, as fopen would give; the umask itself is left
+    // alone, other threads may be creating files meanwhile.
+    for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = umask(mask);
+        std::remove(dataFile("type.pdf").c_str());
+        duoCanvas canvas;
+        canvas.begin("type.pdf", 100, 100, 0);
+        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        EXPECT_EQ(umask(before), mask);
+        struct stat st;
+        ASSERT_EQ(stat(dataFile("type.pdf").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
 }
 
 TEST_F(Recording, EndLeavesOneCompletePageBeforeSayingSo) {

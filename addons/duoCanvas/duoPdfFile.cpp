@@ -1,21 +1,25 @@
 #include "duoPdfFile.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <random>
 
 namespace {
 
-mode_t newFileMode() {
-    // mkstemp makes the file private; a saved PDF should get the mode any
-    // other new file of this process gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// A name beside the target that no other file has: six random letters and
+// digits, as mkstemp makes, from a generator seeded once per thread.
+std::string temporaryName(const std::string& target) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::minstd_rand pick(std::random_device{}() ^ unsigned(getpid()));
+    std::uniform_int_distribution<int> letter(0, sizeof letters - 2);
+    std::string name = target + ".";
+    for (int i = 0; i < 6; ++i)
+        name += letters[letter(pick)];
+    return name;
 }
 
 } // namespace
@@ -31,20 +35,25 @@ void duoPdfFile::open(const std::string& targetPath) {
     reason.clear();
     target = targetPath;
 
-    std::vector<char> pattern(target.begin(), target.end());
-    static const char suffix[] = ".XXXXXX";
-    pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(pattern.data());
+    // Made exclusively, like mkstemp, but with the mode any other new file
+    // of this process gets (0666 less the umask) from the start, so neither
+    // a chmod nor a change of the process-wide umask is needed.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporaryPath = temporaryName(target);
+        fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         fail(std::strerror(errno));
+        temporaryPath.clear();
         return;
     }
-    temporaryPath = pattern.data();
-    if (fchmod(fd, newFileMode()) != 0 || (file = fdopen(fd, "wb")) == nullptr) {
+    if ((file = fdopen(fd, "wb")) == nullptr) {
         fail(std::strerror(errno));
         close(fd);
         removeTemporary();
-        return;
     }
 }
 
