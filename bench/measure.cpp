@@ -158,6 +158,12 @@ double median(std::vector<double> values) {
     return quantile(std::move(values), 0.5);
 }
 
+int cappedPairs(int pairs) {
+    if (const char* cap = std::getenv("BENCH_PAIRS"))
+        return std::max(1, std::min(pairs, std::atoi(cap)));
+    return pairs;
+}
+
 PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void()>& project,
                     const std::function<void()>& baseline) {
     std::vector<double> projectTimes, baselineTimes, ratios, projectCpu, baselineCpu;
@@ -175,6 +181,7 @@ PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void
         allocationsMade += allocationCount() - before;
         return elapsed;
     };
+    pairs = cappedPairs(pairs);
     bool projectFirst = true;
     for (auto _ : state) {
         double projectTotal = 0.0;

@@ -75,6 +75,10 @@ void recordRow(const Row& row);
 const std::vector<Row>& rows();
 const Row* findRow(const std::string& key);
 
+// pairs, or fewer when BENCH_PAIRS is set: a quick look, or a run under a
+// profiler such as bench/instructions.sh.
+int cappedPairs(int pairs);
+
 // Times `pairs` project and baseline frames in alternation (the order flips
 // every pair so neither side always runs on a warmer cache) and reports the
 // project's frame time to the benchmark library. Each callable draws one

@@ -137,13 +137,22 @@ class DemoFolder {
     std::string previous;
 };
 
+// Fonts, glyph caches and the driver's shaders are made on first use; one
+// untimed run of each side keeps that out of the first timed round. Out of
+// line, so a profile tells these runs from the timed ones by their caller.
+[[gnu::noinline]] void warmUp(const std::function<void()>* sides, int count) {
+    for (int k = 0; k < count; ++k)
+        sides[k]();
+    finishGl();
+}
+
 // c. The demo's export: from the recorded frame's begin to the file being
 // complete, which is the whole of a draw() with a recording requested. The
 // minimal cairo program writes the same page and draws nothing on screen;
 // the second baseline adds the demo's two bitmap strings drawn with GL
 // directly, which shows what of the difference is the driver's.
 void demoExport(benchmark::State& state) {
-    const int rounds = int(state.range(0));
+    const int rounds = cappedPairs(int(state.range(0)));
     TempDir dir;
     DemoFolder folder(dir);
     const std::string baselinePdf = folder.data + "/baseline.pdf";
@@ -164,6 +173,7 @@ void demoExport(benchmark::State& state) {
                                                 direct::text("HELLO WORLD", 50, h / 2 + 130);
                                                 blendAsRecording(false);
                                             }};
+    warmUp(sides, 3);
     std::vector<double> times[3], toCairo, toCairoAndText;
     for (auto _ : state) {
         double total = 0.0;

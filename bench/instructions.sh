@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Counts the instructions one project frame and one baseline frame execute,
+# for a few benchmark rows, with valgrind's callgrind. Unlike time, the
+# count does not move with the load of a shared machine, so it shows what
+# each side does apart from how fast the machine was at the moment.
+# The GL driver runs on the drawing thread (LP_NUM_THREADS=0); the frame's
+# rasterising, done when the benchmark waits for it after the frame, is
+# left out on both sides alike. Takes about a quarter of an hour.
+#   bench/instructions.sh [BUILD_DIR]   (default build-bench, made by
+#                                        `make bench BUILD_DIR=...`)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build-bench}/bench/benchmarks
+if [ ! -x "$bin" ]; then
+  echo "instructions: $bin is not built (make bench BUILD_DIR=...)" >&2
+  exit 1
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Instructions per call of the benchmark's lambda number K, as called from
+# the given caller: "count calls" from callgrind_annotate's caller tree.
+per_call() { # profile function caller k
+  callgrind_annotate --tree=caller --inclusive=yes "$1" 2>/dev/null | awk -v fn="$2" -v caller="$3" -v k="$4" '
+    /^$/ { found = "" }
+    index($0, "< ") && index($0, caller "(") { found = $0 }
+    !done && index($0, "* ") && index($0, fn "(benchmark::State&)::{lambda()#" k "}>::_M_invoke") && found != "" {
+      split(found, f, " ")
+      n = f[1]; gsub(",", "", n)
+      match(found, /\(([0-9,]+)x\)/)
+      calls = substr(found, RSTART + 1, RLENGTH - 3); gsub(",", "", calls)
+      printf "%.0f\n", n / calls
+      done = 1
+    }'
+}
+
+profile() { # filter pairs
+  BENCH_PAIRS=$2 LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+    "$root/tests/with-display.sh" valgrind --tool=callgrind \
+    --callgrind-out-file="$scratch/profile" "$bin" --benchmark_filter="$1" \
+    >"$scratch/log" 2>&1 || { cat "$scratch/log" >&2; exit 1; }
+}
+
+line() { # label function caller project-k baseline-k
+  local p b
+  p=$(per_call "$scratch/profile" "$2" "$3" "$4")
+  b=$(per_call "$scratch/profile" "$2" "$3" "$5")
+  if [ -z "$p" ] || [ -z "$b" ]; then
+    echo "instructions: no frames of $2 found in the profile" >&2
+    exit 1
+  fi
+  awk -v l="$1" -v p="$p" -v b="$b" \
+    'BEGIN { printf "| %s | %.2f M | %.2f M | %.3f |\n", l, p / 1e6, b / 1e6, p / b }'
+}
+
+frames() { # label filter pairs function
+  profile "$2" "$3"
+  line "$1" "$4" timePairs 1 2
+}
+
+echo "| Row | Project | Baseline | Ratio |"
+echo "|---|---|---|---|"
+frames "a. recorded frame, 1,000 mixed calls" 'pdfFrame/1000/' 2 pdfFrame
+frames "a. recorded frame, 10,000 mixed calls" 'pdfFrame/10000/' 1 pdfFrame
+profile 'demoExport' 3
+line "c. demo export, vs minimal cairo program" demoExport demoExport 1 2
+line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport demoExport 1 3
+frames "d. recorded outlined shape, 1,000 curve vertices" 'curveShape/1000/80/0' 2 curveShape
+frames "d. recorded outlined shape, 100,000 curve vertices" 'curveShape/100000/4/0' 1 curveShape
+frames "d. recorded filled shape, 1,000 curve vertices" 'curveShape/1000/50/1' 2 curveShape
+frames "b. screen frame, 1,000 primitives" 'screenFrame/1000/' 2 screenFrame
+frames "b. screen frame, 10,000 primitives" 'screenFrame/10000/' 1 screenFrame
