@@ -36,22 +36,18 @@ stats=$scratch/recordings
 # every input by stopping all threads: the GL driver is kept to the drawing
 # thread alone, and thread-local storage is not scanned (see
 # tests/sanitizer/lsan.supp).
-campaign() {
-  TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
-    LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
-    LD_PRELOAD="$build/libkeep_modules.so" \
-    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
-    LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$root/tests/with-display.sh" "$build/canvas_fuzz" \
-    -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
-    -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
-    -artifact_prefix="$build/artifacts/" \
-    "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
-}
-
 set +e
-campaign
+TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+  LD_PRELOAD="$build/libkeep_modules.so" \
+  ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$root/tests/with-display.sh" "$build/canvas_fuzz" \
+  -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
+  -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
+  -artifact_prefix="$build/artifacts/" \
+  "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
 status=$?
 set -e
 
