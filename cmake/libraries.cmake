@@ -21,7 +21,10 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofShape.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
 )
-target_include_directories(kit PUBLIC ${VORLIN_ROOT}/libs/kit)
+target_include_directories(kit
+  PUBLIC ${VORLIN_ROOT}/libs/kit
+  # The kit's shared state and helpers: for its own sources only.
+  PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(kit PUBLIC PkgConfig::GLUT PkgConfig::GLU OpenGL::GL OpenGL::GLX X11::X11)
 
 # The drawing context, mirrored to the screen and to a PDF.
