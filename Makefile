@@ -1,10 +1,14 @@
-# make run    install what is missing, build, start vorlin
+# make run      install what is missing, build, start vorlin
 # make gallery  the same for the gallery example
-# make test   install what is missing, build, run the whole test suite
-# make bench  build and run the benchmarks
+# make test     install what is missing, build, run the whole test suite
+# make bench    build and run the benchmarks (in build-bench/, Release)
 
 BUILD_DIR ?= $(CURDIR)/build
+BENCH_BUILD_DIR ?= $(CURDIR)/build-bench
 export BUILD_DIR
+
+# The program and the examples only: no test or benchmark libraries needed.
+RUN_OPTIONS = -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF
 
 .PHONY: all build run gallery test bench deps clean
 
@@ -14,7 +18,7 @@ deps:
 	@bash scripts/install-deps.sh run
 
 build: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) $(RUN_OPTIONS)
 	cmake --build $(BUILD_DIR) -j $$(nproc)
 
 run: build
@@ -29,9 +33,9 @@ test:
 
 bench:
 	@bash scripts/install-deps.sh test
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) -j $$(nproc) --target benchmarks
-	$(BUILD_DIR)/bench/benchmarks
+	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF -DVORLIN_BENCH=ON
+	cmake --build $(BENCH_BUILD_DIR) -j $$(nproc) --target benchmarks
+	$(BENCH_BUILD_DIR)/bench/benchmarks
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz $(BUILD_DIR)-valgrind $(BENCH_BUILD_DIR)

@@ -7,13 +7,13 @@
 # rasterising, done when the benchmark waits for it after the frame, is
 # left out on both sides alike. Takes about a quarter of an hour.
 #   bench/instructions.sh [BUILD_DIR]   (default build-bench, made by
-#                                        `make bench BUILD_DIR=...`)
+#                                        `make bench`)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build-bench}/bench/benchmarks
 if [ ! -x "$bin" ]; then
-  echo "instructions: $bin is not built (make bench BUILD_DIR=...)" >&2
+  echo "instructions: $bin is not built (make bench)" >&2
   exit 1
 fi
 scratch=$(mktemp -d)

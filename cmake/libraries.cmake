@@ -3,12 +3,8 @@
 # compile the same sources; each sets its compile options first.
 get_filename_component(VORLIN_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-find_package(PkgConfig REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
-find_package(X11 REQUIRED)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf)
-pkg_check_modules(GLUT REQUIRED IMPORTED_TARGET glut)
-pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/dependencies.cmake)
 
 # The kit: window, loop, screen drawing.
 add_library(kit STATIC
@@ -21,17 +17,35 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofShape.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
 )
+add_library(vorlin::kit ALIAS kit)
+target_compile_features(kit PUBLIC cxx_std_17)
 target_include_directories(kit
-  PUBLIC ${VORLIN_ROOT}/libs/kit
+  PUBLIC
+    $<BUILD_INTERFACE:${VORLIN_ROOT}/libs/kit>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>
   # The kit's shared state and helpers: for its own sources only.
   PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
-target_link_libraries(kit PUBLIC PkgConfig::GLUT PkgConfig::GLU OpenGL::GL OpenGL::GLX X11::X11)
+target_link_libraries(kit
+  PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
+  PRIVATE OpenGL::GLX X11::X11)
 
 # The drawing context, mirrored to the screen and to a PDF.
-add_library(duoCanvas OBJECT
+add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
-target_include_directories(duoCanvas PUBLIC ${VORLIN_ROOT}/addons/duoCanvas)
-target_link_libraries(duoCanvas PUBLIC kit PkgConfig::CAIRO)
+add_library(vorlin::duoCanvas ALIAS duoCanvas)
+target_include_directories(duoCanvas PUBLIC
+  $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
+target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO)
+
+# Headers an app or addon includes; the kit's internal/ folder is not among
+# them.
+set(VORLIN_PUBLIC_HEADERS
+  ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
+)
+file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
+list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})

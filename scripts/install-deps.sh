@@ -2,6 +2,8 @@
 # Installs the Debian packages the project needs that are not yet present.
 #   install-deps.sh run    what building and running the program needs
 #   install-deps.sh test   that, plus what the test suite and benchmarks need
+# Prints what it installs; when apt-get fails, says which packages it was
+# installing and exits with apt-get's status.
 set -euo pipefail
 
 group=${1:-run}
@@ -10,11 +12,16 @@ run_packages=(
   cmake make g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
   libcairo2-dev libfontconfig-dev fonts-liberation2
-  xvfb xdotool imagemagick x11-utils poppler-utils
+  # Without a display, make run starts a virtual one, presses the keys and
+  # takes a screenshot.
+  xvfb xdotool imagemagick
 )
 test_packages=(
   libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev
-  clang libclang-rt-14-dev valgrind
+  poppler-utils clang libclang-rt-14-dev valgrind
+  # The fuzzer's sanitizers name the frames of a report (and so match the
+  # leak suppressions) only with LLVM's symbolizer.
+  llvm-14
 )
 
 wanted=("${run_packages[@]}")
@@ -31,5 +38,17 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#sudo_cmd[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+  echo "install-deps: not root and sudo is missing; install these as root: ${missing[*]}" >&2
+  exit 1
+fi
+status=0
+"${sudo_cmd[@]}" apt-get update -qq || status=$?
+if [ $status -eq 0 ]; then
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+fi
+if [ $status -ne 0 ]; then
+  echo "install-deps: apt-get failed (status $status) installing: ${missing[*]}" >&2
+  echo "install-deps: see README, Troubleshooting" >&2
+  exit $status
+fi

@@ -21,10 +21,10 @@ run_suite() {
 }
 
 echo "== test suite"
-run_suite "$build"
+run_suite "$build" -DVORLIN_TESTS=ON -DVORLIN_BENCH=ON
 if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== test suite under AddressSanitizer, LeakSanitizer and UBSan"
-  run_suite "$build-sanitize" -DVORLIN_SANITIZE=ON
+  run_suite "$build-sanitize" -DVORLIN_SANITIZE=ON -DVORLIN_TESTS=ON -DVORLIN_BENCH=OFF
 fi
 echo "== canvas fuzzer for ${FUZZ_SECONDS:-60} s"
 FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"

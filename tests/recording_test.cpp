@@ -270,6 +270,48 @@ TEST_F(Recording, ColourSettersAgreeOnBothOutputs) {
     expectRgb(painted[1].fill, unit(12), unit(100), unit(200));
 }
 
+// A colour can be handed over as a temporary or a const object; each way
+// sets the same colour on both outputs as a named one does.
+TEST_F(Recording, ColourSettersTakeTemporariesAndConstColours) {
+    const ofColor constant(12.9f, 100.9f, 200.9f, 255);
+    const std::vector<std::pair<const char*, std::function<void(duoCanvas&)>>> ways = {
+        {"temporary", [](duoCanvas& c) { c.setColor(ofColor(12.9f, 100.9f, 200.9f, 255)); }},
+        {"const", [&](duoCanvas& c) { c.setColor(constant); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        const std::string name = std::string(way.first) + ".pdf";
+        {
+            duoCanvas canvas;
+            canvas.begin(name, 100, 100, 0);
+            way.second(canvas);
+            const std::vector<float> gl = glColour();
+            EXPECT_FLOAT_EQ(gl[0], 12 / 255.0f);
+            EXPECT_FLOAT_EQ(gl[1], 100 / 255.0f);
+            EXPECT_FLOAT_EQ(gl[2], 200 / 255.0f);
+            canvas.rect(0, 0, 10, 10);
+            capture([&] { canvas.end(); });
+        }
+        const std::vector<Painted> painted = paintedPaths(readPdf(dataFile(name)));
+        ASSERT_EQ(painted.size(), 2u);
+        expectRgb(painted[1].fill, unit(12), unit(100), unit(200));
+    }
+
+    // The outline colour, as a temporary, is what a circle's outline gets on
+    // screen; noStroke() takes the outline away again, as noStoke() does.
+    duoCanvas canvas;
+    canvas.setStrokeColor(ofColor(255, 0, 0));
+    canvas.setColor(0, 0, 255, 255);
+    canvas.circle(50, 50, 20);
+    EXPECT_EQ(glColour(), (std::vector<float>{1, 0, 0, 1}));
+    EXPECT_FALSE(ofGetFill()) << "the outline is drawn in no-fill mode";
+    canvas.noStroke();
+    canvas.setColor(0, 0, 255, 255);
+    canvas.circle(50, 50, 20);
+    EXPECT_EQ(glColour(), (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_TRUE(ofGetFill()) << "without an outline the circle is only filled";
+}
+
 TEST_F(Recording, StrokeColourChangesNeitherOutput) {
     auto record = [](const std::string& name, bool withStrokeColour) {
         duoCanvas canvas;

@@ -170,11 +170,19 @@ void duoCanvas::setStrokeColor(float r, float g, float b, float a) {
 }
 
 void duoCanvas::setStrokeColor(ofColor& c) {
+    setStrokeColor(static_cast<const ofColor&>(c));
+}
+
+void duoCanvas::setStrokeColor(const ofColor& c) {
     setStrokeColor(c.r, c.g, c.b, c.a);
 }
 
 void duoCanvas::noStoke() {
     bStroke = false;
+}
+
+void duoCanvas::noStroke() {
+    noStoke();
 }
 
 void duoCanvas::noFill() {
@@ -192,6 +200,10 @@ void duoCanvas::setColor(int hexColor) {
 }
 
 void duoCanvas::setColor(ofColor& c) {
+    setColor(static_cast<const ofColor&>(c));
+}
+
+void duoCanvas::setColor(const ofColor& c) {
     setColor(truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a));
 }
 

@@ -34,13 +34,19 @@ class duoCanvas {
 
     void setStrokeColor(float r, float g, float b, float a);
     void setStrokeColor(ofColor& c);
+    // For temporaries: setStrokeColor(ofColor(255, 0, 0)).
+    void setStrokeColor(const ofColor& c);
     void noStoke();
+    // The same as noStoke(), under the spelling users look for.
+    void noStroke();
 
     void noFill();
     void fill();
 
     void setColor(int hexColor);
     void setColor(ofColor& c);
+    // For temporaries: setColor(ofColor(255, 0, 0)).
+    void setColor(const ofColor& c);
     void setColor(int r, int g, int b, int a);
 
     // PDF only: drawing between the two is composed apart, then painted.

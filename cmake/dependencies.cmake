@@ -1,0 +1,28 @@
+# What the kit and the drawing context need from the system. Shared by the
+# build and by the installed package's config file, so a project using the
+# installed libraries finds the same libraries under the same target names.
+#
+# The targets are prefixed so they cannot clash with a caller's own
+# pkg-config targets, and made global so that every directory of a project
+# that adds this one with add_subdirectory sees them.
+find_package(PkgConfig REQUIRED)
+set(vorlin_found_before)
+foreach(imported OpenGL::GL OpenGL::GLX X11::X11)
+  if(TARGET ${imported})
+    list(APPEND vorlin_found_before ${imported})
+  endif()
+endforeach()
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+find_package(X11 REQUIRED)
+# A target a caller made already is visible to us and stays the caller's.
+foreach(imported OpenGL::GL OpenGL::GLX X11::X11)
+  get_target_property(vorlin_global ${imported} IMPORTED_GLOBAL)
+  if(NOT vorlin_global AND NOT imported IN_LIST vorlin_found_before)
+    set_target_properties(${imported} PROPERTIES IMPORTED_GLOBAL TRUE)
+  endif()
+endforeach()
+if(NOT TARGET PkgConfig::VORLIN_CAIRO)
+  pkg_check_modules(VORLIN_CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo cairo-pdf)
+  pkg_check_modules(VORLIN_GLUT REQUIRED IMPORTED_TARGET GLOBAL glut)
+  pkg_check_modules(VORLIN_GLU REQUIRED IMPORTED_TARGET GLOBAL glu)
+endif()

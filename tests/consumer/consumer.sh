@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds tests/consumer's app outside the source tree in one of the ways a
+# user's project would, runs it on a virtual display and checks the PDF it
+# records: a sound file whose page shows the red square and the blue disc.
+#   consumer.sh subdirectory|find_package|pkg_config SOURCE_DIR BUILD_DIR
+# BUILD_DIR is this project's build, installed from for the last two ways.
+set -euo pipefail
+
+way=$1
+source_dir=$2
+build_dir=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$here/outsideApp.cpp" "$here/CMakeLists.txt" "$work/"
+app=$work/out/outside
+
+install_prefix() {
+  cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+  # The kit's internals stay out of the installed headers.
+  if [ -e "$work/prefix/include/vorlin/kitState.h" ] ||
+     [ -e "$work/prefix/include/vorlin/internal" ]; then
+    echo "consumer: the kit's internal headers were installed" >&2
+    exit 1
+  fi
+}
+
+case $way in
+  subdirectory)
+    cmake -S "$work" -B "$work/out" -DVORLIN_SOURCE_DIR="$source_dir" >/dev/null
+    cmake --build "$work/out" -j 4 >/dev/null
+    ;;
+  find_package)
+    install_prefix
+    cmake -S "$work" -B "$work/out" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+    cmake --build "$work/out" -j 4 >/dev/null
+    ;;
+  pkg_config)
+    install_prefix
+    mkdir -p "$work/out"
+    PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name duoCanvas.pc)")
+    export PKG_CONFIG_PATH
+    # shellcheck disable=SC2046 # the flags are meant to split into words
+    c++ -o "$app" "$work/outsideApp.cpp" $(pkg-config --cflags --libs duoCanvas)
+    ;;
+  *)
+    echo "consumer: unknown way '$way'" >&2
+    exit 2
+    ;;
+esac
+
+run=$work/run
+mkdir -p "$run/data"
+said=$(cd "$run" && timeout 60 "$app" 2>"$work/err") || true
+if [ "$said" != "PDF Saved..." ]; then
+  echo "consumer ($way): the app printed '$said', not 'PDF Saved...':" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+pdf=$run/data/outside.pdf
+qpdf --check "$pdf" >/dev/null
+pdftoppm -png -r 72 -singlefile "$pdf" "$work/page"
+
+pixel() { convert "$work/page.png" -format "%[hex:p{$1,$2}]" info:; }
+size=$(identify -format '%wx%h' "$work/page.png")
+for check in "size $size 320x240" "red-square $(pixel 70 70) FF0000" \
+             "blue-disc $(pixel 220 120) 0000FF" "background $(pixel 160 200) FFFFFF"; do
+  read -r what got want <<<"$check"
+  if [ "$got" != "$want" ]; then
+    echo "consumer ($way): $what is $got, expected $want" >&2
+    exit 1
+  fi
+done
+echo "consumer ($way): built, ran, and its PDF shows the drawing"
