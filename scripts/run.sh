@@ -33,11 +33,13 @@ mkdir -p "$data" "$workdir"
 cd "$workdir"
 
 if [ -n "${DISPLAY:-}" ]; then
+  echo "Starting $program: space saves the next frame to $pdf, Escape quits."
   exec "$binary"
 fi
 
 # No display: start a virtual one and be the user for one export.
 echo "No DISPLAY: running $program on a virtual display, pressing space, then Escape."
+echo "The PDF will be saved to $pdf."
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
@@ -48,7 +50,13 @@ log=$(mktemp)
 "$binary" >"$log" 2>&1 &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1 || true)
+if [ -z "$window" ]; then
+  echo "$program showed no window within 20 s; what it printed:" >&2
+  cat "$log" >&2
+  kill "$app_pid" 2>/dev/null || true
+  exit 1
+fi
 # With no window manager the window sits at (-1, -1); the screenshot below
 # is cut from the screen's corner.
 xdotool windowmove --sync "$window" 0 0
