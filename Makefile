@@ -38,4 +38,4 @@ bench:
 	$(BENCH_BUILD_DIR)/bench/benchmarks
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz $(BUILD_DIR)-valgrind $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz $(BENCH_BUILD_DIR)

@@ -29,7 +29,8 @@ fi
 echo "== canvas fuzzer for ${FUZZ_SECONDS:-60} s"
 FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"
 echo "== vorlin under valgrind memcheck"
-VALGRIND_BUILD_DIR=${VALGRIND_BUILD_DIR:-$build-valgrind} "$root/scripts/valgrind.sh"
+# The program the plain suite tested, not a build of its own.
+VALGRIND_BUILD_DIR=${VALGRIND_BUILD_DIR:-$build} "$root/scripts/valgrind.sh"
 
 # Any failure above has ended the run already; reaching here means every
 # test program of both suites, the fuzzer and memcheck passed.

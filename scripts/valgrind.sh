@@ -3,12 +3,14 @@
 # several times (each press records a PDF), then Escape, and fails on any
 # definitely lost block or any memory error. Only the GL
 # driver's and X's own internals are suppressed (tests/sanitizer/valgrind.supp).
-#   VALGRIND_BUILD_DIR  where to build vorlin (default build-valgrind)
+#   VALGRIND_BUILD_DIR  the build to take vorlin from (default build, as
+#                       make run and make test leave it; configured for
+#                       the program alone if it is not there yet)
 #   VALGRIND_PRESSES    how many recordings (default 4)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VALGRIND_BUILD_DIR:-$root/build-valgrind}
+build=${VALGRIND_BUILD_DIR:-$root/build}
 presses=${VALGRIND_PRESSES:-4}
 
 if [ "${1:-}" != --on-display ]; then
@@ -16,8 +18,14 @@ if [ "${1:-}" != --on-display ]; then
     echo "valgrind: not installed (scripts/install-deps.sh test installs it)" >&2
     exit 1
   }
-  # No sanitizers and no tests: memcheck needs the plain program.
-  cmake -S "$root" -B "$build" -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF >/dev/null
+  # memcheck needs the plain program, the one users run: an existing build
+  # is reused as it is configured, unless it is a sanitized one.
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF >/dev/null
+  elif grep -q '^VORLIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    echo "valgrind: $build is a sanitized build; memcheck needs a plain one" >&2
+    exit 1
+  fi
   cmake --build "$build" -j "$(nproc)" --target vorlin
   # Keeps the GL driver loaded to the end, so that its frames have names
   # the suppressions can match (see tests/sanitizer/keep_modules.c).
