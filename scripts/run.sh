@@ -32,19 +32,17 @@ esac
 mkdir -p "$data" "$workdir"
 cd "$workdir"
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}" ] && [ "${2:-}" != --on-display ]; then
   echo "Starting $program: space saves the next frame to $pdf, Escape quits."
   exec "$binary"
 fi
 
-# No display: start a virtual one and be the user for one export.
-echo "No DISPLAY: running $program on a virtual display, pressing space, then Escape."
-echo "The PDF will be saved to $pdf."
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display_number
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+# No display: run on a virtual one and be the user for one export.
+if [ "${2:-}" != --on-display ]; then
+  echo "No DISPLAY: running $program on a virtual display, pressing space, then Escape."
+  echo "The PDF will be saved to $pdf."
+  exec "$root/tests/with-display.sh" "$root/scripts/run.sh" "$program" --on-display
+fi
 
 log=$(mktemp)
 "$binary" >"$log" 2>&1 &
