@@ -13,7 +13,7 @@ run_packages=(
   xvfb xdotool imagemagick x11-utils poppler-utils
 )
 test_packages=(
-  libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev
+  libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev libxfixes-dev
   clang libclang-rt-14-dev valgrind
 )
 
