@@ -41,24 +41,24 @@ const std::array<uint8_t, 512> permutation = [] {
 
 // The lattice cell of v. Past 2^30 a float is a whole number far apart
 // from its neighbours and the conversion to int could overflow, so such
-// inputs, and non-finite ones, take cell 0, whose corners are then out of
-// every kernel's reach: the noise there is 0.
+// inputs take cell 0, whose corners are then out of every kernel's reach:
+// the noise there is 0.
 int lattice(float v) {
     const float limit = 1073741824.0f;
     return std::fabs(v) < limit ? int(std::floor(v)) : 0;
 }
 
-// The kernel of a corner at squared distance d2: (r2 - d2)^4 inside the
-// radius, 0 beyond it. With r2 = 1/2 in two and three dimensions the
-// kernel is gone before it reaches the simplex over the next edge, which
-// is what keeps the sum continuous; in one dimension r2 = 1 spans a
-// segment.
-float fade(float r2, float d2) {
+// A corner's part at squared distance d2, its gradient ramp there being
+// ramp: the ramp times (r2 - d2)^4 inside the radius, 0 beyond it. With
+// r2 = 1/2 in two and three dimensions the kernel is gone before it
+// reaches the simplex over the next edge, which is what keeps the sum
+// continuous; in one dimension r2 = 1 spans a segment.
+float corner(float r2, float d2, float ramp) {
     const float t = r2 - d2;
-    if (t <= 0.0f)
+    if (!(t > 0.0f))
         return 0.0f;
     const float t2 = t * t;
-    return t2 * t2;
+    return t2 * t2 * ramp;
 }
 
 // Slopes for one dimension: +-1 ... +-8.
@@ -133,17 +133,23 @@ const float scale3 = 76.8f; // peak 0.013007
 
 } // namespace
 
+// Non-finite input has no place on the lattice; it gets the middle value,
+// so a sketch's stray infinity does not spread NaN into its drawing.
 float ofSignedNoise(float x) {
+    if (!std::isfinite(x))
+        return 0.0f;
     const int i0 = lattice(x);
     const float x0 = x - float(i0);
     const float x1 = x0 - 1.0f;
     const int ii = i0 & 255;
-    const float n0 = fade(1.0f, x0 * x0) * gradient1(permutation[ii], x0);
-    const float n1 = fade(1.0f, x1 * x1) * gradient1(permutation[ii + 1], x1);
+    const float n0 = corner(1.0f, x0 * x0, gradient1(permutation[ii], x0));
+    const float n1 = corner(1.0f, x1 * x1, gradient1(permutation[ii + 1], x1));
     return unitRange(scale1 * (n0 + n1));
 }
 
 float ofSignedNoise(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0.0f;
     // Skewing the plane by F2 makes each unit square two triangles of the
     // simplex lattice; G2 skews back.
     const float F2 = 0.36602540f; // (sqrt(3) - 1) / 2
@@ -164,13 +170,15 @@ float ofSignedNoise(float x, float y) {
     const int h0 = permutation[ii + permutation[jj]];
     const int h1 = permutation[ii + i1 + permutation[jj + j1]];
     const int h2 = permutation[ii + 1 + permutation[jj + 1]];
-    const float n0 = fade(0.5f, x0 * x0 + y0 * y0) * gradient2(h0, x0, y0);
-    const float n1 = fade(0.5f, x1 * x1 + y1 * y1) * gradient2(h1, x1, y1);
-    const float n2 = fade(0.5f, x2 * x2 + y2 * y2) * gradient2(h2, x2, y2);
+    const float n0 = corner(0.5f, x0 * x0 + y0 * y0, gradient2(h0, x0, y0));
+    const float n1 = corner(0.5f, x1 * x1 + y1 * y1, gradient2(h1, x1, y1));
+    const float n2 = corner(0.5f, x2 * x2 + y2 * y2, gradient2(h2, x2, y2));
     return unitRange(scale2 * (n0 + n1 + n2));
 }
 
 float ofSignedNoise(float x, float y, float z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return 0.0f;
     const float F3 = 1.0f / 3.0f;
     const float G3 = 1.0f / 6.0f;
     const float s = (x + y + z) * F3;
@@ -212,10 +220,10 @@ float ofSignedNoise(float x, float y, float z) {
     const int h1 = permutation[ii + i1 + permutation[jj + j1 + permutation[kk + k1]]];
     const int h2 = permutation[ii + i2 + permutation[jj + j2 + permutation[kk + k2]]];
     const int h3 = permutation[ii + 1 + permutation[jj + 1 + permutation[kk + 1]]];
-    const float n0 = fade(0.5f, x0 * x0 + y0 * y0 + z0 * z0) * gradient3(h0, x0, y0, z0);
-    const float n1 = fade(0.5f, x1 * x1 + y1 * y1 + z1 * z1) * gradient3(h1, x1, y1, z1);
-    const float n2 = fade(0.5f, x2 * x2 + y2 * y2 + z2 * z2) * gradient3(h2, x2, y2, z2);
-    const float n3 = fade(0.5f, x3 * x3 + y3 * y3 + z3 * z3) * gradient3(h3, x3, y3, z3);
+    const float n0 = corner(0.5f, x0 * x0 + y0 * y0 + z0 * z0, gradient3(h0, x0, y0, z0));
+    const float n1 = corner(0.5f, x1 * x1 + y1 * y1 + z1 * z1, gradient3(h1, x1, y1, z1));
+    const float n2 = corner(0.5f, x2 * x2 + y2 * y2 + z2 * z2, gradient3(h2, x2, y2, z2));
+    const float n3 = corner(0.5f, x3 * x3 + y3 * y3 + z3 * z3, gradient3(h3, x3, y3, z3));
     return unitRange(scale3 * (n0 + n1 + n2 + n3));
 }
 
