@@ -1,12 +1,13 @@
 # make run    install what is missing, build, start vorlin
 # make gallery  the same for the gallery example
+# make sketch   the same for the sketch example
 # make test   install what is missing, build, run the whole test suite
 # make bench  build and run the benchmarks
 
 BUILD_DIR ?= $(CURDIR)/build
 export BUILD_DIR
 
-.PHONY: all build run gallery test bench deps clean
+.PHONY: all build run gallery sketch test bench deps clean
 
 all: build
 
@@ -22,6 +23,9 @@ run: build
 
 gallery: build
 	@bash scripts/run.sh gallery
+
+sketch: build
+	@bash scripts/run.sh sketch
 
 test:
 	@bash scripts/install-deps.sh test

@@ -185,6 +185,15 @@ TEST_F(KitRunner, OfExitEndsWithItsStatusThroughExitAndTheDestructor) {
 
 // ---------------------------------------------------------------- mouse
 
+std::string rootWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return "0";
+    const std::string root = std::to_string(DefaultRootWindow(display));
+    XCloseDisplay(display);
+    return root;
+}
+
 TEST_F(KitRunner, EveryMouseCallbackArrivesWithItsButtonAndMouseXYFollow) {
     // Real pointer events: moves warp the pointer within the window, and
     // buttons go through the XTEST extension where the pointer is.
@@ -197,6 +206,14 @@ TEST_F(KitRunner, EveryMouseCallbackArrivesWithItsButtonAndMouseXYFollow) {
     moveTo(100, 50);
     expectLine("moved 100 50 at 100 50");
     expectLine("draw mouse 100 50");
+    // A key sent to a window without focus arrives as a synthetic event
+    // whose pointer position is made up (1, 1); it must not move mouseX and
+    // mouseY.
+    xdotool("windowfocus --sync " + rootWindow());
+    press("a");
+    expectLine("key released 97");
+    xdotool("windowfocus --sync " + window);
+    std::vector<std::string> visited = {"draw mouse 100 50"};
 
     struct Case {
         const char* xdotoolButton;
@@ -218,7 +235,15 @@ TEST_F(KitRunner, EveryMouseCallbackArrivesWithItsButtonAndMouseXYFollow) {
         expectLine("released " + at(x + 30, 90) + button + " at " + at(x + 30, 90));
         expectLine("released", ++releases);
         expectLine("draw mouse " + at(x + 30, 90));
+        visited.push_back("draw mouse " + at(x, 60));
+        visited.push_back("draw mouse " + at(x + 30, 90));
         x += 60;
+    }
+    // draw() saw only places the pointer was at.
+    for (const std::string& line : linesOf(app.out())) {
+        if (line.compare(0, 11, "draw mouse ") == 0) {
+            EXPECT_NE(std::find(visited.begin(), visited.end(), line), visited.end()) << line;
+        }
     }
 }
 

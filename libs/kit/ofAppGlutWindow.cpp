@@ -27,6 +27,10 @@ ofBaseApp* runningApp = nullptr;
 // expose, say) from swinging it far.
 const int frameRateWindow = 10;
 
+// Only mouse events move mouseX and mouseY. Key events carry a pointer
+// position too, but one sent to the window by another program (a test
+// driver, a remote control) carries whatever it was given, often 0 or 1,
+// and a sketch following the mouse would jump there on every key.
 void updateMouse(int x, int y) {
     runningApp->mouseX = x;
     runningApp->mouseY = y;
@@ -93,24 +97,28 @@ void onReshape(int w, int h) {
 }
 
 void onKeyDown(unsigned char key, int x, int y) {
-    updateMouse(x, y);
+    (void)x;
+    (void)y;
     runningApp->keyPressed(key);
     if (key == OF_KEY_ESC)
         ofExit(0);
 }
 
 void onKeyUp(unsigned char key, int x, int y) {
-    updateMouse(x, y);
+    (void)x;
+    (void)y;
     runningApp->keyReleased(key);
 }
 
 void onSpecialDown(int key, int x, int y) {
-    updateMouse(x, y);
+    (void)x;
+    (void)y;
     runningApp->keyPressed(key | OF_KEY_MODIFIER);
 }
 
 void onSpecialUp(int key, int x, int y) {
-    updateMouse(x, y);
+    (void)x;
+    (void)y;
     runningApp->keyReleased(key | OF_KEY_MODIFIER);
 }
 
