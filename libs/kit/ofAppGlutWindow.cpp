@@ -96,29 +96,21 @@ void onReshape(int w, int h) {
     runningApp->windowResized(w, h);
 }
 
-void onKeyDown(unsigned char key, int x, int y) {
-    (void)x;
-    (void)y;
+void onKeyDown(unsigned char key, int, int) {
     runningApp->keyPressed(key);
     if (key == OF_KEY_ESC)
         ofExit(0);
 }
 
-void onKeyUp(unsigned char key, int x, int y) {
-    (void)x;
-    (void)y;
+void onKeyUp(unsigned char key, int, int) {
     runningApp->keyReleased(key);
 }
 
-void onSpecialDown(int key, int x, int y) {
-    (void)x;
-    (void)y;
+void onSpecialDown(int key, int, int) {
     runningApp->keyPressed(key | OF_KEY_MODIFIER);
 }
 
-void onSpecialUp(int key, int x, int y) {
-    (void)x;
-    (void)y;
+void onSpecialUp(int key, int, int) {
     runningApp->keyReleased(key | OF_KEY_MODIFIER);
 }
 
