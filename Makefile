@@ -1,5 +1,6 @@
 # make run      install what is missing, build, start vorlin
 # make gallery  the same for the gallery example
+# make sketch   the same for the sketch example
 # make test     install what is missing, build, run the whole test suite
 # make bench    build and run the benchmarks (in build-bench/, Release)
 
@@ -10,7 +11,7 @@ export BUILD_DIR
 # The program and the examples only: no test or benchmark libraries needed.
 RUN_OPTIONS = -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF
 
-.PHONY: all build run gallery test bench deps clean
+.PHONY: all build run gallery sketch test bench deps clean
 
 all: build
 
@@ -26,6 +27,9 @@ run: build
 
 gallery: build
 	@bash scripts/run.sh gallery
+
+sketch: build
+	@bash scripts/run.sh sketch
 
 test:
 	@bash scripts/install-deps.sh test

@@ -13,8 +13,10 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
+  ${VORLIN_ROOT}/libs/kit/ofNoise.cpp
   ${VORLIN_ROOT}/libs/kit/ofPrimitives.cpp
   ${VORLIN_ROOT}/libs/kit/ofShape.cpp
+  ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
 )
 add_library(vorlin::kit ALIAS kit)

@@ -17,7 +17,7 @@ run_packages=(
   xvfb xdotool imagemagick
 )
 test_packages=(
-  libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev
+  libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev libxfixes-dev
   poppler-utils clang libclang-rt-14-dev valgrind
   # The fuzzer's sanitizers name the frames of a report (and so match the
   # leak suppressions) only with LLVM's symbolizer.

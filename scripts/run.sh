@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts a built program, vorlin unless another is named (gallery), where its
-# data folder is ../../../data, that is bin/data: the program is run from
-# bin/NAME.app/Contents/MacOS, the bundle layout the kit's data-path rule
-# was made for. Without a display it runs on a virtual one,
+# Starts a built program, vorlin unless another is named (gallery, sketch),
+# where its data folder is ../../../data, that is bin/data: the program is
+# run from bin/NAME.app/Contents/MacOS, the bundle layout the kit's
+# data-path rule was made for. Without a display it runs on a virtual one,
 # records one frame and quits by itself.
 set -euo pipefail
 
@@ -23,8 +23,13 @@ case $program in
     pdf=$data/gallery.pdf
     screenshot=$data/gallery-screenshot.png
     ;;
+  sketch)
+    binary=$build/examples/sketch
+    pdf=$data/sketch.pdf
+    screenshot=$data/sketch-screenshot.png
+    ;;
   *)
-    echo "run.sh: unknown program '$program' (vorlin or gallery)" >&2
+    echo "run.sh: unknown program '$program' (vorlin, gallery or sketch)" >&2
     exit 2
     ;;
 esac

@@ -3,10 +3,16 @@
 
 #include "process.h"
 #include "scratch.h"
+#include "screenCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -56,10 +62,13 @@ int shellValue(const std::string& text, const std::string& name) {
     return -1;
 }
 
-class KitRunner : public ::testing::Test {
+// The app started with options, its window found and focused, its first
+// frame drawn.
+class RunnerApp : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(app.start({KIT_RUNNER_APP}, scratch.path()));
+    void launch(std::vector<std::string> options) {
+        options.insert(options.begin(), KIT_RUNNER_APP);
+        ASSERT_TRUE(app.start(options, scratch.path()));
         window = xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid())).out;
         ASSERT_FALSE(window.empty()) << "no window with the app's _NET_WM_PID";
         // With several matches the first is as good as any; there should be one.
@@ -72,9 +81,20 @@ class KitRunner : public ::testing::Test {
     // only what the app reports counts.
     void press(const std::string& key) { xdotool("key --window " + window + " " + key); }
 
+    // Waits for the line, failing the test when it does not come.
+    void expectLine(const std::string& line, int count = 1) {
+        EXPECT_TRUE(app.waitForLines(line, count, 5000)) << "no \"" << line << "\" in\n"
+                                                         << app.out();
+    }
+
     ScratchDir scratch;
     ChildProcess app;
     std::string window;
+};
+
+class KitRunner : public RunnerApp {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(launch({})); }
 };
 
 TEST_F(KitRunner, SetupThenUpdateComeBeforeTheFirstDraw) {
@@ -100,18 +120,19 @@ TEST_F(KitRunner, WindowHasTheAskedSizeAndNoTitle) {
 TEST_F(KitRunner, KeysArriveAsCharacterCodesOrToolkitCodesPlus256) {
     struct Case {
         const char* key;
-        const char* line;
+        int code;
     };
     const Case cases[] = {
-        {"a", "key 97"},
-        {"space", "key 32"},
-        {"Left", "key 356"}, // toolkit code 100
-        {"F1", "key 257"},   // toolkit code 1
+        {"a", 97},
+        {"space", 32},
+        {"Left", 356}, // toolkit code 100
+        {"F1", 257},   // toolkit code 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         press(c.key);
-        EXPECT_TRUE(app.waitForLines(c.line, 1, 5000)) << app.out();
+        expectLine("key " + std::to_string(c.code));
+        expectLine("key released " + std::to_string(c.code));
     }
     EXPECT_EQ(app.waitForExit(0), -1) << "only Escape ends the program";
 }
@@ -150,6 +171,273 @@ TEST_F(KitRunner, EscapeCallsExitDeletesTheAppAndEndsWithStatusZero) {
     EXPECT_EQ(lines[lines.size() - 3], "key 27");
     EXPECT_EQ(lines[lines.size() - 2], "exit");
     EXPECT_EQ(lines[lines.size() - 1], "destroyed");
+}
+
+TEST_F(KitRunner, OfExitEndsWithItsStatusThroughExitAndTheDestructor) {
+    press("x");
+    EXPECT_EQ(app.waitForExit(10000), 3) << app.err();
+    const std::vector<std::string> lines = linesOf(app.out());
+    ASSERT_GE(lines.size(), 3u) << app.out();
+    EXPECT_EQ(lines[lines.size() - 3], "key 120");
+    EXPECT_EQ(lines[lines.size() - 2], "exit");
+    EXPECT_EQ(lines[lines.size() - 1], "destroyed");
+}
+
+// ---------------------------------------------------------------- mouse
+
+std::string rootWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return "0";
+    const std::string root = std::to_string(DefaultRootWindow(display));
+    XCloseDisplay(display);
+    return root;
+}
+
+TEST_F(KitRunner, EveryMouseCallbackArrivesWithItsButtonAndMouseXYFollow) {
+    // Real pointer events: moves warp the pointer within the window, and
+    // buttons go through the XTEST extension where the pointer is.
+    const auto moveTo = [&](int x, int y) {
+        xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " +
+                std::to_string(y));
+    };
+    const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+
+    moveTo(100, 50);
+    expectLine("moved 100 50 at 100 50");
+    expectLine("draw mouse 100 50");
+    // A key sent to a window without focus arrives as a synthetic event
+    // whose pointer position is made up (1, 1); it must not move mouseX and
+    // mouseY.
+    xdotool("windowfocus --sync " + rootWindow());
+    press("a");
+    expectLine("key released 97");
+    xdotool("windowfocus --sync " + window);
+    std::vector<std::string> visited = {"draw mouse 100 50"};
+
+    struct Case {
+        const char* xdotoolButton;
+        int button;
+    };
+    const Case cases[] = {{"1", 0}, {"2", 1}, {"3", 2}}; // left, middle, right
+    int x = 120;
+    int releases = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdotoolButton);
+        const std::string button = " button " + std::to_string(c.button);
+        moveTo(x, 60);
+        expectLine("moved " + at(x, 60) + " at " + at(x, 60));
+        xdotool("mousedown " + std::string(c.xdotoolButton));
+        expectLine("pressed " + at(x, 60) + button + " at " + at(x, 60));
+        moveTo(x + 30, 90);
+        expectLine("dragged " + at(x + 30, 90) + button + " at " + at(x + 30, 90));
+        xdotool("mouseup " + std::string(c.xdotoolButton));
+        expectLine("released " + at(x + 30, 90) + button + " at " + at(x + 30, 90));
+        expectLine("released", ++releases);
+        expectLine("draw mouse " + at(x + 30, 90));
+        visited.push_back("draw mouse " + at(x, 60));
+        visited.push_back("draw mouse " + at(x + 30, 90));
+        x += 60;
+    }
+    // draw() saw only places the pointer was at.
+    for (const std::string& line : linesOf(app.out())) {
+        if (line.compare(0, 11, "draw mouse ") == 0) {
+            EXPECT_NE(std::find(visited.begin(), visited.end(), line), visited.end()) << line;
+        }
+    }
+}
+
+// --------------------------------------------------------------- window
+
+// Polls what xdotool reports until it is want or time runs out; the window
+// system applies a change some time after the app asked for it.
+std::string waitForXdotool(const std::string& args, const std::string& want) {
+    std::string got;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        got = xdotool(args).out;
+        if (got == want)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return got;
+}
+
+std::string sizeOf(const std::string& geometry) {
+    return std::to_string(shellValue(geometry, "WIDTH")) + "x" +
+           std::to_string(shellValue(geometry, "HEIGHT"));
+}
+
+std::string windowSize(const std::string& window) {
+    return sizeOf(xdotool("getwindowgeometry --shell " + window).out);
+}
+
+TEST_F(KitRunner, WindowTakesTheTitleAndShapeTheAppSets) {
+    press("t");
+    expectLine("key 116");
+    EXPECT_EQ(waitForXdotool("getwindowname " + window, "kit runner"), "kit runner");
+
+    press("w");
+    expectLine("resized 480 360");
+    expectLine("draw 480 360");
+    EXPECT_EQ(windowSize(window), "480x360");
+}
+
+TEST_F(KitRunner, FullscreenCoversTheScreenAndTogglesBack) {
+    press("f");
+    expectLine("resized 1280 1024");
+    expectLine("draw 1280 1024");
+    EXPECT_EQ(windowSize(window), "1280x1024");
+
+    press("f");
+    expectLine("resized 400 300", 2);
+    expectLine("draw 400 300", 2);
+    EXPECT_EQ(windowSize(window), "400x300");
+}
+
+// Pixels of the pointer's cursor image that are not transparent: none
+// while a window under the pointer hides it.
+int visibleCursorPixels() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return -1;
+    int visible = -1;
+    int eventBase = 0, errorBase = 0;
+    if (XFixesQueryExtension(display, &eventBase, &errorBase)) {
+        if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+            visible = 0;
+            for (int i = 0; i < image->width * image->height; ++i)
+                visible += (image->pixels[i] >> 24) != 0;
+            XFree(image);
+        }
+    }
+    XCloseDisplay(display);
+    return visible;
+}
+
+int waitForCursor(bool shown) {
+    int visible = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        visible = visibleCursorPixels();
+        if (visible >= 0 && (visible > 0) == shown)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return visible;
+}
+
+TEST_F(KitRunner, CursorHidesOverTheWindowAndShowsAgain) {
+    xdotool("mousemove --sync --window " + window + " 200 150");
+    EXPECT_GT(waitForCursor(true), 0) << "shown from the start";
+    press("c");
+    expectLine("key 99");
+    EXPECT_EQ(waitForCursor(false), 0);
+    press("C");
+    expectLine("key 67");
+    EXPECT_GT(waitForCursor(true), 0);
+}
+
+// ----------------------------------------------------------------- loop
+
+// One of the app's clock lines.
+struct Report {
+    int frame = -1, drawn = -1, millis = -1;
+    float seconds = -1, fps = -1;
+    std::chrono::steady_clock::time_point arrived;
+};
+
+Report waitForReport(ChildProcess& app, int frame) {
+    Report r;
+    const std::string line = app.waitForLineStarting("frame " + std::to_string(frame) + " ", 15000);
+    r.arrived = std::chrono::steady_clock::now();
+    EXPECT_EQ(std::sscanf(line.c_str(), "frame %d drawn %d millis %d seconds %f fps %f", &r.frame,
+                          &r.drawn, &r.millis, &r.seconds, &r.fps),
+              5)
+        << "no report of frame " << frame << " in\n"
+        << app.out();
+    // ofGetFrameNum counts every draw, and the two clocks are one.
+    EXPECT_EQ(r.drawn, r.frame);
+    EXPECT_NEAR(r.seconds * 1000.0f, float(r.millis), 2.0f);
+    return r;
+}
+
+double millisBetween(const Report& a, const Report& b) {
+    return std::chrono::duration<double, std::milli>(b.arrived - a.arrived).count();
+}
+
+TEST_F(RunnerApp, FrameRateCapHoldsTheLoopToItOnTheAppsOwnClock) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "25", "--report", "25"}));
+    const Report start = waitForReport(app, 0);
+    const Report a = waitForReport(app, 25);
+    const Report b = waitForReport(app, 75);
+    EXPECT_GE(start.millis, 0);
+    EXPECT_LT(start.millis, 2000) << "counted from the app's start";
+    // 50 frames at 25 a second.
+    EXPECT_NEAR(b.millis - a.millis, 2000, 150);
+    EXPECT_NEAR(b.fps, 25.0f, 2.5f);
+    // The app's clock keeps pace with the test's (the test reads lines
+    // every 50 ms at most).
+    EXPECT_NEAR(millisBetween(a, b), b.millis - a.millis, 250);
+}
+
+TEST_F(RunnerApp, FrameRateZeroLiftsTheCap) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "25", "--report", "25"}));
+    waitForReport(app, 25);
+    press("u");
+    int atFrame = -1;
+    ASSERT_EQ(std::sscanf(app.waitForLineStarting("uncapped at frame ", 5000).c_str(),
+                          "uncapped at frame %d", &atFrame),
+              1)
+        << app.out();
+    // From the first report a whole reporting period after the change.
+    const int first = (atFrame / 25 + 2) * 25;
+    const Report a = waitForReport(app, first);
+    const Report b = waitForReport(app, first + 200);
+    const double rate = 200 * 1000.0 / (b.millis - a.millis);
+    EXPECT_GT(rate, 50.0) << "at least twice the cap it had";
+    EXPECT_GT(b.fps, 50.0f);
+}
+
+TEST_F(RunnerApp, OfExitFromDrawRunsExitAndTheDestructorWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "10", "--report", "1", "--exit-at", "15"}));
+    EXPECT_EQ(app.waitForExit(10000), 0) << app.err();
+    const std::vector<std::string> lines = linesOf(app.out());
+    ASSERT_GE(lines.size(), 3u) << app.out();
+    EXPECT_EQ(lines[lines.size() - 3].compare(0, 18, "frame 15 drawn 15 "), 0)
+        << lines[lines.size() - 3];
+    EXPECT_EQ(lines[lines.size() - 2], "exit");
+    EXPECT_EQ(lines[lines.size() - 1], "destroyed");
+}
+
+// Which of the trail's eight squares are white in a capture of the window.
+std::string litSquares(const Image& shot) {
+    std::string lit;
+    for (int step = 0; step < 8; ++step)
+        lit += shot.at(30 + 40 * step, 30) == 0xffffffffu ? '#' : '.';
+    return lit;
+}
+
+TEST_F(RunnerApp, BackgroundLeftToTheAppKeepsEarlierFramesUntilAutoIsBack) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--trail", "--report", "8"}));
+    // Without a window manager the window sits at (-1, -1); at (0, 0) a
+    // capture of the screen is the window's pixels.
+    xdotool("windowmove --sync " + window + " 0 0");
+    waitForReport(app, 16);
+    const Image kept = captureScreen(0, 0, 400, 300, scratch / "kept.rgb");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(litSquares(kept), "########") << "every square of the last eight frames";
+
+    press("b");
+    int atFrame = -1;
+    ASSERT_EQ(std::sscanf(app.waitForLineStarting("background auto 1 at frame ", 5000).c_str(),
+                          "background auto 1 at frame %d", &atFrame),
+              1)
+        << app.out();
+    waitForReport(app, (atFrame / 8 + 2) * 8);
+    const Image cleared = captureScreen(0, 0, 400, 300, scratch / "cleared.rgb");
+    ASSERT_FALSE(cleared.empty());
+    const std::string lit = litSquares(cleared);
+    EXPECT_EQ(std::count(lit.begin(), lit.end(), '#'), 1)
+        << lit << ": one square, the last frame's";
 }
 
 } // namespace

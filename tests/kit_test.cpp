@@ -880,6 +880,38 @@ TEST_F(KitScreen, DrawingDoesNotAllocatePerCall) {
          }},
         // Short enough for the string argument to stay in place.
         {"bitmap string", [] { ofDrawBitmapString("HELLO WORLD", 50, 100); }},
+        {"ellipse filled",
+         [] {
+             ofFill();
+             ofEllipse(100, 100, 80, 40);
+         }},
+        // Each change of resolution remakes the circle's table.
+        {"circles at changing resolutions",
+         [] {
+             ofSetCircleResolution(1024);
+             ofCircle(100, 100, 50);
+             ofSetCircleResolution(5);
+             ofCircle(100, 100, 50);
+             ofSetCircleResolution(72);
+         }},
+        {"style pushed, changed and popped",
+         [] {
+             ofPushStyle();
+             ofSetColor(10, 20, 30);
+             ofNoFill();
+             ofSetLineWidth(3);
+             ofSetCircleResolution(12);
+             ofPopStyle();
+         }},
+        {"matrix pushed, transformed and popped",
+         [] {
+             ofPushMatrix();
+             ofTranslate(10, 20);
+             ofRotate(30);
+             ofRotate(10, 1, 0, 0);
+             ofScale(2, 2);
+             ofPopMatrix();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

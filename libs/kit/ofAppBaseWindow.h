@@ -2,7 +2,8 @@
 
 class ofBaseApp;
 
-// What the runner needs from a window implementation.
+// What the runner needs from a window implementation. The window calls
+// have empty defaults, for windows that cannot do them.
 class ofAppBaseWindow {
   public:
     virtual ~ofAppBaseWindow() {}
@@ -15,4 +16,13 @@ class ofAppBaseWindow {
     virtual int getHeight() = 0;
     virtual int getWindowMode() = 0;
     virtual void setWindowTitle(const char* title) = 0;
+
+    virtual void setWindowShape(int w, int h) {
+        (void)w;
+        (void)h;
+    }
+    virtual void setFullscreen(bool fullscreen) { (void)fullscreen; }
+    virtual void toggleFullscreen() {}
+    virtual void hideCursor() {}
+    virtual void showCursor() {}
 };

@@ -12,27 +12,79 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 ofBaseApp* runningApp = nullptr;
 
+// The frame rate is the inverse of the mean time between frames, over all
+// frames up to the tenth and then with each new frame weighing a tenth:
+// steady, yet following a change within a fraction of a second. Averaging
+// times rather than rates keeps a frame drawn right after another (on an
+// expose, say) from swinging it far.
+const int frameRateWindow = 10;
+
+// Only mouse events move mouseX and mouseY. Key events carry a pointer
+// position too, but one sent to the window by another program (a test
+// driver, a remote control) carries whatever it was given, often 0 or 1,
+// and a sketch following the mouse would jump there on every key.
 void updateMouse(int x, int y) {
     runningApp->mouseX = x;
     runningApp->mouseY = y;
 }
 
+void countFrame() {
+    kit::LoopState& loop = kit::loopState();
+    const kit::Clock::time_point now = kit::Clock::now();
+    if (loop.frameNum > 0) {
+        const float seconds = std::chrono::duration<float>(now - loop.lastFrame).count();
+        const int weight = std::min(loop.frameNum, frameRateWindow);
+        loop.framePeriod += (seconds - loop.framePeriod) / float(weight);
+    }
+    loop.lastFrame = now;
+    ++loop.frameNum;
+}
+
 void onDisplay() {
+    kit::LoopState& loop = kit::loopState();
     const float* bg = ofBgColorPtr();
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth is cleared every frame: drawing over the last frame means its
+    // colours, not that its depth should hide what comes next.
+    if (kit::graphicsState().bBackgroundAuto || loop.bBufferUndefined)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else
+        glClear(GL_DEPTH_BUFFER_BIT);
+    loop.bBufferUndefined = false;
     runningApp->draw();
     glutSwapBuffers();
+    countFrame();
+}
+
+// Holds the loop to the frame cap: frames start one period apart, from a
+// schedule rather than from the end of the last frame, so the time update
+// and draw take does not lower the rate. A loop that falls behind starts
+// afresh instead of rushing to catch up.
+void waitForFrameSlot() {
+    kit::LoopState& loop = kit::loopState();
+    if (loop.targetFrameRate <= 0)
+        return;
+    kit::Clock::time_point now = kit::Clock::now();
+    if (loop.nextFrame > now) {
+        std::this_thread::sleep_until(loop.nextFrame);
+        now = loop.nextFrame;
+    }
+    const auto period = std::chrono::duration_cast<kit::Clock::duration>(
+        std::chrono::duration<double>(1.0 / loop.targetFrameRate));
+    loop.nextFrame = std::max(loop.nextFrame, now) + period;
 }
 
 void onIdle() {
+    waitForFrameSlot();
     runningApp->update();
     glutPostRedisplay();
 }
@@ -40,34 +92,32 @@ void onIdle() {
 void onReshape(int w, int h) {
     kit::windowState().width = w;
     kit::windowState().height = h;
+    kit::loopState().bBufferUndefined = true;
     runningApp->windowResized(w, h);
 }
 
-void onKeyDown(unsigned char key, int x, int y) {
-    updateMouse(x, y);
+void onKeyDown(unsigned char key, int, int) {
     runningApp->keyPressed(key);
     if (key == OF_KEY_ESC)
-        std::exit(0);
+        ofExit(0);
 }
 
-void onKeyUp(unsigned char key, int x, int y) {
-    updateMouse(x, y);
+void onKeyUp(unsigned char key, int, int) {
     runningApp->keyReleased(key);
 }
 
-void onSpecialDown(int key, int x, int y) {
-    updateMouse(x, y);
+void onSpecialDown(int key, int, int) {
     runningApp->keyPressed(key | OF_KEY_MODIFIER);
 }
 
-void onSpecialUp(int key, int x, int y) {
-    updateMouse(x, y);
+void onSpecialUp(int key, int, int) {
     runningApp->keyReleased(key | OF_KEY_MODIFIER);
 }
 
 void onMouseButton(int button, int state, int x, int y) {
     updateMouse(x, y);
     if (state == GLUT_DOWN) {
+        kit::windowState().mouseButton = button;
         runningApp->mousePressed(x, y, button);
     } else {
         runningApp->mouseReleased(x, y, button);
@@ -77,7 +127,9 @@ void onMouseButton(int button, int state, int x, int y) {
 
 void onMouseDrag(int x, int y) {
     updateMouse(x, y);
-    runningApp->mouseDragged(x, y, 0);
+    // The toolkit does not say which button drags; the one pressed last is
+    // reported, which is right whenever one button is held.
+    runningApp->mouseDragged(x, y, kit::windowState().mouseButton);
 }
 
 void onMouseMove(int x, int y) {
@@ -159,4 +211,28 @@ int ofAppGlutWindow::getWindowMode() {
 
 void ofAppGlutWindow::setWindowTitle(const char* title) {
     glutSetWindowTitle(title);
+}
+
+void ofAppGlutWindow::setWindowShape(int w, int h) {
+    glutReshapeWindow(w, h);
+}
+
+void ofAppGlutWindow::setFullscreen(bool fullscreen) {
+    if (fullscreen)
+        glutFullScreen();
+    else
+        glutLeaveFullScreen();
+    windowMode = fullscreen ? OF_FULLSCREEN : OF_WINDOW;
+}
+
+void ofAppGlutWindow::toggleFullscreen() {
+    setFullscreen(windowMode != OF_FULLSCREEN);
+}
+
+void ofAppGlutWindow::hideCursor() {
+    glutSetCursor(GLUT_CURSOR_NONE);
+}
+
+void ofAppGlutWindow::showCursor() {
+    glutSetCursor(GLUT_CURSOR_INHERIT);
 }

@@ -16,6 +16,12 @@ class ofAppGlutWindow : public ofAppBaseWindow {
     int getWindowMode() override;
     void setWindowTitle(const char* title) override;
 
+    void setWindowShape(int w, int h) override;
+    void setFullscreen(bool fullscreen) override;
+    void toggleFullscreen() override;
+    void hideCursor() override;
+    void showCursor() override;
+
   private:
     int windowMode;
 };

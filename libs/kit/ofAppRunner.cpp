@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace kit {
 
@@ -17,15 +18,25 @@ WindowState& windowState() {
     return state;
 }
 
+static_assert(std::is_trivially_destructible<LoopState>::value,
+              "the app's exit() may read the clock after static destructors ran");
+
+LoopState& loopState() {
+    static LoopState state;
+    return state;
+}
+
 } // namespace kit
 
 namespace {
 
 ofBaseApp* ownedApp = nullptr;
+bool bExiting = false;
 
 // Runs on every normal process exit, Escape included, so the app's
 // destructor (and whatever its members must complete) always runs.
 void releaseApp() {
+    bExiting = true;
     ofBaseApp* app = ownedApp;
     ownedApp = nullptr;
     if (app != nullptr) {
@@ -64,7 +75,61 @@ void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode) {
 void ofRunApp(ofBaseApp* app) {
     ownedApp = app;
     std::atexit(releaseApp);
+    kit::loopState().start = kit::Clock::now();
     kit::windowState().window->runAppViaInfiniteLoop(app);
+}
+
+void ofExit(int status) {
+    // exit() from inside the exit handlers would be undefined.
+    if (bExiting)
+        return;
+    std::exit(status);
+}
+
+int ofGetFrameNum() {
+    return kit::loopState().frameNum;
+}
+
+float ofGetFrameRate() {
+    const float period = kit::loopState().framePeriod;
+    return period > 0.0f ? 1.0f / period : 0.0f;
+}
+
+void ofSetFrameRate(int targetRate) {
+    kit::LoopState& loop = kit::loopState();
+    loop.targetFrameRate = targetRate > 0 ? targetRate : 0;
+    loop.nextFrame = kit::Clock::now();
+}
+
+// Before ofSetupOpenGL there is no window to change.
+void ofSetWindowTitle(std::string title) {
+    if (ofAppBaseWindow* window = kit::windowState().window)
+        window->setWindowTitle(title.c_str());
+}
+
+void ofSetWindowShape(int width, int height) {
+    if (ofAppBaseWindow* window = kit::windowState().window)
+        window->setWindowShape(width, height);
+}
+
+void ofSetFullscreen(bool fullscreen) {
+    if (ofAppBaseWindow* window = kit::windowState().window)
+        window->setFullscreen(fullscreen);
+}
+
+void ofToggleFullscreen() {
+    if (ofAppBaseWindow* window = kit::windowState().window)
+        window->toggleFullscreen();
+}
+
+void ofHideCursor() {
+    if (ofAppBaseWindow* window = kit::windowState().window)
+        window->hideCursor();
+}
+
+void ofShowCursor() {
+    if (ofAppBaseWindow* window = kit::windowState().window)
+        window->showCursor();
 }
 
 int ofGetWidth() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class ofAppBaseWindow;
 class ofBaseApp;
 
@@ -10,9 +12,33 @@ void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
 // Takes ownership of the app: it is deleted when the process exits.
 void ofRunApp(ofBaseApp* app);
 
+// Ends the program with status by the path Escape takes: the app's exit()
+// runs, then its destructor. Does not return, except when called from that
+// exit() or destructor, where the program is ending already.
+void ofExit(int status = 0);
+
 int ofGetWidth();
 int ofGetHeight();
 void ofSetVerticalSync(bool bSync);
+
+// Frames drawn so far: 0 during the first draw().
+int ofGetFrameNum();
+// Frames per second as measured, smoothed over about the last ten frames;
+// 0 until two frames have been drawn.
+float ofGetFrameRate();
+// At most this many frames a second (0, the default: as many as can be
+// drawn). The loop sleeps between frames rather than spin.
+void ofSetFrameRate(int targetRate);
+
+// The window. ofSetWindowShape and the full-screen calls take effect when
+// the window system has done them, in a later frame: windowResized() is
+// called then and ofGetWidth/ofGetHeight follow.
+void ofSetWindowTitle(std::string title);
+void ofSetWindowShape(int width, int height);
+void ofSetFullscreen(bool fullscreen);
+void ofToggleFullscreen();
+void ofHideCursor();
+void ofShowCursor();
 
 // Viewport over the whole window and a transform in window pixels: origin
 // top-left, y down, one unit a pixel in the plane z = 0. The loop calls it

@@ -2,10 +2,14 @@
 
 #include <string>
 
-// Background: every frame is cleared to it.
+// Background: every frame is cleared to it while the background is auto.
 void ofBackground(int r, int g, int b);
 // Red, green, blue and alpha of the background, each 0-1.
 float* ofBgColorPtr();
+// On (the default), the loop clears every frame to the background before
+// draw(); off, each frame draws over the last. The first frame, and the
+// first after a resize, are cleared either way.
+void ofSetBackgroundAuto(bool bAuto);
 
 // Current drawing colour, components 0-255, limited to that range.
 void ofSetColor(int r, int g, int b);
@@ -25,8 +29,31 @@ void ofDisableAlphaBlending();
 void ofSetRectMode(int mode);
 int ofGetRectMode();
 
+// Colour, fill mode, line width, rectangle mode, blending and circle
+// resolution, saved and restored; GL has the restored values at once.
+// Pushes nest 32 deep; deeper ones are counted but not saved, and their
+// pops leave the style as it is.
+void ofPushStyle();
+void ofPopStyle();
+
+// The GL modelview matrix (the current one, as the loop leaves it): the
+// transform every drawing call goes through. Angles are in degrees; the
+// one-angle rotation turns about z, clockwise on screen since y points
+// down.
+void ofTranslate(float x, float y, float z = 0.0f);
+void ofRotate(float degrees);
+void ofRotate(float degrees, float vecX, float vecY, float vecZ);
+void ofScale(float xAmnt, float yAmnt, float zAmnt = 1.0f);
+void ofPushMatrix();
+void ofPopMatrix();
+
+// Segments of circles and ellipses: 72 by default, kept to 3 ... 1024.
+void ofSetCircleResolution(int res);
+
 // Shapes, filled or outlined by the fill mode, in the current colour.
 void ofCircle(float x, float y, float radius);
+// Centred on (x, y), w wide and h tall, whatever the rectangle mode.
+void ofEllipse(float x, float y, float width, float height);
 void ofRect(float x, float y, float w, float h);
 void ofLine(float x1, float y1, float x2, float y2);
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);

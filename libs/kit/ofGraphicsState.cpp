@@ -3,8 +3,13 @@
 #include "ofGraphics.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <type_traits>
 
 namespace kit {
+
+static_assert(std::is_trivially_destructible<GraphicsState>::value,
+              "the app's exit() may use the style after static destructors ran");
 
 GraphicsState& graphicsState() {
     static GraphicsState state;
@@ -23,6 +28,10 @@ float unitComponent(int value) {
     return std::min(std::max(value / 255.0f, 0.0f), 1.0f);
 }
 
+kit::Style& currentStyle() {
+    return kit::graphicsState().style;
+}
+
 } // namespace
 
 void ofBackground(int r, int g, int b) {
@@ -38,12 +47,21 @@ float* ofBgColorPtr() {
     return kit::graphicsState().bgColor;
 }
 
+void ofSetBackgroundAuto(bool bAuto) {
+    kit::graphicsState().bBackgroundAuto = bAuto;
+}
+
 void ofSetColor(int r, int g, int b) {
     ofSetColor(r, g, b, 255);
 }
 
 void ofSetColor(int r, int g, int b, int a) {
-    glColor4f(unitComponent(r), unitComponent(g), unitComponent(b), unitComponent(a));
+    float* color = currentStyle().color;
+    color[0] = unitComponent(r);
+    color[1] = unitComponent(g);
+    color[2] = unitComponent(b);
+    color[3] = unitComponent(a);
+    glColor4f(color[0], color[1], color[2], color[3]);
 }
 
 void ofSetColor(int hexColor) {
@@ -51,34 +69,77 @@ void ofSetColor(int hexColor) {
 }
 
 void ofFill() {
-    kit::graphicsState().bFill = true;
+    currentStyle().bFill = true;
 }
 
 void ofNoFill() {
-    kit::graphicsState().bFill = false;
+    currentStyle().bFill = false;
 }
 
 bool ofGetFill() {
-    return kit::graphicsState().bFill;
+    return currentStyle().bFill;
 }
 
 void ofSetLineWidth(float lineWidth) {
+    currentStyle().lineWidth = lineWidth;
     glLineWidth(lineWidth);
 }
 
 void ofEnableAlphaBlending() {
+    currentStyle().bBlending = true;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void ofDisableAlphaBlending() {
+    currentStyle().bBlending = false;
     glDisable(GL_BLEND);
 }
 
 void ofSetRectMode(int mode) {
-    kit::graphicsState().rectMode = mode;
+    currentStyle().rectMode = mode;
 }
 
 int ofGetRectMode() {
-    return kit::graphicsState().rectMode;
+    return currentStyle().rectMode;
+}
+
+void ofPushStyle() {
+    kit::GraphicsState& state = kit::graphicsState();
+    // Pushes past the limit are counted but not saved, so their pops match
+    // them and leave the style alone; an unbalanced push in draw() cannot
+    // grow the stack frame after frame.
+    if (state.styleDepth < kit::maxStyleDepth)
+        state.savedStyles[state.styleDepth] = state.style;
+    else if (!state.bWarnedStyleDepth) {
+        state.bWarnedStyleDepth = true;
+        std::fprintf(stderr, "ofPushStyle: more than %d styles pushed, is a pop missing?\n",
+                     kit::maxStyleDepth);
+    }
+    ++state.styleDepth;
+}
+
+void ofPopStyle() {
+    kit::GraphicsState& state = kit::graphicsState();
+    if (state.styleDepth == 0)
+        return;
+    if (--state.styleDepth >= kit::maxStyleDepth)
+        return;
+    const kit::Style& saved = state.savedStyles[state.styleDepth];
+    // Through the setters, so GL holds the restored colour, width and
+    // blending at once, and the circle table matches its resolution.
+    const float* c = saved.color;
+    state.style.color[0] = c[0];
+    state.style.color[1] = c[1];
+    state.style.color[2] = c[2];
+    state.style.color[3] = c[3];
+    glColor4fv(c);
+    state.style.bFill = saved.bFill;
+    state.style.rectMode = saved.rectMode;
+    ofSetLineWidth(saved.lineWidth);
+    if (saved.bBlending)
+        ofEnableAlphaBlending();
+    else
+        ofDisableAlphaBlending();
+    ofSetCircleResolution(saved.circleResolution);
 }

@@ -3,33 +3,54 @@
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// A chord of an n-gon strays r * (1 - cos(pi / n)) from the true circle. At
-// 72 segments that is under half a pixel up to a radius of 512, the largest
-// circle that fits a 1024 pixel tall window, so outlines never look faceted.
-const int circleSegments = 72;
+// The most segments a circle gets. A chord of an n-gon strays
+// r * (1 - cos(pi / n)) from the true circle: at 1024 that is a hundredth
+// of a pixel for a radius of 2048, so more would change no pixel.
+const int maxCircleResolution = 1024;
 
-const std::array<float, 2 * circleSegments> unitCircle = [] {
-    std::array<float, 2 * circleSegments> table{};
-    for (int i = 0; i < circleSegments; ++i) {
-        double angle = TWO_PI * i / circleSegments;
-        table[2 * i] = float(std::cos(angle));
-        table[2 * i + 1] = float(std::sin(angle));
+// cos and sin round the unit circle at the current resolution, remade
+// whenever a circle is drawn at another one. The default of 72 keeps the
+// chord under half a pixel from the circle up to a radius of 512, the
+// largest circle that fits a 1024 pixel tall window.
+float unitCircle[2 * maxCircleResolution];
+int unitCircleResolution = 0;
+float circlePoints[2 * maxCircleResolution];
+
+int currentCircleSegments() {
+    const int segments = kit::graphicsState().style.circleResolution;
+    if (segments != unitCircleResolution) {
+        for (int i = 0; i < segments; ++i) {
+            double angle = TWO_PI * i / segments;
+            unitCircle[2 * i] = float(std::cos(angle));
+            unitCircle[2 * i + 1] = float(std::sin(angle));
+        }
+        unitCircleResolution = segments;
     }
-    return table;
-}();
+    return segments;
+}
 
-float circlePoints[2 * circleSegments];
+// The ring alone makes a fan: an ellipse is convex, so no centre vertex.
+void drawEllipse(float x, float y, float radiusX, float radiusY) {
+    const int segments = currentCircleSegments();
+    for (int i = 0; i < 2 * segments; i += 2) {
+        circlePoints[i] = x + radiusX * unitCircle[i];
+        circlePoints[i + 1] = y + radiusY * unitCircle[i + 1];
+    }
+    GLenum mode = kit::graphicsState().style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
+    kit::drawVertices(mode, circlePoints, segments);
+}
+
 float curvePoints[2 * (kit::curveResolution + 1)];
 
 // Curves have no interior of their own: filled, they close along the chord,
 // which can make a concave region, hence the tessellator.
 void drawCurvePoints(int steps) {
-    if (kit::graphicsState().bFill)
+    if (kit::graphicsState().style.bFill)
         kit::fillPolygon(curvePoints, steps + 1);
     else
         kit::drawVertices(GL_LINE_STRIP, curvePoints, steps + 1);
@@ -37,24 +58,26 @@ void drawCurvePoints(int steps) {
 
 } // namespace
 
+void ofSetCircleResolution(int res) {
+    kit::graphicsState().style.circleResolution = std::min(std::max(res, 3), maxCircleResolution);
+}
+
 void ofCircle(float x, float y, float radius) {
-    for (int i = 0; i < 2 * circleSegments; i += 2) {
-        circlePoints[i] = x + radius * unitCircle[i];
-        circlePoints[i + 1] = y + radius * unitCircle[i + 1];
-    }
-    // The ring alone makes a fan: a circle is convex, so no centre vertex.
-    GLenum mode = kit::graphicsState().bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
-    kit::drawVertices(mode, circlePoints, circleSegments);
+    drawEllipse(x, y, radius, radius);
+}
+
+void ofEllipse(float x, float y, float width, float height) {
+    drawEllipse(x, y, 0.5f * width, 0.5f * height);
 }
 
 void ofRect(float x, float y, float w, float h) {
     const kit::GraphicsState& state = kit::graphicsState();
-    if (state.rectMode == OF_RECTMODE_CENTER) {
+    if (state.style.rectMode == OF_RECTMODE_CENTER) {
         x -= 0.5f * w;
         y -= 0.5f * h;
     }
     const float points[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
-    GLenum mode = state.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
+    GLenum mode = state.style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
     kit::drawVertices(mode, points, 4);
 }
 
@@ -65,7 +88,7 @@ void ofLine(float x1, float y1, float x2, float y2) {
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
     const float points[6] = {x1, y1, x2, y2, x3, y3};
-    kit::drawVertices(kit::graphicsState().bFill ? GL_TRIANGLES : GL_LINE_LOOP, points, 3);
+    kit::drawVertices(kit::graphicsState().style.bFill ? GL_TRIANGLES : GL_LINE_LOOP, points, 3);
 }
 
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {

@@ -169,7 +169,7 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
 
 void ofEndShape(bool bClose) {
     int count = int(shapePoints.size() / 2);
-    if (kit::graphicsState().bFill) {
+    if (kit::graphicsState().style.bFill) {
         if (count >= 3)
             kit::fillPolygon(shapePoints.data(), count);
     } else if (count >= 2) {

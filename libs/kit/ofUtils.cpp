@@ -1,4 +1,5 @@
 #include "ofUtils.h"
+#include "windowState.h"
 
 #include <unistd.h>
 
@@ -48,4 +49,20 @@ void ofSetDataPathRoot(std::string root) {
 
 std::string ofGetDataPathRoot() {
     return dataPathRoot;
+}
+
+namespace {
+
+kit::Clock::duration elapsed() {
+    return kit::Clock::now() - kit::loopState().start;
+}
+
+} // namespace
+
+float ofGetElapsedTimef() {
+    return std::chrono::duration<float>(elapsed()).count();
+}
+
+int ofGetElapsedTimeMillis() {
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed()).count());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 
 // Resolves a file name against the data folder. With the data path enabled
@@ -14,3 +17,25 @@ void ofDisableDataPath();
 // The root put in front of relative names, "../../../data/" by default.
 void ofSetDataPathRoot(std::string root);
 std::string ofGetDataPathRoot();
+
+// Time since the app was handed to ofRunApp (before that, since the kit's
+// clock was first read), from a steady clock.
+float ofGetElapsedTimef();
+int ofGetElapsedTimeMillis();
+
+// A number as text, with a point for the decimals whatever the locale:
+// floating values with six significant digits, or with precision digits
+// after the point; integers as they are.
+template <class T> std::string ofToString(const T& value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+template <class T> std::string ofToString(const T& value, int precision) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(precision) << value;
+    return out.str();
+}

@@ -92,7 +92,7 @@ Score compare(const Image& screen, const Image& pdf, const Cell& cell) {
 }
 
 TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsCellByCell) {
-    GalleryProgram gallery;
+    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     gallery.press("space");
     ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 1, 10000)) << gallery.app.err();

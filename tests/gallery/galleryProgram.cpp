@@ -1,8 +1,11 @@
 #include "galleryProgram.h"
 
+#include "screenCapture.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 const char GalleryProgram::savedLine[] = "PDF Saved...";
 
@@ -17,9 +20,13 @@ std::string xdotool(const std::string& args) {
 
 } // namespace
 
+GalleryProgram::GalleryProgram(std::string binary, std::string pdfName,
+                               std::vector<std::string> environment)
+    : binary(std::move(binary)), pdfName(std::move(pdfName)), environment(std::move(environment)) {}
+
 bool GalleryProgram::start() {
-    if (!app.start({GALLERY_PATH}, dataLayout(scratch.path()))) {
-        reason = "could not start " GALLERY_PATH;
+    if (!app.start({binary}, dataLayout(scratch.path()), environment)) {
+        reason = "could not start " + binary;
         return false;
     }
     window = xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid()));
@@ -41,21 +48,11 @@ void GalleryProgram::press(const std::string& key) {
     xdotool("key --window " + window + " " + key);
 }
 
+void GalleryProgram::moveMouse(int x, int y) {
+    xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " +
+            std::to_string(y));
+}
+
 Image GalleryProgram::capture() {
-    const std::string raw = scratch / "screen.rgb";
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+0+0";
-    int status = 0;
-    runCommand("import -window root -crop " + geometry + " +repage -depth 8 rgb:" + raw, &status);
-    Image image;
-    const std::string bytes = readFile(raw);
-    if (status != 0 || bytes.size() != static_cast<size_t>(width) * height * 3)
-        return image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(&bytes[3 * i]);
-        image.pixels[i] = 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-    return image;
+    return captureScreen(0, 0, width, height, scratch / "screen.rgb");
 }

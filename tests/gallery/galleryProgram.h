@@ -5,22 +5,31 @@
 #include "scratch.h"
 
 #include <string>
+#include <vector>
 
-// The gallery program started in a data layout of its own under a virtual
-// display, its window found and moved to the screen's top-left corner so
-// a capture of the screen lines up with the window's pixels.
+// A 1024 x 768 example program (the gallery, the sketch) started in a data
+// layout of its own under a virtual display, its window found and moved to
+// the screen's top-left corner so a capture of the screen lines up with the
+// window's pixels.
 class GalleryProgram {
   public:
+    // binary records into pdfName in its data folder; environment holds
+    // NAME=value entries it gets besides the test's own.
+    GalleryProgram(std::string binary, std::string pdfName,
+                   std::vector<std::string> environment = {});
+
     // Starts the program; false (with the reason in failure()) when it or
     // its window did not appear.
     bool start();
 
     void press(const std::string& key);
+    // Moves the pointer to (x, y) in the window.
+    void moveMouse(int x, int y);
     // The window as it is on screen now, window pixels top row first.
     Image capture();
 
     const std::string& failure() const { return reason; }
-    std::string pdfPath() const { return scratch / "data/gallery.pdf"; }
+    std::string pdfPath() const { return scratch / ("data/" + pdfName); }
     std::string dataDir() const { return scratch / "data"; }
 
     static constexpr int width = 1024;
@@ -30,6 +39,8 @@ class GalleryProgram {
     ChildProcess app;
 
   private:
+    std::string binary, pdfName;
+    std::vector<std::string> environment;
     ScratchDir scratch;
     std::string window;
     std::string reason;

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(Gallery, SpaceWritesGalleryPdfInTheDataFolderAndEscapeEndsWithStatusZero) {
-    GalleryProgram gallery;
+    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     EXPECT_FALSE(fileExists(gallery.pdfPath())) << "no file before any space press";
 

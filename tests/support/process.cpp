@@ -17,6 +17,19 @@ long long nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Only whole lines count: the last one may still be arriving.
+std::string lineStarting(const std::string& text, const std::string& prefix) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        if (text.compare(at, prefix.size(), prefix) == 0 && end - at >= prefix.size())
+            return text.substr(at, end - at);
+        at = end + 1;
+    }
+    return std::string();
+}
+
 int countLines(const std::string& text, const std::string& line) {
     std::istringstream in(text);
     std::string got;
@@ -40,7 +53,31 @@ ChildProcess::~ChildProcess() {
         close(errFd);
 }
 
-bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& workingDir) {
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& workingDir,
+                         const std::vector<std::string>& environment) {
+    // Everything the child needs is made before the fork, where allocating
+    // is safe. A name given in environment replaces the inherited entry, as
+    // getenv would find the first of two.
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& added : environment)
+            replaced = replaced || added.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            entries.push_back(entry);
+    }
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         return false;
@@ -54,11 +91,7 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::string
         close(errPipe[0]);
         if (chdir(workingDir.c_str()) != 0)
             _exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
+        execve(args[0], args.data(), envp.data());
         _exit(127);
     }
     close(outPipe[1]);
@@ -100,6 +133,23 @@ bool ChildProcess::waitForLines(const std::string& line, int count, int timeoutM
         drain(static_cast<int>(left < 50 ? left : 50));
     }
     return true;
+}
+
+std::string ChildProcess::waitForLineStarting(const std::string& prefix, int timeoutMs) {
+    const long long deadline = nowMs() + timeoutMs;
+    for (;;) {
+        std::string line = lineStarting(outText, prefix);
+        if (!line.empty())
+            return line;
+        const long long left = deadline - nowMs();
+        if (left <= 0)
+            return line;
+        if (waitForExit(0) >= 0) {
+            drain(0);
+            return lineStarting(outText, prefix);
+        }
+        drain(static_cast<int>(left < 50 ? left : 50));
+    }
 }
 
 int ChildProcess::waitForExit(int timeoutMs) {

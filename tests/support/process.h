@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,15 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool start(const std::vector<std::string>& argv, const std::string& workingDir);
+    // environment holds NAME=value entries added to this process's own.
+    bool start(const std::vector<std::string>& argv, const std::string& workingDir,
+               const std::vector<std::string>& environment = {});
 
     // Waits until the output (stdout) holds `count` lines equal to line.
     bool waitForLines(const std::string& line, int count, int timeoutMs);
+    // Waits until a line of the output starts with prefix and returns the
+    // first such line, or "" when none came in time.
+    std::string waitForLineStarting(const std::string& prefix, int timeoutMs);
     // The exit status, or -1 if it did not exit normally in time.
     int waitForExit(int timeoutMs);
 

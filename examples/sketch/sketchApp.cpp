@@ -1,0 +1,214 @@
+#include "sketchApp.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const int backgroundR = 18, backgroundG = 22, backgroundB = 30;
+
+// The status line runs along the top; the bars stand on barBase below it,
+// the ring turns in the middle and the waves fill the bottom.
+const float statusBaseline = 22;
+const float barBase = 168;
+const int barCount = 32;
+const float barPitch = 31;
+const float barWidth = 23;
+const float starTop = 180, starBottom = 540;
+const int starCount = 90;
+
+const int minRing = 3, maxRing = 24;
+
+} // namespace
+
+void sketchApp::setup() {
+    ofBackground(backgroundR, backgroundG, backgroundB);
+    ofSetFrameRate(60);
+    ofSetWindowTitle("sketch: move the mouse, space saves sketch.pdf");
+    // The pointer ring drawn in draw() stands in for the cursor.
+    ofHideCursor();
+    if (const char* still = std::getenv("SKETCH_STILL_TIME")) {
+        bStillTime = true;
+        stillTime = std::strtof(still, nullptr);
+    }
+}
+
+float sketchApp::animationTime() const {
+    return bStillTime ? stillTime : ofGetElapsedTimef();
+}
+
+void sketchApp::keyPressed(int key) {
+    switch (key) {
+    case ' ':
+        bRecord = true;
+        break;
+    case 't':
+        bTrails = !bTrails;
+        // With trails each frame draws over the last, which fadeTrails()
+        // dims; without, the loop clears every frame.
+        ofSetBackgroundAuto(!bTrails);
+        break;
+    case 'f':
+        ofToggleFullscreen();
+        break;
+    case 'q':
+        ofExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void sketchApp::mousePressed(int x, int y, int button) {
+    (void)x;
+    (void)y;
+    if (button == 0 && ringCount < maxRing)
+        ++ringCount;
+    else if (button == 2 && ringCount > minRing)
+        --ringCount;
+}
+
+void sketchApp::draw() {
+    const float t = animationTime();
+    if (bTrails)
+        fadeTrails();
+    if (bRecord)
+        canvas.begin("sketch.pdf", ofGetWidth(), ofGetHeight(), 0);
+
+    // A recording starts from cairo's defaults and the kit keeps its state
+    // from the last frame, so the frame sets what it relies on, after
+    // begin.
+    canvas.setTypeFace("Arial");
+    canvas.setLineWidth(1);
+    canvas.noStoke();
+    canvas.fill();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+
+    drawStars(t);
+    drawBars(t);
+    drawWaves(t);
+    drawOrbit(t);
+    drawStatus();
+
+    if (bRecord) {
+        bRecord = false;
+        canvas.end();
+    }
+    drawPointer();
+    drawSpinner(t);
+}
+
+// Screen only: a translucent veil of the background over the last frame.
+void sketchApp::fadeTrails() {
+    ofPushStyle();
+    ofEnableAlphaBlending();
+    ofFill();
+    ofSetColor(backgroundR, backgroundG, backgroundB, 40);
+    ofRect(0, 0, float(ofGetWidth()), float(ofGetHeight()));
+    ofPopStyle();
+}
+
+void sketchApp::drawStatus() {
+    // drawString resets the PDF transform, so text stays at the top level.
+    canvas.setColor(200, 205, 215, 255);
+    const std::string status = "frame " + ofToString(ofGetFrameNum()) + "   " +
+                               ofToString(ofGetFrameRate(), 1) +
+                               " fps   space: sketch.pdf   t: trails   f: full screen";
+    canvas.drawString(status, 16, statusBaseline, 14);
+}
+
+void sketchApp::drawStars(float t) {
+    // The same seed every frame puts every star back in its place; noise
+    // makes each one twinkle at its own pace.
+    ofSeedRandom(1977);
+    for (int i = 0; i < starCount; ++i) {
+        const float x = ofRandom(float(ofGetWidth()));
+        const float y = ofRandom(starTop, starBottom);
+        const int glow = int(ofMap(ofNoise(i * 0.71f, t * 0.8f), 0, 1, 70, 255));
+        canvas.setColor(glow, glow, glow, 255);
+        canvas.circle(x, y, 2);
+    }
+}
+
+void sketchApp::drawBars(float t) {
+    // Bars rise towards the pointer's column and sway with the noise.
+    for (int i = 0; i < barCount; ++i) {
+        const float x = 16 + barPitch * i;
+        const float nearness = 1 - ofClamp(std::fabs(x + barWidth / 2 - mouseX) / 320, 0, 1);
+        const float sway = ofNoise(i * 0.3f, t * 0.7f);
+        const float height = 12 + 108 * nearness * ofLerp(0.6f, 1.0f, sway);
+        const float warm = float(i) / (barCount - 1);
+        canvas.setColor(int(ofLerp(60, 250, warm)), int(ofLerp(170, 120, warm)),
+                        int(ofLerp(240, 80, warm)), 255);
+        canvas.rect(x, barBase - height, barWidth, height);
+    }
+}
+
+void sketchApp::drawOrbit(float t) {
+    // The ring grows as the pointer goes down the window; each circle's
+    // size drifts on noise.
+    const float ringRadius = ofMap(float(mouseY), 0, float(ofGetHeight()), 60, 200, true);
+    const float step = 360.0f / ringCount;
+    canvas.pushMatrix();
+    canvas.translate(float(mouseX), float(mouseY));
+    canvas.rotate(t * 20);
+    canvas.setLineWidth(2);
+    for (int i = 0; i < ringCount; ++i) {
+        const float size = 10 + 20 * ofNoise(i * 0.4f, t * 0.5f);
+        canvas.setColor(120, 130, 150, 255);
+        canvas.line(14, 0, ringRadius - size, 0);
+        canvas.setColor(int(ofMap(float(i), 0, float(ringCount), 255, 120)), 90,
+                        int(ofMap(float(i), 0, float(ringCount), 120, 255)), 255);
+        canvas.circle(ringRadius, 0, size);
+        canvas.rotate(step);
+    }
+    // Back to page coordinates on both sides (the PDF by a reset).
+    canvas.popMatrix();
+}
+
+void sketchApp::drawWaves(float t) {
+    // Two layers of hills, the nearer one brighter and faster; the
+    // pointer's column shifts where their noise is read.
+    const float drift = mouseX * 0.002f;
+    const float bases[2] = {612, 672};
+    const float heights[2] = {48, 64};
+    const int colours[2][3] = {{40, 70, 110}, {70, 120, 170}};
+    for (int layer = 0; layer < 2; ++layer) {
+        canvas.setColor(colours[layer][0], colours[layer][1], colours[layer][2], 255);
+        canvas.beginShape();
+        canvas.vertex(0, float(ofGetHeight()));
+        for (int x = 0; x <= ofGetWidth(); x += 8) {
+            const float n = ofSignedNoise(x * 0.004f + drift, t * (0.2f + 0.15f * layer), layer);
+            canvas.vertex(float(x), bases[layer] + heights[layer] * n);
+        }
+        canvas.vertex(float(ofGetWidth()), float(ofGetHeight()));
+        canvas.endShape(true);
+    }
+}
+
+// Screen only, after the recording: the kit's own style and shape calls.
+void sketchApp::drawPointer() {
+    ofPushStyle();
+    ofNoFill();
+    ofSetLineWidth(1);
+    ofSetColor(255, 255, 255);
+    ofSetCircleResolution(24);
+    ofEllipse(float(mouseX), float(mouseY), 16, 16);
+    ofPopStyle();
+}
+
+// Screen only: the kit's transform calls turn a bar in the top-right
+// corner; none of it reaches the PDF.
+void sketchApp::drawSpinner(float t) {
+    ofPushMatrix();
+    ofTranslate(float(ofGetWidth() - 24), 16);
+    ofRotate(t * 180);
+    ofPushStyle();
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    ofFill();
+    ofSetColor(255, 200, 80);
+    ofRect(0, 0, 18, 4);
+    ofPopStyle();
+    ofPopMatrix();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ofMain.h"
+
+#include "duoCanvas.h"
+
+// An animated drawing that follows the mouse: a ring of circles turning
+// round the pointer, its radius set by the pointer's height, a row of bars
+// that rise towards it, a sky of fixed stars and two noise-driven waves.
+// Everything the canvas draws is on screen and, on space, in sketch.pdf;
+// the pointer ring, the spinner in the corner and the trails are the kit's
+// own calls and stay on screen.
+//
+// Keys: space records the frame into sketch.pdf in the data folder, t turns
+// trails on and off, f toggles full screen, q or Escape quits. A left click
+// adds a circle to the ring, a right click takes one away.
+//
+// The animation runs on ofGetElapsedTimef(). With SKETCH_STILL_TIME set to
+// a number of seconds it stands still at that time instead, so that only
+// the mouse changes the picture: the end-to-end test uses it to compare a
+// later screen with the frame it recorded.
+class sketchApp : public ofBaseApp {
+  public:
+    void setup() override;
+    void draw() override;
+    void keyPressed(int key) override;
+    void mousePressed(int x, int y, int button) override;
+
+  private:
+    float animationTime() const;
+
+    void fadeTrails();
+    void drawStatus();
+    void drawStars(float t);
+    void drawBars(float t);
+    void drawOrbit(float t);
+    void drawWaves(float t);
+    void drawPointer();
+    void drawSpinner(float t);
+
+    bool bRecord = false;
+    bool bTrails = false;
+    bool bStillTime = false;
+    float stillTime = 0;
+    int ringCount = 12;
+    duoCanvas canvas;
+};
