@@ -5,8 +5,6 @@
 #include "duoCanvas.h"
 #include "ofMain.h"
 
-#include <cstdlib>
-
 class outsideApp : public ofBaseApp {
   public:
     void setup() override { ofBackground(255, 255, 255); }
@@ -20,8 +18,7 @@ class outsideApp : public ofBaseApp {
         canvas.setColor(0, 0, 255, 255);
         canvas.circle(220, 120, 50);
         canvas.end();
-        // Leaves through the kit's exit path, which deletes the app.
-        std::exit(0);
+        ofExit();
     }
 
   private:
