@@ -4,6 +4,7 @@
 #include "process.h"
 #include "scratch.h"
 #include "screenCapture.h"
+#include "xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,8 @@
 
 namespace {
 
-struct Result {
-    std::string out;
-    int status = -1;
-};
+// Commands report like xdotool does.
+using Result = XdotoolResult;
 
 Result run(const std::string& command) {
     Result r;
@@ -31,11 +30,6 @@ Result run(const std::string& command) {
     while (!r.out.empty() && r.out.back() == '\n')
         r.out.pop_back();
     return r;
-}
-
-// --sync waits for ever when the awaited window never shows up.
-Result xdotool(const std::string& args) {
-    return run("timeout 10 xdotool " + args);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -69,10 +63,8 @@ class RunnerApp : public ::testing::Test {
     void launch(std::vector<std::string> options) {
         options.insert(options.begin(), KIT_RUNNER_APP);
         ASSERT_TRUE(app.start(options, scratch.path()));
-        window = xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid())).out;
+        window = waitForWindow(app.pid());
         ASSERT_FALSE(window.empty()) << "no window with the app's _NET_WM_PID";
-        // With several matches the first is as good as any; there should be one.
-        window = window.substr(0, window.find('\n'));
         xdotool("windowfocus --sync " + window);
         ASSERT_TRUE(app.waitForLines("draw 400 300", 1, 10000)) << app.out() << app.err();
     }

@@ -3,23 +3,16 @@
 #include "pdfContent.h"
 #include "process.h"
 #include "scratch.h"
+#include "xdotool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 namespace {
 
 const char savedLine[] = "PDF Saved...";
-
-std::string xdotool(const std::string& args) {
-    int status = 0;
-    std::string out = runCommand("xdotool " + args + " 2>/dev/null", &status);
-    out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
-    return status == 0 ? out : std::string();
-}
 
 class Vorlin : public ::testing::Test {
   protected:
@@ -27,12 +20,12 @@ class Vorlin : public ::testing::Test {
         workDir = dataLayout(scratch.path());
         pdfPath = scratch / "data/type.pdf";
         ASSERT_TRUE(app.start({VORLIN_PATH}, workDir));
-        window = xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid()));
+        // Once the window is mapped the loop runs; keys sent from then on
+        // wait in the queue until it takes them.
+        window = waitForWindow(app.pid());
         ASSERT_FALSE(window.empty()) << "no window appeared";
         xdotool("windowfocus --sync " + window);
         xdotool("mousemove --window " + window + " 100 100");
-        // Let the first frames draw before keys arrive.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     void press(const std::string& key) { xdotool("key --window " + window + " " + key); }
@@ -97,7 +90,8 @@ TEST_F(Vorlin, SpaceWritesOnePageAndEscapeEndsWithStatusZero) {
 TEST_F(Vorlin, SeveralPressesBeforeAFrameGiveOnePdf) {
     xdotool("key --window " + window + " --delay 0 space space space");
     ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Escape comes after the three spaces in the window's queue, so every
+    // recording they asked for is done or abandoned before the exit.
     press("Escape");
     ASSERT_EQ(app.waitForExit(10000), 0);
     // The presses may straddle a frame; never more recordings than presses,
@@ -110,8 +104,9 @@ TEST_F(Vorlin, SeveralPressesBeforeAFrameGiveOnePdf) {
 }
 
 TEST_F(Vorlin, PageFollowsAResizedWindow) {
+    // The resize reaches the program's queue before the key does, so the
+    // frame the key records already has the new size.
     xdotool("windowsize --sync " + window + " 1024 767");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     press("space");
     ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000)) << app.err();
     PdfDocument doc = readPdf(pdfPath);
@@ -137,18 +132,19 @@ TEST(VorlinWithoutDataFolder, SaysNoPdfWasWrittenAndKeepsRunning) {
     const std::string workDir = dataLayout(scratch.path(), false);
     ChildProcess app;
     ASSERT_TRUE(app.start({VORLIN_PATH}, workDir));
-    const std::string window =
-        xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid()));
+    const std::string window = waitForWindow(app.pid());
     ASSERT_FALSE(window.empty());
     xdotool("windowfocus --sync " + window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xdotool("key --window " + window + " space");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string said =
+        app.waitForLineStarting("duoCanvas: could not save", 10000, ChildProcess::Stream::Err);
+    EXPECT_NE(said.find("type.pdf"), std::string::npos) << app.err();
+    // The program draws on after the failure: it is still there to take a
+    // key and end as asked.
     EXPECT_EQ(app.waitForExit(0), -1) << "still running";
     xdotool("key --window " + window + " Escape");
     EXPECT_EQ(app.waitForExit(10000), 0);
     EXPECT_EQ(app.out().find(savedLine), std::string::npos);
-    EXPECT_NE(app.err().find("type.pdf"), std::string::npos) << app.err();
 }
 
 } // namespace

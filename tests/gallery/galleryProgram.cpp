@@ -1,24 +1,11 @@
 #include "galleryProgram.h"
 
 #include "screenCapture.h"
+#include "xdotool.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
 #include <utility>
 
 const char GalleryProgram::savedLine[] = "PDF Saved...";
-
-namespace {
-
-std::string xdotool(const std::string& args) {
-    int status = 0;
-    std::string out = runCommand("xdotool " + args + " 2>/dev/null", &status);
-    out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
-    return status == 0 ? out : std::string();
-}
-
-} // namespace
 
 GalleryProgram::GalleryProgram(std::string binary, std::string pdfName,
                                std::vector<std::string> environment)
@@ -29,7 +16,9 @@ bool GalleryProgram::start() {
         reason = "could not start " + binary;
         return false;
     }
-    window = xdotool("search --sync --onlyvisible --pid " + std::to_string(app.pid()));
+    // Once the window is mapped the loop runs; keys sent from then on wait
+    // in the queue until it takes them.
+    window = waitForWindow(app.pid());
     if (window.empty()) {
         reason = "no window appeared: " + app.err();
         return false;
@@ -39,8 +28,6 @@ bool GalleryProgram::start() {
     xdotool("windowmove --sync " + window + " 0 0");
     xdotool("windowfocus --sync " + window);
     xdotool("mousemove --window " + window + " 8 8");
-    // Let the first frames draw before keys arrive.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return true;
 }
 

@@ -135,10 +135,12 @@ bool ChildProcess::waitForLines(const std::string& line, int count, int timeoutM
     return true;
 }
 
-std::string ChildProcess::waitForLineStarting(const std::string& prefix, int timeoutMs) {
+std::string ChildProcess::waitForLineStarting(const std::string& prefix, int timeoutMs,
+                                              Stream stream) {
+    const std::string& text = stream == Stream::Out ? outText : errText;
     const long long deadline = nowMs() + timeoutMs;
     for (;;) {
-        std::string line = lineStarting(outText, prefix);
+        std::string line = lineStarting(text, prefix);
         if (!line.empty())
             return line;
         const long long left = deadline - nowMs();
@@ -146,7 +148,7 @@ std::string ChildProcess::waitForLineStarting(const std::string& prefix, int tim
             return line;
         if (waitForExit(0) >= 0) {
             drain(0);
-            return lineStarting(outText, prefix);
+            return lineStarting(text, prefix);
         }
         drain(static_cast<int>(left < 50 ? left : 50));
     }

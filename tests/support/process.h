@@ -9,6 +9,8 @@
 // A child program whose standard output and error are read as it runs.
 class ChildProcess {
   public:
+    enum class Stream { Out, Err };
+
     ChildProcess() = default;
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -20,9 +22,10 @@ class ChildProcess {
 
     // Waits until the output (stdout) holds `count` lines equal to line.
     bool waitForLines(const std::string& line, int count, int timeoutMs);
-    // Waits until a line of the output starts with prefix and returns the
-    // first such line, or "" when none came in time.
-    std::string waitForLineStarting(const std::string& prefix, int timeoutMs);
+    // Waits until a line of the output (or of the error output) starts with
+    // prefix and returns the first such line, or "" when none came in time.
+    std::string waitForLineStarting(const std::string& prefix, int timeoutMs,
+                                    Stream stream = Stream::Out);
     // The exit status, or -1 if it did not exit normally in time.
     int waitForExit(int timeoutMs);
 
