@@ -40,9 +40,7 @@ class Primitives : public ::testing::Test {
     // Ends the recording and reads the page back; what end() printed goes
     // to printed.
     PdfDocument finish() {
-        testing::internal::CaptureStdout();
-        canvas.end();
-        printed = testing::internal::GetCapturedStdout();
+        printed = endRecording(canvas).out;
         PdfDocument doc = readPdf(path);
         EXPECT_TRUE(doc.ok) << doc.error;
         return doc;

@@ -102,7 +102,7 @@ TEST_F(Recording, SavedFileGetsTheModeOfAnyNewFile) {
         std::remove(dataFile("type.pdf").c_str());
         duoCanvas canvas;
         canvas.begin("type.pdf", 100, 100, 0);
-        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        EXPECT_EQ(endRecording(canvas).out, savedLine);
         EXPECT_EQ(umask(before), mask);
         struct stat st;
         ASSERT_EQ(stat(dataFile("type.pdf").c_str(), &st), 0);
@@ -113,7 +113,7 @@ TEST_F(Recording, SavedFileGetsTheModeOfAnyNewFile) {
 TEST_F(Recording, EndLeavesOneCompletePageBeforeSayingSo) {
     duoCanvas canvas;
     canvas.begin("type.pdf", 1024, 768, 0);
-    const Captured said = capture([&] { canvas.end(); });
+    const Captured said = endRecording(canvas);
     EXPECT_EQ(said.out, savedLine);
     EXPECT_EQ(said.err, "");
 
@@ -158,7 +158,7 @@ TEST_F(Recording, ResolvedNamesAreUsedUnchanged) {
         {
             duoCanvas canvas;
             canvas.begin(c.name, 200, 100, 0);
-            const Captured said = capture([&] { canvas.end(); });
+            const Captured said = endRecording(canvas);
             EXPECT_EQ(said.out, savedLine) << said.err;
         }
         const PdfDocument doc = readPdf(c.path);
@@ -177,7 +177,7 @@ TEST_F(Recording, BackgroundIsTheSourceColourUntilSetColor) {
         canvas.rect(10, 20, 100, 50);
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(200, 20, 100, 50);
-        capture([&] { canvas.end(); });
+        endRecording(canvas);
     }
     const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
     ASSERT_EQ(painted.size(), 3u);
@@ -198,7 +198,7 @@ TEST_F(Recording, OutputFormatChangesNothing) {
         canvas.rect(10, 10, 50, 30);
         canvas.line(0, 0, 100, 80);
         canvas.drawString("Hi", 20, 150, 40);
-        capture([&] { canvas.end(); });
+        endRecording(canvas);
     };
     record("zero.pdf", 0);
     record("five.pdf", 5);
@@ -228,7 +228,7 @@ TEST_F(Recording, ColourSettersAgreeOnBothOutputs) {
             canvas.setColor(c.hex);
             byHex = glColour();
             canvas.rect(0, 0, 10, 10);
-            capture([&] { canvas.end(); });
+            endRecording(canvas);
         }
         {
             duoCanvas canvas;
@@ -236,7 +236,7 @@ TEST_F(Recording, ColourSettersAgreeOnBothOutputs) {
             canvas.setColor(c.r, c.g, c.b, 255);
             byParts = glColour();
             canvas.rect(0, 0, 10, 10);
-            capture([&] { canvas.end(); });
+            endRecording(canvas);
         }
         EXPECT_EQ(byHex, byParts);
         EXPECT_FLOAT_EQ(byHex[0], c.r / 255.0f);
@@ -263,7 +263,7 @@ TEST_F(Recording, ColourSettersAgreeOnBothOutputs) {
         EXPECT_FLOAT_EQ(gl[2], 200 / 255.0f);
         EXPECT_FLOAT_EQ(gl[3], 128 / 255.0f);
         canvas.rect(0, 0, 10, 10);
-        capture([&] { canvas.end(); });
+        endRecording(canvas);
     }
     const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("ofcolor.pdf")));
     ASSERT_EQ(painted.size(), 2u);
@@ -290,7 +290,7 @@ TEST_F(Recording, ColourSettersTakeTemporariesAndConstColours) {
             EXPECT_FLOAT_EQ(gl[1], 100 / 255.0f);
             EXPECT_FLOAT_EQ(gl[2], 200 / 255.0f);
             canvas.rect(0, 0, 10, 10);
-            capture([&] { canvas.end(); });
+            endRecording(canvas);
         }
         const std::vector<Painted> painted = paintedPaths(readPdf(dataFile(name)));
         ASSERT_EQ(painted.size(), 2u);
@@ -325,7 +325,7 @@ TEST_F(Recording, StrokeColourChangesNeitherOutput) {
         if (withStrokeColour)
             canvas.noStoke();
         canvas.rect(40, 40, 20, 20);
-        capture([&] { canvas.end(); });
+        endRecording(canvas);
     };
     record("plain.pdf", false);
     record("stroke.pdf", true);
@@ -340,7 +340,7 @@ TEST_F(Recording, AlphaBlendsOnBothOutputs) {
         canvas.begin("type.pdf", 320, 240, 0);
         canvas.setColor(255, 0, 0, 128);
         canvas.rect(100, 100, 50, 50);
-        capture([&] { canvas.end(); });
+        endRecording(canvas);
     }
     // Half-transparent red over the grey background.
     const double a = 128 / 255.0;
@@ -371,7 +371,7 @@ TEST_F(Recording, LineWidthSetWhileIdleReachesTheNextRecording) {
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_FLOAT_EQ(width, 1.25f);
     canvas.line(0, 50, 50, 0);
-    capture([&] { canvas.end(); });
+    endRecording(canvas);
 
     const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
     ASSERT_EQ(painted.size(), 3u);
@@ -405,7 +405,7 @@ TEST_F(Recording, BlendingIsOnOnlyWhileRecording) {
         glGetIntegerv(GL_BLEND_DST_RGB, &dst);
         EXPECT_EQ(src, GL_SRC_ALPHA);
         EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
-        capture([&] { canvas.end(); });
+        endRecording(canvas);
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
     }
 }
@@ -452,14 +452,14 @@ TEST_F(Recording, FailedSaveIsReportedAndTheScreenCarriesOn) {
     // The failure does not stick to the canvas.
     makeDirs(bare / "data");
     canvas.begin("type.pdf", 320, 240, 0);
-    EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+    EXPECT_EQ(endRecording(canvas).out, savedLine);
     EXPECT_TRUE(readPdf(bare / "data/type.pdf").ok);
 }
 
 TEST_F(Recording, FailedRecordingKeepsThePreviousFile) {
     duoCanvas canvas;
     canvas.begin("type.pdf", 320, 240, 0);
-    capture([&] { canvas.end(); });
+    endRecording(canvas);
     const std::string previous = readFile(dataFile("type.pdf"));
     ASSERT_TRUE(readPdf(dataFile("type.pdf")).ok);
 
@@ -479,14 +479,14 @@ TEST_F(Recording, FailedRecordingKeepsThePreviousFile) {
 
 TEST_F(Recording, EndWithoutRecordingDoesNothing) {
     duoCanvas canvas;
-    const Captured early = capture([&] { canvas.end(); });
+    const Captured early = endRecording(canvas);
     EXPECT_EQ(early.out + early.err, "");
     EXPECT_TRUE(files().empty());
 
     canvas.begin("type.pdf", 100, 100, 0);
-    EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+    EXPECT_EQ(endRecording(canvas).out, savedLine);
     const std::string bytes = readFile(dataFile("type.pdf"));
-    const Captured again = capture([&] { canvas.end(); });
+    const Captured again = endRecording(canvas);
     EXPECT_EQ(again.out + again.err, "");
     EXPECT_EQ(readFile(dataFile("type.pdf")), bytes);
 }
@@ -508,7 +508,7 @@ TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
         ASSERT_EQ(painted.size(), 2u);
         expectBox(bounds(painted[1].points()), {10, 10, 30, 30});
         expectRgb(painted[1].fill, 1, 0, 0);
-        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        EXPECT_EQ(endRecording(canvas).out, savedLine);
     }
     const PdfDocument second = readPdf(dataFile("second.pdf"));
     ASSERT_TRUE(second.ok) << second.error;
@@ -530,7 +530,7 @@ TEST_F(Recording, EmptyNameOpensNoRecording) {
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(10, 10, 50, 50);
     });
-    const Captured ended = capture([&] { canvas.end(); });
+    const Captured ended = endRecording(canvas);
     EXPECT_EQ(opened.out, "");
     EXPECT_EQ(lineCount(opened.err), 1u) << opened.err;
     EXPECT_EQ(ended.out + ended.err, "");
@@ -553,7 +553,7 @@ TEST_F(Recording, IllFormedTextKeepsTheRestOfTheRecording) {
         canvas.drawString(text, 10, 50, 30);
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(100, 100, 20, 20);
-        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        EXPECT_EQ(endRecording(canvas).out, savedLine);
         const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
         ASSERT_EQ(painted.size(), 3u);
         EXPECT_FALSE(painted[1].points().empty()) << "the replacement glyphs";
@@ -618,7 +618,7 @@ TEST_F(Recording, NonFiniteTransformLeavesThePdfTransform) {
         canvas.translate(20, 30);
         c.call(canvas);
         canvas.rect(10, 10, 40, 40);
-        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        EXPECT_EQ(endRecording(canvas).out, savedLine);
         const std::vector<Painted> painted = paintedPaths(readPdf(dataFile("type.pdf")));
         ASSERT_EQ(painted.size(), 2u);
         expectBox(bounds(painted[1].points()), {30, 40, 70, 80});
@@ -649,7 +649,7 @@ TEST_F(Recording, ExtremeValuesKeepThePageReadable) {
         canvas.setLineWidth(3);
         c.call(canvas);
         canvas.line(20, 30, 120, 130);
-        EXPECT_EQ(capture([&] { canvas.end(); }).out, savedLine);
+        EXPECT_EQ(endRecording(canvas).out, savedLine);
         const PdfDocument doc = readPdf(dataFile("type.pdf"));
         ASSERT_TRUE(doc.ok) << doc.error;
         EXPECT_TRUE(doc.passesCheck);

@@ -87,9 +87,7 @@ class Shapes : public ::testing::Test {
 
     // Ends a recording quietly and reads the page back.
     PdfDocument finish(duoCanvas& c) {
-        testing::internal::CaptureStdout();
-        c.end();
-        testing::internal::GetCapturedStdout();
+        endRecording(c);
         PdfDocument doc = readPdf(path);
         EXPECT_TRUE(doc.ok) << doc.error;
         return doc;

@@ -46,13 +46,6 @@ std::array<float, 16> translation(float x, float y) {
     return m;
 }
 
-// Ends a recording without letting "PDF Saved..." into the test output.
-void endQuietly(duoCanvas& canvas) {
-    testing::internal::CaptureStdout();
-    canvas.end();
-    testing::internal::GetCapturedStdout();
-}
-
 class Text : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -79,7 +72,7 @@ class Text : public ::testing::Test {
 TEST_F(Text, IdleDrawStringOnlyDrawsTheBitmap) {
     duoCanvas used; // idle again, its cairo context still held
     used.begin("used.pdf", 100, 100, 0);
-    endQuietly(used);
+    endRecording(used);
     duoCanvas fresh;
     for (duoCanvas* canvas : {&fresh, &used}) {
         for (bool draw : {true, false}) {
@@ -133,7 +126,7 @@ TEST_F(Text, ArialOutlinesFilledThenStroked) {
         // Lower down: cairo would merge a fill and a stroke of one path.
         canvas.noFill();
         canvas.drawString("HELLO WORLD", 50, 514, 125);
-        endQuietly(canvas);
+        endRecording(canvas);
     }
     const PdfDocument doc = readPdf(pdf("type.pdf"));
     ASSERT_TRUE(doc.ok) << doc.error;
@@ -194,7 +187,7 @@ TEST_F(Text, OutlinedTextKeepsThePenOfItsTransform) {
                 canvas.noFill();
             c.transform(canvas);
             canvas.drawString("HI", 20, 60, 20);
-            endQuietly(canvas);
+            endRecording(canvas);
         }
         const std::vector<Painted> filled = painted("filled.pdf");
         const std::vector<Painted> outlined = painted("outlined.pdf");
@@ -228,7 +221,7 @@ TEST_F(Text, DrawStringResetsThePdfTransformButNotTheScreen) {
     glClear(GL_COLOR_BUFFER_BIT);
     canvas.drawString("HELLO", 0, 0, 20);
     const Image second = captureFrame();
-    endQuietly(canvas);
+    endRecording(canvas);
 
     const std::vector<Painted> paths = painted("type.pdf");
     ASSERT_EQ(paths.size(), 3u);
@@ -301,7 +294,7 @@ TEST_F(Text, TransformsOnBothOutputs) {
             expectMatrix(modelview(), c.screen);
             EXPECT_EQ(modelviewDepth(), depth);
             canvas.rect(50, 50, 20, 20);
-            endQuietly(canvas);
+            endRecording(canvas);
             const std::vector<Painted> paths = painted("type.pdf");
             ASSERT_EQ(paths.size(), 2u);
             const Box got = bounds(paths[1].points());
@@ -317,7 +310,7 @@ TEST_F(Text, TypeFaceCountsOnlyInsideTheRecording) {
         if (faceInside)
             canvas.setTypeFace(faceInside);
         canvas.drawString("HELLO", 10, 60, 40);
-        endQuietly(canvas);
+        endRecording(canvas);
         return readPdf(pdf(name));
     };
     duoCanvas plain;
@@ -356,7 +349,7 @@ TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {
         expectMatrix(modelview(), identity);
         EXPECT_EQ(modelviewDepth(), depth);
         const PixelBox onScreen = litBox(captureFrame(), background);
-        endQuietly(canvas);
+        endRecording(canvas);
 
         const std::vector<Painted> paths = painted("type.pdf");
         ASSERT_EQ(paths.size(), 2u);

@@ -14,6 +14,10 @@ Captured capture(const std::function<void()>& f) {
     return c;
 }
 
+Captured endRecording(duoCanvas& canvas) {
+    return capture([&] { canvas.end(); });
+}
+
 namespace {
 
 // Point i of an operator on the page; re's numbers are a corner and a size,

@@ -3,6 +3,7 @@
 // Checks shared by the tests that draw: pixels of a frame or a rendered
 // page, and paths read back from a written PDF.
 
+#include "duoCanvas.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
 
@@ -24,6 +25,10 @@ struct Captured {
 // Standard output and error of f, with nothing between capture and release
 // that could return early.
 Captured capture(const std::function<void()>& f);
+
+// Ends the canvas's recording; what it printed ("PDF Saved..." or the reason
+// it could not save) is returned instead of reaching the test's output.
+Captured endRecording(duoCanvas& canvas);
 
 // ---- pixels ----
 
