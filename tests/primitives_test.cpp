@@ -21,8 +21,6 @@ namespace {
 const int pageWidth = 320;
 const int pageHeight = 240;
 
-const float k = 0.16666667f;
-
 const Rgb background{200, 200, 200};
 
 class Primitives : public ::testing::Test {
@@ -106,9 +104,10 @@ TEST_F(Primitives, ScreenDrawingFollowsBDrawPerOperation) {
 // ---- PDF ----
 
 TEST_F(Primitives, PdfPathsAreFinishedByTheirOwnRule) {
-    // curve(10,100, 60,40, 160,40, 210,100)
-    const float cp1x = 60.0f + (160.0f - 10.0f) * k, cp1y = 40.0f + (40.0f - 100.0f) * k;
-    const float cp2x = 160.0f + (60.0f - 210.0f) * k, cp2y = 40.0f + (40.0f - 100.0f) * k;
+    // curve(10,100, 60,40, 160,40, 210,100): the Catmull-Rom controls are a
+    // sixth of the neighbours' difference away from the segment's ends.
+    const double cp1x = 60 + (160 - 10) / 6.0, cp1y = 40 + (40 - 100) / 6.0;
+    const double cp2x = 160 + (60 - 210) / 6.0, cp2y = 40 + (40 - 100) / 6.0;
     struct Row {
         const char* name;
         std::function<void(duoCanvas&)> draw;
@@ -213,13 +212,12 @@ TEST_F(Primitives, CurveControlPointsComeFromTheCatmullRomConversion) {
     canvas.curve(0, 0, 10, 0, 20, 0, 30, 0);
     const PdfDocument doc = finish();
 
-    const float cp1x = 10.0f + (20.0f - 0.0f) * k;
-    const float cp2x = 20.0f + (10.0f - 30.0f) * k;
-    EXPECT_NEAR(cp1x, 13.3333, 1e-4);
-    EXPECT_NEAR(cp2x, 16.6667, 1e-4);
+    // Points evenly spaced on a line give controls at the thirds:
+    // 10 + (20 - 0) / 6 and 20 + (10 - 30) / 6.
     const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
     ASSERT_EQ(signature(ops), "m c S");
-    expectPoints(doc, ops, {{0, 0, 10, 0}, {1, 0, cp1x, 0}, {1, 1, cp2x, 0}, {1, 2, 20, 0}});
+    expectPoints(doc, ops,
+                 {{0, 0, 10, 0}, {1, 0, 40.0 / 3, 0}, {1, 1, 50.0 / 3, 0}, {1, 2, 20, 0}});
 }
 
 TEST_F(Primitives, ClippingGroupUndoesPdfColourAndTransformButNotTheScreens) {

@@ -35,20 +35,20 @@ struct Pt {
     float x, y;
 };
 
-// The Catmull-Rom segment start..end as Bezier control points, in single
-// precision: difference, product, sum.
-const float k = 0.16666667f;
-Pt firstControl(Pt prev, Pt start, Pt end) {
-    return {start.x + (end.x - prev.x) * k, start.y + (end.y - prev.y) * k};
+// The Catmull-Rom segment start..end as Bezier control points: a sixth of
+// the neighbours' difference away from each end. Worked out in double
+// precision; the PDF's rounding is far below what a wrong formula moves.
+PdfPoint firstControl(Pt prev, Pt start, Pt end) {
+    return {start.x + (double(end.x) - prev.x) / 6, start.y + (double(end.y) - prev.y) / 6};
 }
-Pt secondControl(Pt start, Pt end, Pt next) {
-    return {end.x + (start.x - next.x) * k, end.y + (start.y - next.y) * k};
+PdfPoint secondControl(Pt start, Pt end, Pt next) {
+    return {end.x + (double(start.x) - next.x) / 6, end.y + (double(start.y) - next.y) / 6};
 }
 
 // The curve operator i of a run through points: start, both controls, end.
 std::vector<KeyPoint> segment(size_t op, const std::vector<Pt>& p, size_t i) {
-    const Pt cp1 = firstControl(p[i - 1], p[i], p[i + 1]);
-    const Pt cp2 = secondControl(p[i], p[i + 1], p[i + 2]);
+    const PdfPoint cp1 = firstControl(p[i - 1], p[i], p[i + 1]);
+    const PdfPoint cp2 = secondControl(p[i], p[i + 1], p[i + 2]);
     return {{op, 0, cp1.x, cp1.y}, {op, 1, cp2.x, cp2.y}, {op, 2, p[i + 1].x, p[i + 1].y}};
 }
 
