@@ -4,6 +4,7 @@
 get_filename_component(VORLIN_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/flags.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/dependencies.cmake)
 
 # The kit: window, loop, screen drawing.
@@ -42,6 +43,7 @@ target_include_directories(duoCanvas PUBLIC
   $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO)
+vorlin_flags(kit duoCanvas)
 
 # Headers an app or addon includes; the kit's internal/ folder is not among
 # them.
