@@ -8,15 +8,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 jobs=$(nproc)
+# Extra arguments from the environment, split into words once, e.g.
+# CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug" CTEST_ARGS="-R recording".
+read -r -a cmake_args <<<"${CMAKE_ARGS:-}"
+read -r -a ctest_args <<<"${CTEST_ARGS:-}"
 
 passed=0
 
 run_suite() {
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" "$@" ${CMAKE_ARGS:-}
+  cmake -S "$root" -B "$dir" "$@" "${cmake_args[@]}"
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 ${CTEST_ARGS:-}
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}"
   passed=$((passed + $(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p')))
 }
 
