@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds the project with its tests and runs the whole suite with CTest,
-# twice: as built for users, then built with AddressSanitizer,
-# LeakSanitizer and UndefinedBehaviorSanitizer. Every test that needs a
-# display gets a virtual one of its own.
+# Builds and runs every check, each in a build of its own, side by side:
+#   - the suite as built for users (build/), then vorlin from that same
+#     build under valgrind's memcheck;
+#   - the suite built with AddressSanitizer, LeakSanitizer and
+#     UndefinedBehaviorSanitizer (build-sanitize/; SKIP_SANITIZERS=1 skips);
+#   - the canvas fuzzer (build-fuzz/).
+# Every test that needs a display gets a virtual one of its own, so the
+# runs cannot disturb each other. Each run's output is shown whole once it
+# is over; the exit status is non-zero if any run failed.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,29 +18,79 @@ jobs=$(nproc)
 read -r -a cmake_args <<<"${CMAKE_ARGS:-}"
 read -r -a ctest_args <<<"${CTEST_ARGS:-}"
 
-passed=0
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-run_suite() {
+# Configures and builds one suite's tree.
+build_tree() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" "$@" "${cmake_args[@]}"
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}"
-  passed=$((passed + $(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p')))
 }
 
-echo "== test suite"
-run_suite "$build" -DVORLIN_TESTS=ON -DVORLIN_BENCH=ON
-if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
-  echo "== test suite under AddressSanitizer, LeakSanitizer and UBSan"
-  run_suite "$build-sanitize" -DVORLIN_SANITIZE=ON -DVORLIN_TESTS=ON -DVORLIN_BENCH=OFF
-fi
-echo "== canvas fuzzer for ${FUZZ_SECONDS:-60} s"
-FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"
-echo "== vorlin under valgrind memcheck"
-# The program the plain suite tested, not a build of its own.
-VALGRIND_BUILD_DIR=${VALGRIND_BUILD_DIR:-$build} "$root/scripts/valgrind.sh"
+# Runs a built tree's CTest suite; leaves its number of tests in
+# logs/NAME.count.
+run_tests() {
+  local name=$1 dir=$2
+  # Called where a failure must not end the caller at once, so it returns
+  # the status itself.
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}" || return
+  ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: //p' >"$logs/$name.count"
+}
 
-# Any failure above has ended the run already; reaching here means every
-# test program of both suites, the fuzzer and memcheck passed.
-echo "checks: $((passed + 2)) passed, 0 failed"
+# The program memcheck runs is the one the plain suite tests; both start
+# once it is built.
+plain() {
+  build_tree "$build" -DVORLIN_TESTS=ON -DVORLIN_BENCH=ON
+  VALGRIND_BUILD_DIR=$build "$root/scripts/valgrind.sh" >"$logs/memcheck.log" 2>&1 &
+  local memcheck=$!
+  local status=0
+  run_tests plain "$build" || status=$?
+  echo "== vorlin under valgrind memcheck"
+  wait "$memcheck" || status=$?
+  cat "$logs/memcheck.log"
+  return "$status"
+}
+
+sanitized() {
+  build_tree "$build-sanitize" -DVORLIN_SANITIZE=ON -DVORLIN_TESTS=ON -DVORLIN_BENCH=OFF
+  run_tests sanitized "$build-sanitize"
+}
+
+fuzzer() {
+  FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"
+}
+
+runs=(plain fuzzer)
+[ "${SKIP_SANITIZERS:-0}" = 1 ] || runs=(plain sanitized fuzzer)
+declare -A title=(
+  [plain]="test suite and vorlin under valgrind memcheck"
+  [sanitized]="test suite under AddressSanitizer, LeakSanitizer and UBSan"
+  [fuzzer]="canvas fuzzer"
+)
+declare -A pid
+for run in "${runs[@]}"; do
+  echo "== started: ${title[$run]}"
+  ("$run") >"$logs/$run.log" 2>&1 &
+  pid[$run]=$!
+done
+
+failed=()
+for run in "${runs[@]}"; do
+  status=0
+  wait "${pid[$run]}" || status=$?
+  echo
+  echo "== ${title[$run]}"
+  cat "$logs/$run.log"
+  [ "$status" -eq 0 ] || failed+=("${title[$run]} (status $status)")
+done
+
+echo
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+# Both suites' test programs, the fuzzer and memcheck.
+tests=$(cat "$logs"/*.count | awk '{ n += $1 } END { print n }')
+echo "checks: $((tests + 2)) passed, 0 failed"
