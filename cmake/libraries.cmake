@@ -28,9 +28,9 @@ target_include_directories(kit
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>
   # The kit's shared state and helpers: for its own sources only.
   PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
-# The kit draws text with a GL 1.4 call that GL/gl.h declares only with
-# this; kept to the kit's own sources, so no app, addon or test is handed
-# the extension prototypes without asking for them.
+# GL/gl.h declares glWindowPos2d, the GL 1.4 call the kit places text with,
+# only under GL_GLEXT_PROTOTYPES. Private to the kit's own sources, so no
+# app, addon or test gets the extension prototypes without asking for them.
 target_compile_definitions(kit PRIVATE GL_GLEXT_PROTOTYPES)
 target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
