@@ -1,3 +1,7 @@
+// glWindowPos2d is GL 1.4, which GL/gl.h declares only on request; first,
+// before any header brings GL/gl.h in without it.
+#define GL_GLEXT_PROTOTYPES
+
 #include "direct.h"
 
 #include "kitGeometry.h"

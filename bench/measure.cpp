@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include "allocationCounter.h"
+
 #include "ofMain.h"
 
 #include <fcntl.h>
@@ -13,19 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <utility>
 
 namespace {
-
-size_t allocations = 0;
-
-void* countedAllocation(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
 
 std::vector<Row>& rowTable() {
     static std::vector<Row> table;
@@ -33,44 +25,6 @@ std::vector<Row>& rowTable() {
 }
 
 } // namespace
-
-void* operator new(size_t size) {
-    return countedAllocation(size);
-}
-
-void* operator new[](size_t size) {
-    return countedAllocation(size);
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-
-size_t allocationCount() {
-    return allocations;
-}
 
 size_t heapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -171,14 +125,14 @@ PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void
     double cpu = 0.0;
     auto timed = [&cpu](const std::function<void()>& frame, size_t& allocationsMade) {
         finishGl();
-        const size_t before = allocationCount();
+        const size_t before = allocationsOnThisThread();
         const double cpuStart = threadSeconds();
         const double start = secondsNow();
         frame();
         finishGl();
         const double elapsed = secondsNow() - start;
         cpu = threadSeconds() - cpuStart;
-        allocationsMade += allocationCount() - before;
+        allocationsMade += allocationsOnThisThread() - before;
         return elapsed;
     };
     pairs = cappedPairs(pairs);

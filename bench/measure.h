@@ -11,10 +11,6 @@
 const int benchWidth = 1024;
 const int benchHeight = 768;
 
-// Every operator new in the process bumps this; the benchmarks read it
-// around the drawing they time.
-size_t allocationCount();
-
 // Bytes the C heap holds right now (cairo, fontconfig, GLU and the C++
 // heap all allocate from it).
 size_t heapInUse();

@@ -19,6 +19,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofShape.cpp
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitState.cpp
 )
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)
@@ -28,6 +29,10 @@ target_include_directories(kit
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>
   # The kit's shared state and helpers: for its own sources only.
   PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
+# GL/gl.h declares glWindowPos2d, the GL 1.4 call the kit places text with,
+# only under GL_GLEXT_PROTOTYPES. Private to the kit's own sources, so no
+# app, addon or test gets the extension prototypes without asking for them.
+target_compile_definitions(kit PRIVATE GL_GLEXT_PROTOTYPES)
 target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
   PRIVATE OpenGL::GLX X11::X11)

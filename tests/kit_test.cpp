@@ -2,6 +2,7 @@
 // and the drawing functions judged by the pixels they leave in a real
 // context.
 
+#include "allocationCounter.h"
 #include "canvasChecks.h"
 #include "glScreen.h"
 #include "scratch.h"
@@ -13,111 +14,10 @@
 #include <GL/glx.h>
 #include <GL/glxext.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include <sstream>
 #include <string>
-
-// Global allocation counting, so the drawing functions can be shown not to
-// allocate per call. Only allocations on the thread that turned counting on
-// are counted: the GL driver's worker threads are none of the kit's doing.
-namespace {
-
-thread_local bool countingHere = false;
-std::atomic<long> allocationCount{0};
-
-void* countedAlloc(std::size_t size) {
-    if (countingHere)
-        ++allocationCount;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    if (countingHere)
-        ++allocationCount;
-    void* p = nullptr;
-    std::size_t alignment = static_cast<std::size_t>(align);
-    if (alignment < sizeof(void*))
-        alignment = sizeof(void*);
-    return posix_memalign(&p, alignment, size == 0 ? 1 : size) == 0 ? p : nullptr;
-}
-
-// Out of line, so that the compiler does not pair these frees with the
-// replaced operator new calls they undo and warn of a mismatch.
-[[gnu::noinline]] void release(void* p) {
-    std::free(p);
-}
-
-void* orThrow(void* p) {
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return orThrow(countedAlloc(size));
-}
-void* operator new[](std::size_t size) {
-    return orThrow(countedAlloc(size));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAlloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return orThrow(countedAlignedAlloc(size, align));
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return orThrow(countedAlignedAlloc(size, align));
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return countedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return countedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    release(p);
-}
+#include <vector>
 
 namespace {
 
@@ -201,13 +101,20 @@ TEST_F(KitScreen, WindowIsMadeAtOnceDoubleBufferedWithAlphaAndDepth) {
     EXPECT_EQ(ofGetHeight(), screenHeight());
 }
 
-TEST_F(KitScreen, VerticalSyncSetsTheSwapIntervalOrQuietlyNothing) {
+bool hasGlxExtension(Display* display, const std::string& name) {
+    const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
+    std::istringstream words(list != nullptr ? list : "");
+    std::string word;
+    while (words >> word)
+        if (word == name)
+            return true;
+    return false;
+}
+
+TEST_F(KitScreen, VerticalSyncNeverFailsLoudly) {
+    // Whether or not the display can change the swap interval.
     Display* display = glXGetCurrentDisplay();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
     ASSERT_NE(display, nullptr);
-    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
-    const bool readable =
-        extensions != nullptr && std::strstr(extensions, "GLX_EXT_swap_control") != nullptr;
     for (bool sync : {true, false}) {
         SCOPED_TRACE(sync);
         testing::internal::CaptureStdout();
@@ -219,42 +126,108 @@ TEST_F(KitScreen, VerticalSyncSetsTheSwapIntervalOrQuietlyNothing) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        if (readable) {
-            unsigned int interval = 99;
-            glXQueryDrawable(display, drawable, GLX_SWAP_INTERVAL_EXT, &interval);
-            EXPECT_EQ(interval, sync ? 1u : 0u);
-        }
     }
     // Drawing goes on as before.
     ofRect(10, 10, 5, 5);
     EXPECT_TRUE(isInk(captureFrame().at(12, 12)));
 }
 
-TEST_F(KitScreen, SetColorDividesBy255AndClampsToTheUnitRange) {
+TEST_F(KitScreen, VerticalSyncSetsTheSwapInterval) {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    ASSERT_NE(display, nullptr);
+    // The interval can be read back through either extension the kit sets
+    // it with; SGI's has no way to read it.
+    using GetSwapIntervalMESA = int (*)();
+    GetSwapIntervalMESA getMesa = nullptr;
+    const bool ext = hasGlxExtension(display, "GLX_EXT_swap_control");
+    if (!ext && hasGlxExtension(display, "GLX_MESA_swap_control"))
+        getMesa = reinterpret_cast<GetSwapIntervalMESA>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXGetSwapIntervalMESA")));
+    if (!ext && getMesa == nullptr)
+        GTEST_SKIP() << "this display offers neither GLX_EXT_swap_control nor "
+                        "GLX_MESA_swap_control (Xvfb's software GLX has none), so the swap "
+                        "interval can neither be set nor read back";
+    for (bool sync : {true, false, true}) {
+        SCOPED_TRACE(sync);
+        ofSetVerticalSync(sync);
+        unsigned int interval = 99;
+        if (ext)
+            glXQueryDrawable(display, drawable, GLX_SWAP_INTERVAL_EXT, &interval);
+        else
+            interval = unsigned(getMesa());
+        EXPECT_EQ(interval, sync ? 1u : 0u);
+    }
+    ofSetVerticalSync(false);
+}
+
+// Sketches mix raw GL with the kit's calls, so what a style call sets must
+// be in GL the moment the call returns, before anything is drawn. Each
+// case starts from GL state none of the calls leaves, set behind the kit's
+// back, and reads one GL value back.
+TEST_F(KitScreen, StyleCallsReachGlTheMomentTheyReturn) {
     struct Case {
         const char* what;
-        void (*set)();
-        float r, g, b, a;
+        void (*call)();
+        GLenum value;
+        std::vector<float> want;
     };
     const Case cases[] = {
-        {"three components", [] { ofSetColor(0, 51, 255); }, 0.0f, 51 / 255.0f, 1.0f, 1.0f},
-        {"with alpha", [] { ofSetColor(255, 102, 7, 128); }, 1.0f, 102 / 255.0f, 7 / 255.0f,
-         128 / 255.0f},
-        {"negative", [] { ofSetColor(-1, -300, 10, -5); }, 0.0f, 0.0f, 10 / 255.0f, 0.0f},
-        {"above 255", [] { ofSetColor(256, 1000, 254, 999); }, 1.0f, 1.0f, 254 / 255.0f, 1.0f},
-        {"hex", [] { ofSetColor(0x3366cc); }, 0x33 / 255.0f, 0x66 / 255.0f, 0xcc / 255.0f, 1.0f},
+        {"colour, three components",
+         [] { ofSetColor(0, 51, 255); },
+         GL_CURRENT_COLOR,
+         {0.0f, 51 / 255.0f, 1.0f, 1.0f}},
+        {"colour with alpha",
+         [] { ofSetColor(255, 102, 7, 128); },
+         GL_CURRENT_COLOR,
+         {1.0f, 102 / 255.0f, 7 / 255.0f, 128 / 255.0f}},
+        {"colour below 0 clamps",
+         [] { ofSetColor(-1, -300, 10, -5); },
+         GL_CURRENT_COLOR,
+         {0.0f, 0.0f, 10 / 255.0f, 0.0f}},
+        {"colour above 255 clamps",
+         [] { ofSetColor(256, 1000, 254, 999); },
+         GL_CURRENT_COLOR,
+         {1.0f, 1.0f, 254 / 255.0f, 1.0f}},
+        {"colour as hex",
+         [] { ofSetColor(0x3366cc); },
+         GL_CURRENT_COLOR,
+         {0x33 / 255.0f, 0x66 / 255.0f, 0xcc / 255.0f, 1.0f}},
+        {"line width", [] { ofSetLineWidth(4.5f); }, GL_LINE_WIDTH, {4.5f}},
+        {"line width back to 1", [] { ofSetLineWidth(1.0f); }, GL_LINE_WIDTH, {1.0f}},
+        {"alpha blending on", ofEnableAlphaBlending, GL_BLEND, {1.0f}},
+        {"alpha blending: source factor",
+         ofEnableAlphaBlending,
+         GL_BLEND_SRC_RGB,
+         {float(GL_SRC_ALPHA)}},
+        {"alpha blending: destination factor",
+         ofEnableAlphaBlending,
+         GL_BLEND_DST_RGB,
+         {float(GL_ONE_MINUS_SRC_ALPHA)}},
+        {"alpha blending off", ofDisableAlphaBlending, GL_BLEND, {0.0f}},
+        {"background: the clear colour",
+         [] { ofBackground(10, 200, 30); },
+         GL_COLOR_CLEAR_VALUE,
+         {10 / 255.0f, 200 / 255.0f, 30 / 255.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         glColor4f(0.5f, 0.5f, 0.5f, 0.5f);
-        c.set();
-        float colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
-        EXPECT_FLOAT_EQ(colour[0], c.r);
-        EXPECT_FLOAT_EQ(colour[1], c.g);
-        EXPECT_FLOAT_EQ(colour[2], c.b);
-        EXPECT_FLOAT_EQ(colour[3], c.a);
+        glLineWidth(2.5f);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
+        // Blending starts the other way round from how the call leaves it.
+        if (c.value == GL_BLEND && c.want[0] != 0.0f)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        c.call();
+        float got[4] = {};
+        glGetFloatv(c.value, got);
+        for (size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_FLOAT_EQ(got[i], c.want[i]) << "component " << i;
     }
+    resetKit();
 }
 
 TEST_F(KitScreen, AlphaBlendingMixesBySourceAlphaAndTurnsOff) {
@@ -275,15 +248,6 @@ TEST_F(KitScreen, AlphaBlendingMixesBySourceAlphaAndTurnsOff) {
     const Image img = captureFrame();
     EXPECT_NEAR(red(img.at(20, 20)), 128, 1) << "half white over black";
     EXPECT_EQ(red(img.at(60, 20)), 255) << "alpha ignored once blending is off";
-}
-
-TEST_F(KitScreen, LineWidthReachesGl) {
-    for (float width : {4.5f, 1.0f}) {
-        ofSetLineWidth(width);
-        float got = 0;
-        glGetFloatv(GL_LINE_WIDTH, &got);
-        EXPECT_EQ(got, width);
-    }
 }
 
 TEST_F(KitScreen, BackgroundIsKeptInUnitsAndClearsTheFrame) {
@@ -916,12 +880,10 @@ TEST_F(KitScreen, DrawingDoesNotAllocatePerCall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.draw(); // first use may set up buffers that are kept
-        allocationCount = 0;
-        countingHere = true;
+        const size_t before = allocationsOnThisThread();
         for (int i = 0; i < 200; ++i)
             c.draw();
-        countingHere = false;
-        EXPECT_EQ(allocationCount.load(), 0);
+        EXPECT_EQ(allocationsOnThisThread() - before, 0u);
     }
     glFinish();
 }

@@ -1,11 +1,11 @@
 #include "ofAppGlutWindow.h"
 
+#include "kitDraw.h"
 #include "kitState.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
-#include "windowState.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -18,7 +18,9 @@
 
 namespace {
 
-ofBaseApp* runningApp = nullptr;
+ofBaseApp* runningApp() {
+    return kit::state().app.running;
+}
 
 // The frame rate is the inverse of the mean time between frames, over all
 // frames up to the tenth and then with each new frame weighing a tenth:
@@ -32,12 +34,12 @@ const int frameRateWindow = 10;
 // driver, a remote control) carries whatever it was given, often 0 or 1,
 // and a sketch following the mouse would jump there on every key.
 void updateMouse(int x, int y) {
-    runningApp->mouseX = x;
-    runningApp->mouseY = y;
+    runningApp()->mouseX = x;
+    runningApp()->mouseY = y;
 }
 
 void countFrame() {
-    kit::LoopState& loop = kit::loopState();
+    kit::LoopState& loop = kit::state().loop;
     const kit::Clock::time_point now = kit::Clock::now();
     if (loop.frameNum > 0) {
         const float seconds = std::chrono::duration<float>(now - loop.lastFrame).count();
@@ -49,18 +51,18 @@ void countFrame() {
 }
 
 void onDisplay() {
-    kit::LoopState& loop = kit::loopState();
+    kit::LoopState& loop = kit::state().loop;
     const float* bg = ofBgColorPtr();
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
     // Depth is cleared every frame: drawing over the last frame means its
     // colours, not that its depth should hide what comes next.
-    if (kit::graphicsState().bBackgroundAuto || loop.bBufferUndefined)
+    if (kit::state().graphics.bBackgroundAuto || loop.bBufferUndefined)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else
         glClear(GL_DEPTH_BUFFER_BIT);
     loop.bBufferUndefined = false;
-    runningApp->draw();
+    runningApp()->draw();
     glutSwapBuffers();
     countFrame();
 }
@@ -70,7 +72,7 @@ void onDisplay() {
 // and draw take does not lower the rate. A loop that falls behind starts
 // afresh instead of rushing to catch up.
 void waitForFrameSlot() {
-    kit::LoopState& loop = kit::loopState();
+    kit::LoopState& loop = kit::state().loop;
     if (loop.targetFrameRate <= 0)
         return;
     kit::Clock::time_point now = kit::Clock::now();
@@ -85,43 +87,43 @@ void waitForFrameSlot() {
 
 void onIdle() {
     waitForFrameSlot();
-    runningApp->update();
+    runningApp()->update();
     glutPostRedisplay();
 }
 
 void onReshape(int w, int h) {
-    kit::windowState().width = w;
-    kit::windowState().height = h;
-    kit::loopState().bBufferUndefined = true;
-    runningApp->windowResized(w, h);
+    kit::state().window.width = w;
+    kit::state().window.height = h;
+    kit::state().loop.bBufferUndefined = true;
+    runningApp()->windowResized(w, h);
 }
 
 void onKeyDown(unsigned char key, int, int) {
-    runningApp->keyPressed(key);
+    runningApp()->keyPressed(key);
     if (key == OF_KEY_ESC)
         ofExit(0);
 }
 
 void onKeyUp(unsigned char key, int, int) {
-    runningApp->keyReleased(key);
+    runningApp()->keyReleased(key);
 }
 
 void onSpecialDown(int key, int, int) {
-    runningApp->keyPressed(key | OF_KEY_MODIFIER);
+    runningApp()->keyPressed(key | OF_KEY_MODIFIER);
 }
 
 void onSpecialUp(int key, int, int) {
-    runningApp->keyReleased(key | OF_KEY_MODIFIER);
+    runningApp()->keyReleased(key | OF_KEY_MODIFIER);
 }
 
 void onMouseButton(int button, int state, int x, int y) {
     updateMouse(x, y);
     if (state == GLUT_DOWN) {
-        kit::windowState().mouseButton = button;
-        runningApp->mousePressed(x, y, button);
+        kit::state().window.mouseButton = button;
+        runningApp()->mousePressed(x, y, button);
     } else {
-        runningApp->mouseReleased(x, y, button);
-        runningApp->mouseReleased();
+        runningApp()->mouseReleased(x, y, button);
+        runningApp()->mouseReleased();
     }
 }
 
@@ -129,12 +131,12 @@ void onMouseDrag(int x, int y) {
     updateMouse(x, y);
     // The toolkit does not say which button drags; the one pressed last is
     // reported, which is right whenever one button is held.
-    runningApp->mouseDragged(x, y, kit::windowState().mouseButton);
+    runningApp()->mouseDragged(x, y, kit::state().window.mouseButton);
 }
 
 void onMouseMove(int x, int y) {
     updateMouse(x, y);
-    runningApp->mouseMoved(x, y);
+    runningApp()->mouseMoved(x, y);
 }
 
 // Window managers and desktop tools find a program's windows by this
@@ -174,13 +176,13 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
         w = glutGet(GLUT_SCREEN_WIDTH);
         h = glutGet(GLUT_SCREEN_HEIGHT);
     }
-    kit::windowState().width = w;
-    kit::windowState().height = h;
+    kit::state().window.width = w;
+    kit::state().window.height = h;
     kit::initDrawing();
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
-    runningApp = appPtr;
+    kit::state().app.running = appPtr;
     glutDisplayFunc(onDisplay);
     glutIdleFunc(onIdle);
     glutReshapeFunc(onReshape);
@@ -192,17 +194,17 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* appPtr) {
     glutMotionFunc(onMouseDrag);
     glutPassiveMotionFunc(onMouseMove);
 
-    runningApp->setup();
-    runningApp->update();
+    appPtr->setup();
+    appPtr->update();
     glutMainLoop();
 }
 
 int ofAppGlutWindow::getWidth() {
-    return kit::windowState().width;
+    return kit::state().window.width;
 }
 
 int ofAppGlutWindow::getHeight() {
-    return kit::windowState().height;
+    return kit::state().window.height;
 }
 
 int ofAppGlutWindow::getWindowMode() {

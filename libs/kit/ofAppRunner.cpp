@@ -1,44 +1,25 @@
 #include "ofAppRunner.h"
 
+#include "kitState.h"
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
-#include "windowState.h"
 
 #include <GL/glx.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
-
-namespace kit {
-
-WindowState& windowState() {
-    static WindowState state;
-    return state;
-}
-
-static_assert(std::is_trivially_destructible<LoopState>::value,
-              "the app's exit() may read the clock after static destructors ran");
-
-LoopState& loopState() {
-    static LoopState state;
-    return state;
-}
-
-} // namespace kit
 
 namespace {
-
-ofBaseApp* ownedApp = nullptr;
-bool bExiting = false;
 
 // Runs on every normal process exit, Escape included, so the app's
 // destructor (and whatever its members must complete) always runs.
 void releaseApp() {
-    bExiting = true;
-    ofBaseApp* app = ownedApp;
-    ownedApp = nullptr;
+    kit::AppState& state = kit::state().app;
+    state.bExiting = true;
+    ofBaseApp* app = state.owned;
+    state.owned = nullptr;
     if (app != nullptr) {
         app->exit();
         delete app;
@@ -67,77 +48,86 @@ void* glxProc(const char* name) {
 } // namespace
 
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode) {
-    kit::windowState().window = windowPtr;
+    kit::state().window.window = windowPtr;
     windowPtr->setupOpenGL(w, h, screenMode);
     windowPtr->initializeWindow();
 }
 
 void ofRunApp(ofBaseApp* app) {
-    ownedApp = app;
+    kit::KitState& state = kit::state();
+    ofAppBaseWindow* window = state.window.window;
+    if (window == nullptr) {
+        // Nothing to run the app in. The app is the kit's now, and its
+        // setup() never ran, so only its destructor is owed.
+        std::fputs("ofRunApp: no window to run the app in; call ofSetupOpenGL first\n", stderr);
+        delete app;
+        std::exit(EXIT_FAILURE);
+    }
+    state.app.owned = app;
     std::atexit(releaseApp);
-    kit::loopState().start = kit::Clock::now();
-    kit::windowState().window->runAppViaInfiniteLoop(app);
+    state.loop.start = kit::Clock::now();
+    window->runAppViaInfiniteLoop(app);
 }
 
 void ofExit(int status) {
     // exit() from inside the exit handlers would be undefined.
-    if (bExiting)
+    if (kit::state().app.bExiting)
         return;
     std::exit(status);
 }
 
 int ofGetFrameNum() {
-    return kit::loopState().frameNum;
+    return kit::state().loop.frameNum;
 }
 
 float ofGetFrameRate() {
-    const float period = kit::loopState().framePeriod;
+    const float period = kit::state().loop.framePeriod;
     return period > 0.0f ? 1.0f / period : 0.0f;
 }
 
 void ofSetFrameRate(int targetRate) {
-    kit::LoopState& loop = kit::loopState();
+    kit::LoopState& loop = kit::state().loop;
     loop.targetFrameRate = targetRate > 0 ? targetRate : 0;
     loop.nextFrame = kit::Clock::now();
 }
 
 // Before ofSetupOpenGL there is no window to change.
 void ofSetWindowTitle(std::string title) {
-    if (ofAppBaseWindow* window = kit::windowState().window)
+    if (ofAppBaseWindow* window = kit::state().window.window)
         window->setWindowTitle(title.c_str());
 }
 
 void ofSetWindowShape(int width, int height) {
-    if (ofAppBaseWindow* window = kit::windowState().window)
+    if (ofAppBaseWindow* window = kit::state().window.window)
         window->setWindowShape(width, height);
 }
 
 void ofSetFullscreen(bool fullscreen) {
-    if (ofAppBaseWindow* window = kit::windowState().window)
+    if (ofAppBaseWindow* window = kit::state().window.window)
         window->setFullscreen(fullscreen);
 }
 
 void ofToggleFullscreen() {
-    if (ofAppBaseWindow* window = kit::windowState().window)
+    if (ofAppBaseWindow* window = kit::state().window.window)
         window->toggleFullscreen();
 }
 
 void ofHideCursor() {
-    if (ofAppBaseWindow* window = kit::windowState().window)
+    if (ofAppBaseWindow* window = kit::state().window.window)
         window->hideCursor();
 }
 
 void ofShowCursor() {
-    if (ofAppBaseWindow* window = kit::windowState().window)
+    if (ofAppBaseWindow* window = kit::state().window.window)
         window->showCursor();
 }
 
 int ofGetWidth() {
-    return kit::windowState().width;
+    return kit::state().window.width;
 }
 
 int ofGetHeight() {
-    return kit::windowState().height;
+    return kit::state().window.height;
 }
 
 void ofSetVerticalSync(bool bSync) {

@@ -10,6 +10,9 @@ class ofBaseApp;
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
 
 // Takes ownership of the app: it is deleted when the process exits.
+// Without a window from ofSetupOpenGL there is nothing to run it in: the
+// app is deleted, one line on standard error says so and the program ends
+// with status 1.
 void ofRunApp(ofBaseApp* app);
 
 // Ends the program with status by the path Escape takes: the app's exit()

@@ -2,7 +2,6 @@
 
 // Constants and system headers shared by everything built on the kit.
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glu.h>
 

@@ -1,20 +1,12 @@
+#include "kitDraw.h"
 #include "kitState.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 namespace kit {
-
-static_assert(std::is_trivially_destructible<GraphicsState>::value,
-              "the app's exit() may use the style after static destructors ran");
-
-GraphicsState& graphicsState() {
-    static GraphicsState state;
-    return state;
-}
 
 void initDrawing() {
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -29,13 +21,13 @@ float unitComponent(int value) {
 }
 
 kit::Style& currentStyle() {
-    return kit::graphicsState().style;
+    return kit::state().graphics.style;
 }
 
 } // namespace
 
 void ofBackground(int r, int g, int b) {
-    float* bg = kit::graphicsState().bgColor;
+    float* bg = kit::state().graphics.bgColor;
     bg[0] = r / 255.0f;
     bg[1] = g / 255.0f;
     bg[2] = b / 255.0f;
@@ -44,11 +36,11 @@ void ofBackground(int r, int g, int b) {
 }
 
 float* ofBgColorPtr() {
-    return kit::graphicsState().bgColor;
+    return kit::state().graphics.bgColor;
 }
 
 void ofSetBackgroundAuto(bool bAuto) {
-    kit::graphicsState().bBackgroundAuto = bAuto;
+    kit::state().graphics.bBackgroundAuto = bAuto;
 }
 
 void ofSetColor(int r, int g, int b) {
@@ -105,37 +97,37 @@ int ofGetRectMode() {
 }
 
 void ofPushStyle() {
-    kit::GraphicsState& state = kit::graphicsState();
+    kit::GraphicsState& graphics = kit::state().graphics;
     // Pushes past the limit are counted but not saved, so their pops match
     // them and leave the style alone; an unbalanced push in draw() cannot
     // grow the stack frame after frame.
-    if (state.styleDepth < kit::maxStyleDepth)
-        state.savedStyles[state.styleDepth] = state.style;
-    else if (!state.bWarnedStyleDepth) {
-        state.bWarnedStyleDepth = true;
+    if (graphics.styleDepth < kit::maxStyleDepth)
+        graphics.savedStyles[graphics.styleDepth] = graphics.style;
+    else if (!graphics.bWarnedStyleDepth) {
+        graphics.bWarnedStyleDepth = true;
         std::fprintf(stderr, "ofPushStyle: more than %d styles pushed, is a pop missing?\n",
                      kit::maxStyleDepth);
     }
-    ++state.styleDepth;
+    ++graphics.styleDepth;
 }
 
 void ofPopStyle() {
-    kit::GraphicsState& state = kit::graphicsState();
-    if (state.styleDepth == 0)
+    kit::GraphicsState& graphics = kit::state().graphics;
+    if (graphics.styleDepth == 0)
         return;
-    if (--state.styleDepth >= kit::maxStyleDepth)
+    if (--graphics.styleDepth >= kit::maxStyleDepth)
         return;
-    const kit::Style& saved = state.savedStyles[state.styleDepth];
+    const kit::Style& saved = graphics.savedStyles[graphics.styleDepth];
     // Through the setters, so GL holds the restored colour, width and
     // blending at once, and the circle table matches its resolution.
     const float* c = saved.color;
-    state.style.color[0] = c[0];
-    state.style.color[1] = c[1];
-    state.style.color[2] = c[2];
-    state.style.color[3] = c[3];
+    graphics.style.color[0] = c[0];
+    graphics.style.color[1] = c[1];
+    graphics.style.color[2] = c[2];
+    graphics.style.color[3] = c[3];
     glColor4fv(c);
-    state.style.bFill = saved.bFill;
-    state.style.rectMode = saved.rectMode;
+    graphics.style.bFill = saved.bFill;
+    graphics.style.rectMode = saved.rectMode;
     ofSetLineWidth(saved.lineWidth);
     if (saved.bBlending)
         ofEnableAlphaBlending();

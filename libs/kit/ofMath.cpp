@@ -4,26 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-
-namespace kit {
-
-static_assert(std::is_trivially_destructible<std::mt19937>::value,
-              "the app's exit() may draw random numbers after static destructors ran");
-
-std::mt19937& randomEngine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-} // namespace kit
 
 namespace {
 
 // 0 ... 1 from 32 random bits, in double precision so the float result
 // can reach both ends but is evenly spread between them.
 double unitRandom() {
-    return double(kit::randomEngine()()) / double(std::mt19937::max());
+    return double(kit::state().random()) / double(std::mt19937::max());
 }
 
 } // namespace
@@ -53,11 +40,11 @@ float ofRandomuf() {
 }
 
 void ofSeedRandom() {
-    kit::randomEngine().seed(std::random_device{}());
+    kit::state().random.seed(std::random_device{}());
 }
 
 void ofSeedRandom(int seed) {
-    kit::randomEngine().seed(std::mt19937::result_type(seed));
+    kit::state().random.seed(std::mt19937::result_type(seed));
 }
 
 float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax,

@@ -1,3 +1,4 @@
+#include "kitDraw.h"
 #include "kitGeometry.h"
 #include "kitState.h"
 #include "ofConstants.h"
@@ -16,13 +17,19 @@ const int maxCircleResolution = 1024;
 // cos and sin round the unit circle at the current resolution, remade
 // whenever a circle is drawn at another one. The default of 72 keeps the
 // chord under half a pixel from the circle up to a radius of 512, the
-// largest circle that fits a 1024 pixel tall window.
+// largest circle that fits a 1024 pixel tall window. Only a cache, made
+// again from the resolution in the kit's state whenever they differ, so it
+// stays here with the code that fills it.
 float unitCircle[2 * maxCircleResolution];
 int unitCircleResolution = 0;
+
+// Points of the circle being drawn, made and handed to GL within
+// one call: they spare each call an allocation, and no later call reads
+// them.
 float circlePoints[2 * maxCircleResolution];
 
 int currentCircleSegments() {
-    const int segments = kit::graphicsState().style.circleResolution;
+    const int segments = kit::state().graphics.style.circleResolution;
     if (segments != unitCircleResolution) {
         for (int i = 0; i < segments; ++i) {
             double angle = TWO_PI * i / segments;
@@ -41,16 +48,17 @@ void drawEllipse(float x, float y, float radiusX, float radiusY) {
         circlePoints[i] = x + radiusX * unitCircle[i];
         circlePoints[i + 1] = y + radiusY * unitCircle[i + 1];
     }
-    GLenum mode = kit::graphicsState().style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
+    GLenum mode = kit::state().graphics.style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
     kit::drawVertices(mode, circlePoints, segments);
 }
 
+// Likewise for the curve being drawn.
 float curvePoints[2 * (kit::curveResolution + 1)];
 
 // Curves have no interior of their own: filled, they close along the chord,
 // which can make a concave region, hence the tessellator.
 void drawCurvePoints(int steps) {
-    if (kit::graphicsState().style.bFill)
+    if (kit::state().graphics.style.bFill)
         kit::fillPolygon(curvePoints, steps + 1);
     else
         kit::drawVertices(GL_LINE_STRIP, curvePoints, steps + 1);
@@ -59,7 +67,7 @@ void drawCurvePoints(int steps) {
 } // namespace
 
 void ofSetCircleResolution(int res) {
-    kit::graphicsState().style.circleResolution = std::min(std::max(res, 3), maxCircleResolution);
+    kit::state().graphics.style.circleResolution = std::min(std::max(res, 3), maxCircleResolution);
 }
 
 void ofCircle(float x, float y, float radius) {
@@ -71,13 +79,13 @@ void ofEllipse(float x, float y, float width, float height) {
 }
 
 void ofRect(float x, float y, float w, float h) {
-    const kit::GraphicsState& state = kit::graphicsState();
-    if (state.style.rectMode == OF_RECTMODE_CENTER) {
+    const kit::GraphicsState& graphics = kit::state().graphics;
+    if (graphics.style.rectMode == OF_RECTMODE_CENTER) {
         x -= 0.5f * w;
         y -= 0.5f * h;
     }
     const float points[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
-    GLenum mode = state.style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
+    GLenum mode = graphics.style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
     kit::drawVertices(mode, points, 4);
 }
 
@@ -88,7 +96,7 @@ void ofLine(float x1, float y1, float x2, float y2) {
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
     const float points[6] = {x1, y1, x2, y2, x3, y3};
-    kit::drawVertices(kit::graphicsState().style.bFill ? GL_TRIANGLES : GL_LINE_LOOP, points, 3);
+    kit::drawVertices(kit::state().graphics.style.bFill ? GL_TRIANGLES : GL_LINE_LOOP, points, 3);
 }
 
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {

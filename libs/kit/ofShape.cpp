@@ -1,3 +1,4 @@
+#include "kitDraw.h"
 #include "kitGeometry.h"
 #include "kitState.h"
 #include "ofConstants.h"
@@ -10,22 +11,18 @@
 
 namespace {
 
-// Every buffer here is cleared rather than freed, so once a sketch has drawn
-// its largest shape the drawing path stops allocating.
+// The fill's working buffers, used within one fillPolygon call and read by
+// no later one, so they are not part of the kit's state. Each is cleared
+// rather than freed, so once a sketch has filled its largest shape the
+// drawing path stops allocating. Being made before main, they outlive the
+// exit handler that deletes the app, whose exit() may still fill a shape.
 template <typename T> std::vector<T> reserved(size_t size) {
     std::vector<T> buffer;
     buffer.reserve(size);
     return buffer;
 }
 
-// x, y pairs of the shape being collected.
-std::vector<float> shapePoints = reserved<float>(2048);
-
-// A Catmull-Rom segment needs only the last four curve vertices; curveCount
-// counts the whole run so the first segment knows to place its start point.
-float curveWindow[8];
-int curveCount = 0;
-
+// Made on the first fill and kept for the next ones.
 GLUtesselator* tess = nullptr;
 // x, y, z of the finite input vertices; filled completely before the
 // tessellator sees any of it, so the addresses handed to GLU hold.
@@ -124,17 +121,22 @@ void fillPolygon(const float* xy, int count) {
 } // namespace kit
 
 void ofBeginShape() {
-    shapePoints.clear();
-    curveCount = 0;
+    kit::ShapeState& shape = kit::state().shape;
+    shape.points.clear();
+    shape.curveCount = 0;
 }
 
 void ofVertex(float x, float y) {
-    curveCount = 0;
-    shapePoints.push_back(x);
-    shapePoints.push_back(y);
+    kit::ShapeState& shape = kit::state().shape;
+    shape.curveCount = 0;
+    shape.points.push_back(x);
+    shape.points.push_back(y);
 }
 
 void ofCurveVertex(float x, float y) {
+    kit::ShapeState& shape = kit::state().shape;
+    float* curveWindow = shape.curveWindow;
+    int& curveCount = shape.curveCount;
     if (curveCount >= 4)
         std::copy(curveWindow + 2, curveWindow + 8, curveWindow);
     int slot = std::min(curveCount, 3);
@@ -147,6 +149,7 @@ void ofCurveVertex(float x, float y) {
     // The spline passes through every curve vertex but the first and the
     // last, which only steer it.
     int first = curveCount == 4 ? 0 : 1;
+    std::vector<float>& shapePoints = shape.points;
     size_t end = shapePoints.size();
     const int steps = kit::catmullRomSteps(curveWindow);
     shapePoints.resize(end + 2 * (steps + 1 - first));
@@ -154,7 +157,9 @@ void ofCurveVertex(float x, float y) {
 }
 
 void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
-    curveCount = 0;
+    kit::ShapeState& shape = kit::state().shape;
+    std::vector<float>& shapePoints = shape.points;
+    shape.curveCount = 0;
     size_t end = shapePoints.size();
     if (end == 0) {
         shapePoints.push_back(x3);
@@ -168,13 +173,15 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
 }
 
 void ofEndShape(bool bClose) {
+    kit::ShapeState& shape = kit::state().shape;
+    std::vector<float>& shapePoints = shape.points;
     int count = int(shapePoints.size() / 2);
-    if (kit::graphicsState().style.bFill) {
+    if (kit::state().graphics.style.bFill) {
         if (count >= 3)
             kit::fillPolygon(shapePoints.data(), count);
     } else if (count >= 2) {
         kit::drawVertices(bClose ? GL_LINE_LOOP : GL_LINE_STRIP, shapePoints.data(), count);
     }
     shapePoints.clear();
-    curveCount = 0;
+    shape.curveCount = 0;
 }

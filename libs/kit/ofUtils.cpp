@@ -1,5 +1,5 @@
 #include "ofUtils.h"
-#include "windowState.h"
+#include "kitState.h"
 
 #include <unistd.h>
 
@@ -7,15 +7,17 @@
 
 namespace {
 
-bool bDataPathEnabled = true;
-std::string dataPathRoot = "../../../data/";
+kit::DataPathState& dataPath() {
+    return kit::state().dataPath;
+}
 
 bool isAlreadyResolved(const std::string& path) {
     if (!path.empty() && path[0] == '/')
         return true;
     if (path.size() > 1 && path[1] == ':')
         return true;
-    return path.compare(0, dataPathRoot.size(), dataPathRoot) == 0;
+    const std::string& root = dataPath().root;
+    return path.compare(0, root.size(), root) == 0;
 }
 
 std::string workingDirectory() {
@@ -28,33 +30,33 @@ std::string workingDirectory() {
 } // namespace
 
 std::string ofToDataPath(std::string path, bool bAbsolute) {
-    if (bDataPathEnabled && !isAlreadyResolved(path))
-        path = dataPathRoot + path;
+    if (dataPath().bEnabled && !isAlreadyResolved(path))
+        path = dataPath().root + path;
     if (bAbsolute && (path.empty() || path[0] != '/'))
         path = workingDirectory() + "/" + path;
     return path;
 }
 
 void ofEnableDataPath() {
-    bDataPathEnabled = true;
+    dataPath().bEnabled = true;
 }
 
 void ofDisableDataPath() {
-    bDataPathEnabled = false;
+    dataPath().bEnabled = false;
 }
 
 void ofSetDataPathRoot(std::string root) {
-    dataPathRoot = root;
+    dataPath().root = root;
 }
 
 std::string ofGetDataPathRoot() {
-    return dataPathRoot;
+    return dataPath().root;
 }
 
 namespace {
 
 kit::Clock::duration elapsed() {
-    return kit::Clock::now() - kit::loopState().start;
+    return kit::Clock::now() - kit::state().loop.start;
 }
 
 } // namespace

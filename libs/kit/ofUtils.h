@@ -18,8 +18,8 @@ void ofDisableDataPath();
 void ofSetDataPathRoot(std::string root);
 std::string ofGetDataPathRoot();
 
-// Time since the app was handed to ofRunApp (before that, since the kit's
-// clock was first read), from a steady clock.
+// Time since the app was handed to ofRunApp (before that, since the kit was
+// first used), from a steady clock.
 float ofGetElapsedTimef();
 int ofGetElapsedTimeMillis();
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ofConstants.h"
-
 #include <algorithm>
 #include <cmath>
 
-// Curve evaluation and drawing helpers shared by the primitives and the
-// multi-call shapes; not part of the public interface.
+// Curve evaluation shared by the primitives and the multi-call shapes: pure
+// arithmetic on control points, with no GL in it, so it can be checked
+// without a window. Not part of the public interface.
 namespace kit {
 
 // Steps per curve or Bezier segment at most. At the sizes sketches draw
@@ -77,16 +76,5 @@ inline void bezierPoints(const float* p, int steps, int first, float* out) {
             *out++ = b0 * p[k] + b1 * p[2 + k] + b2 * p[4 + k] + b3 * p[6 + k];
     }
 }
-
-// The vertex array is the only client array on, so a pointer and a draw
-// call are all a primitive needs.
-inline void drawVertices(GLenum mode, const float* xy, int count) {
-    glVertexPointer(2, GL_FLOAT, 0, xy);
-    glDrawArrays(mode, 0, count);
-}
-
-// Fills the polygon through xy (count x, y pairs, closed implicitly) by the
-// odd winding rule, so concave and self-crossing outlines come out right.
-void fillPolygon(const float* xy, int count);
 
 } // namespace kit
