@@ -274,10 +274,12 @@ TEST_F(KitScreen, BackgroundIsKeptInUnitsAndClearsTheFrame) {
     }
 }
 
+// Sketches pass the mode as a plain number as often as by name.
+static_assert(OF_RECTMODE_CORNER == 0 && OF_RECTMODE_CENTER == 1, "the kit's rectangle modes");
+
 TEST_F(KitScreen, FillAndRectModeSwitches) {
     EXPECT_TRUE(fillAtStart);
     EXPECT_EQ(rectModeAtStart, OF_RECTMODE_CORNER);
-    EXPECT_EQ(OF_RECTMODE_CORNER, 0);
 
     ofNoFill();
     EXPECT_FALSE(ofGetFill());
