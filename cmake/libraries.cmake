@@ -29,6 +29,7 @@ target_link_libraries(kit PUBLIC PkgConfig::GLUT PkgConfig::GLU OpenGL::GL OpenG
 
 # The drawing context, mirrored to the screen and to a PDF.
 add_library(duoCanvas OBJECT
+  ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
