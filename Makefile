@@ -2,11 +2,13 @@
 # make gallery  the same for the gallery example
 # make test   install what is missing, build, run the whole test suite
 # make bench  build and run the benchmarks
+# make fuzz   an open-ended fuzzing campaign: FUZZ_SECONDS long (default
+#             600), FUZZ_JOBS workers (default half the cores, at most 8)
 
 BUILD_DIR ?= $(CURDIR)/build
 export BUILD_DIR
 
-.PHONY: all build run gallery test bench deps clean
+.PHONY: all build run gallery test bench fuzz deps clean
 
 all: build
 
@@ -32,6 +34,10 @@ bench:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $$(nproc) --target benchmarks
 	$(BUILD_DIR)/bench/benchmarks
+
+fuzz:
+	@bash scripts/install-deps.sh test
+	@FUZZ_BUILD_DIR=$${FUZZ_BUILD_DIR:-$(BUILD_DIR)-fuzz} bash scripts/fuzz.sh campaign
 
 clean:
 	rm -rf $(BUILD_DIR)

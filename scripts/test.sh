@@ -26,8 +26,8 @@ if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== test suite under AddressSanitizer, LeakSanitizer and UBSan"
   run_suite "$build-sanitize" -DVORLIN_SANITIZE=ON
 fi
-echo "== canvas fuzzer for ${FUZZ_SECONDS:-60} s"
-FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"
+echo "== canvas fuzzer: the corpus replayed and ${FUZZ_RUNS:-600} executions from a fixed seed"
+FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh" gate
 echo "== vorlin under valgrind memcheck"
 VALGRIND_BUILD_DIR=${VALGRIND_BUILD_DIR:-$build-valgrind} "$root/scripts/valgrind.sh"
 
