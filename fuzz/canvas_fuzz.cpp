@@ -360,7 +360,7 @@ std::string reportedErr() {
 // Time spent checking recordings, which is not the canvas's.
 double checkingSeconds = 0;
 
-double now() {
+double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
@@ -369,7 +369,7 @@ double now() {
 // "PDF Saved...". nextName: a recording begun in its place, whose temporary
 // file may be there.
 void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
-    const double started = now();
+    const double started = secondsNow();
     const std::string out = said.newOut();
     const std::string err = reportedErr();
     const FileState now = stateOf(rec.path);
@@ -406,7 +406,7 @@ void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
     if (!left.empty())
         fault("left behind in the data folder: " + left.front());
     rec.active = false;
-    checkingSeconds += now() - started;
+    checkingSeconds += secondsNow() - started;
 }
 
 void expectSilence(const char* after) {
@@ -450,7 +450,7 @@ void run(Input& in) {
             const uint8_t op = in.byte() % 40;
             if (trace)
                 dprintf(2, "canvas_fuzz: step %d op %d\n", step, op);
-            const double stepStarted = now(), checkedBefore = checkingSeconds;
+            const double stepStarted = secondsNow(), checkedBefore = checkingSeconds;
             switch (op) {
             case 0: {
                 const std::string name = names[in.byte() % 4];
@@ -461,7 +461,7 @@ void run(Input& in) {
                     dprintf(2, "canvas_fuzz: begin \"%s\" %d x %d\n", name.c_str(), w, h);
                 if (name.empty()) {
                     canvas.begin(name, w, h, format);
-                    const std::string err = said.newErr();
+                    const std::string err = reportedErr();
                     if (said.newOut() != "" || std::count(err.begin(), err.end(), '\n') != 1)
                         fault("begin without a name said \"" + err + "\"");
                     break;
@@ -660,7 +660,7 @@ void run(Input& in) {
                 break;
             }
             // No call may take seconds, whatever its arguments.
-            const double took = now() - stepStarted - (checkingSeconds - checkedBefore);
+            const double took = secondsNow() - stepStarted - (checkingSeconds - checkedBefore);
             if (took > maxCallSeconds)
                 fault("step " + std::to_string(step) + " (op " + std::to_string(op) + ") took " +
                       std::to_string(took) + " s");

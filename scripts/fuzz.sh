@@ -14,8 +14,12 @@
 # second, or input running past the timeout; prints executions and time.
 #   FUZZ_RUNS      gate: executions of the fixed-seed run (default 600)
 #   FUZZ_SEED      gate: its seed (default 1)
-#   FUZZ_SECONDS   campaign: how long (default 600)
+#   FUZZ_SECONDS   campaign: how long at most (default 600)
+#   FUZZ_RUNS      campaign: stop after this many executions (default: none)
 #   FUZZ_JOBS      campaign: worker processes (default half the cores, at most 8)
+#   FUZZ_LEAKS     campaign: "each" checks for leaks after every input (the
+#                  default; about half the speed), "exit" only when each
+#                  worker ends, over all the inputs it ran
 #   FUZZ_BUILD_DIR where to build (default build-fuzz beside the sources)
 set -euo pipefail
 
@@ -86,10 +90,20 @@ if [ "$mode" = gate ]; then
   workers=1
 else
   seconds=${FUZZ_SECONDS:-600}
+  runs=${FUZZ_RUNS:--1}
+  case ${FUZZ_LEAKS:-each} in
+    each) each_input=1 ;;
+    exit) each_input=0 ;;
+    *)
+      echo "fuzz: FUZZ_LEAKS is each or exit" >&2
+      exit 2
+      ;;
+  esac
   # In fork mode libFuzzer would carry on past crashes, leaks and timeouts
   # unless told not to.
   fuzz -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
-    -max_total_time="$seconds" "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
+    -detect_leaks="$each_input" -runs="$runs" -max_total_time="$seconds" \
+    "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
   status=$?
   workers=$jobs
 fi
