@@ -84,8 +84,12 @@ if [ "$mode" = gate ]; then
   seed=${FUZZ_SEED:-1}
   mkdir -p "$scratch/new-inputs"
   # Every input of the committed corpus runs first, then the seeded run
-  # mutates from them; new inputs go to a folder dropped afterwards.
-  fuzz -seed="$seed" -runs="$runs" "$scratch/new-inputs" "$root/fuzz/corpus" >"$log" 2>&1
+  # mutates from them; new inputs go to a folder dropped afterwards. The
+  # mutations must depend on the seed and the coverage alone: operands of
+  # comparisons (which hold the random names of scratch folders and
+  # temporary files) would steer them differently each run.
+  fuzz -seed="$seed" -runs="$runs" -use_cmp=0 -use_memmem=0 \
+    "$scratch/new-inputs" "$root/fuzz/corpus" >"$log" 2>&1
   status=$?
   workers=1
 else
