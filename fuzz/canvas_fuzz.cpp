@@ -3,7 +3,8 @@
 // (by end, by a second begin or by the destructor) the outcome must be one
 // of two: a new file that qpdf finds sound and poppler renders, with
 // "PDF Saved..." printed by end; or one line on standard error naming the
-// file, with the earlier file left exactly as it was. Anything else aborts.
+// file, with the earlier file left exactly as it was. No call may take a
+// second, whatever its arguments. Anything else aborts.
 
 #include "duoCanvas.h"
 #include "ofMain.h"
