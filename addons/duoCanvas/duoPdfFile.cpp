@@ -205,7 +205,7 @@ bool duoPdfFile::commit() {
     if (file != nullptr) {
         // An unnamed file is named through a descriptor of its own, kept
         // across the close so that a failing close is seen first.
-        const int kept = unnamed ? dup(fileno(file)) : -1;
+        const int kept = unnamed ? fcntl(fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
         if (std::fflush(file) != 0)
             fail(errno);
         if (unnamed && kept < 0)
