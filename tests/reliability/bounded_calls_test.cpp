@@ -276,6 +276,22 @@ TEST_F(BoundedCall, APopMatchesItsRefusedPushSoGroupsStayBalanced) {
     EXPECT_PIXEL(r.page, 60, 20, blueColour);
 }
 
+TEST_F(BoundedCall, TextPlacedPastWhatAPixelCanHoldIsLeftOffTheScreen) {
+    // The input the fuzzer found: Mesa's bitmap clipping wrote out of
+    // bounds for a raster position no int can hold.
+    const Recorded r = record("far.pdf", [](duoCanvas& c) {
+        c.pushMatrix();
+        c.translate(-140737488355306.0f, -FLT_MAX);
+        c.drawString("far", -FLT_MAX, -FLT_MAX, 12);
+        c.popMatrix();
+        c.drawString("near", 10, 20, 12);
+    });
+    expectSavedQuickly(r);
+    EXPECT_EQ(r.said.err, "");
+    // The near string is drawn on screen after the far one.
+    EXPECT_GT(countPixels(captureFrame(), 10, 8, 42, 22, redColour), 20);
+}
+
 TEST_F(BoundedCall, AFontNameThatIsNotUtf8IsRepairedLikeText) {
     const Recorded r = record("font.pdf", [](duoCanvas& c) {
         c.setTypeFace("Caf\xe9");
