@@ -39,6 +39,7 @@ target_link_libraries(kit
 
 # The drawing context, mirrored to the screen and to a PDF.
 add_library(duoCanvas STATIC
+  ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp

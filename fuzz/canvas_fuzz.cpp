@@ -3,7 +3,8 @@
 // (by end, by a second begin or by the destructor) the outcome must be one
 // of two: a new file that qpdf finds sound and poppler renders, with
 // "PDF Saved..." printed by end; or one line on standard error naming the
-// file, with the earlier file left exactly as it was. Anything else aborts.
+// file, with the earlier file left exactly as it was. No call may take a
+// second, whatever its arguments. Anything else aborts.
 
 #include "duoCanvas.h"
 #include "ofMain.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -80,6 +82,18 @@ class Input {
             std::memcpy(&f, &bits, sizeof f);
             return f;
         }
+        case 10: {
+            // A large value and one a few units from it: angles whose
+            // difference survives while a turn added to them does not.
+            const double big = std::ldexp(1.0, 20 + byte() % 100);
+            return (kind & 16 ? -1 : 1) * big + static_cast<int8_t>(byte());
+        }
+        case 11: {
+            double d;
+            const uint64_t bits = static_cast<uint64_t>(u32()) << 32 | u32();
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }
         default: {
             const int16_t v = static_cast<int16_t>(byte() << 8 | byte());
             return v / 64.0;
@@ -87,22 +101,6 @@ class Input {
         }
     }
     float f() { return static_cast<float>(number()); }
-
-    // An arc costs cairo work and memory in proportion to its turns and
-    // its radius: a circle of radius 1e33 alone takes seconds and makes a
-    // valid 16 MB page (cairo's coordinates wrap there anyway), and an arc
-    // of 65536 turns, cairo's own limit, stroked at radius 60 takes seconds
-    // and over 300 MB. Radii are therefore kept within twice cairo's
-    // coordinate range, and only one arc an input, of radius 1 at most,
-    // gets the turns it asked for.
-    void boundArc(double& radius, double& angle1, double& angle2) {
-        const double range = 16777216.0, turns = 64 * M_PI;
-        if (std::fabs(radius) > range)
-            radius = std::copysign(range, radius);
-        if (std::fabs(angle2 - angle1) > turns && (std::fabs(radius) > 1 || longArcs++ > 0))
-            angle2 = angle1 + std::fmod(angle2 - angle1, turns);
-    }
-    int longArcs = 0;
 
     int integer() {
         const uint8_t kind = byte();
@@ -344,12 +342,37 @@ std::vector<std::string> leftovers() {
     return found;
 }
 
+// What the canvas wrote to standard error, less the line a refused
+// pushClippingGroup prints, which is not about saving.
+std::string reportedErr() {
+    std::string err = said.newErr(), kept;
+    const std::string refused = "duoCanvas: pushClippingGroup() refused";
+    size_t at = 0;
+    while (at < err.size()) {
+        size_t end = err.find('\n', at);
+        end = end == std::string::npos ? err.size() : end + 1;
+        if (err.compare(at, refused.size(), refused) != 0)
+            kept.append(err, at, end - at);
+        at = end;
+    }
+    return kept;
+}
+
+// Time spent checking recordings, which is not the canvas's.
+double checkingSeconds = 0;
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // The recording just completed; byEnd: end() did it, so only it may say
 // "PDF Saved...". nextName: a recording begun in its place, whose temporary
 // file may be there.
 void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
+    const double started = secondsNow();
     const std::string out = said.newOut();
-    const std::string err = said.newErr();
+    const std::string err = reportedErr();
     const FileState now = stateOf(rec.path);
     ++recordings;
     const bool replaced = now.exists && (!rec.before.exists || now.inode != rec.before.inode);
@@ -373,22 +396,23 @@ void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
             std::count(err.begin(), err.end(), '\n') != 1 || err.size() <= expected.size() + 1)
             fault("nothing saved to " + rec.path + "; the report was \"" + err + "\"");
     }
+    // Where the file system has no unnamed files, the recording begun in
+    // this one's place has a named one until it completes.
     std::vector<std::string> left = leftovers();
-    const std::string nextTemporary = nextName + ".";
     left.erase(std::remove_if(left.begin(), left.end(),
                               [&](const std::string& n) {
-                                  return !nextName.empty() &&
-                                         n.compare(0, nextTemporary.size(), nextTemporary) == 0;
+                                  return !nextName.empty() && n.compare(0, 8, ".duoPdf-") == 0;
                               }),
                left.end());
     if (!left.empty())
         fault("left behind in the data folder: " + left.front());
     rec.active = false;
+    checkingSeconds += secondsNow() - started;
 }
 
 void expectSilence(const char* after) {
     const std::string out = said.newOut();
-    const std::string err = said.newErr();
+    const std::string err = reportedErr();
     if (!out.empty() || !err.empty())
         fault(std::string(after) + " printed \"" + out + err + "\"");
 }
@@ -410,6 +434,10 @@ void resetScreen() {
     }
 }
 
+// Far above what any call takes (microseconds to milliseconds), far below
+// the seconds a runaway arc or group took.
+const double maxCallSeconds = 1.0;
+
 // CANVAS_FUZZ_TRACE=1 names each call as it is made, to find the one that
 // hangs or crashes in a saved input.
 const bool trace = std::getenv("CANVAS_FUZZ_TRACE") != nullptr;
@@ -423,6 +451,7 @@ void run(Input& in) {
             const uint8_t op = in.byte() % 40;
             if (trace)
                 dprintf(2, "canvas_fuzz: step %d op %d\n", step, op);
+            const double stepStarted = secondsNow(), checkedBefore = checkingSeconds;
             switch (op) {
             case 0: {
                 const std::string name = names[in.byte() % 4];
@@ -433,7 +462,7 @@ void run(Input& in) {
                     dprintf(2, "canvas_fuzz: begin \"%s\" %d x %d\n", name.c_str(), w, h);
                 if (name.empty()) {
                     canvas.begin(name, w, h, format);
-                    const std::string err = said.newErr();
+                    const std::string err = reportedErr();
                     if (said.newOut() != "" || std::count(err.begin(), err.end(), '\n') != 1)
                         fault("begin without a name said \"" + err + "\"");
                     break;
@@ -549,17 +578,15 @@ void run(Input& in) {
             }
             case 24: {
                 const float x = in.f(), y = in.f();
-                double r = in.f(), a1 = 0, a2 = 2 * M_PI;
-                in.boundArc(r, a1, a2);
+                const float r = in.f();
                 if (trace)
                     dprintf(2, "canvas_fuzz: circle %g %g %g\n", x, y, r);
-                canvas.circle(x, y, static_cast<float>(r));
+                canvas.circle(x, y, r);
                 break;
             }
             case 25: {
                 const double x = in.number(), y = in.number();
-                double r = in.number(), a1 = in.number(), a2 = in.number();
-                in.boundArc(r, a1, a2);
+                const double r = in.number(), a1 = in.number(), a2 = in.number();
                 if (trace)
                     dprintf(2, "canvas_fuzz: arc %g %g %g %g %g\n", x, y, r, a1, a2);
                 canvas.arc(x, y, r, a1, a2);
@@ -621,11 +648,23 @@ void run(Input& in) {
             case 36:
                 ofSetRectMode(in.byte() % 2 ? OF_RECTMODE_CENTER : OF_RECTMODE_CORNER);
                 break;
+            case 37: {
+                // Deep nesting, past the canvas's limit on groups.
+                const int count = in.byte() * 4;
+                for (int i = 0; i < count; ++i)
+                    canvas.pushClippingGroup();
+                break;
+            }
             default:
                 // Plain drawing is the common case in a real frame.
                 canvas.rect(in.byte(), in.byte(), in.byte() % 64, in.byte() % 64);
                 break;
             }
+            // No call may take seconds, whatever its arguments.
+            const double took = secondsNow() - stepStarted - (checkingSeconds - checkedBefore);
+            if (took > maxCallSeconds)
+                fault("step " + std::to_string(step) + " (op " + std::to_string(op) + ") took " +
+                      std::to_string(took) + " s");
         }
     }
     if (rec.active)

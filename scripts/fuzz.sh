@@ -1,15 +1,39 @@
 #!/usr/bin/env bash
-# Builds the canvas fuzzer with clang and runs it for a bounded time on a
-# virtual display, starting from the committed seed corpus. Fails on any
-# crash, sanitizer report or broken PDF; prints executions and time.
-#   FUZZ_SECONDS   how long to fuzz (default 60)
+# Builds the canvas fuzzer with clang and runs it on a virtual display.
+#
+#   scripts/fuzz.sh gate      what CI runs: every input of the committed
+#                             corpus replayed, then a run of a fixed number
+#                             of executions from a fixed seed, in one
+#                             process. The same sources give the same
+#                             inputs, so only a change can fail it.
+#   scripts/fuzz.sh campaign  (make fuzz) an open-ended search from the
+#                             corpus, as long and as wide as asked; what it
+#                             finds becomes a corpus seed and a fix.
+#
+# Fails on any crash, sanitizer report, broken PDF, call taking over a
+# second, or input running past the timeout; prints executions and time.
+#   FUZZ_RUNS      gate: executions of the fixed-seed run (default 600)
+#   FUZZ_SEED      gate: its seed (default 1)
+#   FUZZ_SECONDS   campaign: how long at most (default 600)
+#   FUZZ_RUNS      campaign: stop after this many executions (default: none)
+#   FUZZ_JOBS      campaign: worker processes (default half the cores, at most 8)
+#   FUZZ_LEAKS     campaign: "each" checks for leaks after every input (the
+#                  default; about half the speed), "exit" only when each
+#                  worker ends, over all the inputs it ran
 #   FUZZ_BUILD_DIR where to build (default build-fuzz beside the sources)
-#   FUZZ_JOBS      worker processes (default half the cores, at most 8)
 set -euo pipefail
+
+mode=${1:-gate}
+case $mode in
+  gate | campaign) ;;
+  *)
+    echo "usage: scripts/fuzz.sh [gate|campaign]" >&2
+    exit 2
+    ;;
+esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${FUZZ_SECONDS:-60}
 cores=$(nproc)
 jobs=${FUZZ_JOBS:-$(( cores / 2 > 8 ? 8 : (cores / 2 < 1 ? 1 : cores / 2) ))}
 
@@ -21,46 +45,91 @@ if [ -z "$cc" ] || [ -z "$cxx" ]; then
 fi
 
 CC=$cc CXX=$cxx cmake -S "$root/fuzz" -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(( cores > 8 ? 8 : cores ))"
 
 # New inputs go to a corpus in the build folder; the committed seeds stay as
 # they are. The fuzzer's recordings go to a folder removed afterwards.
 mkdir -p "$build/corpus" "$build/artifacts"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-log=$build/fuzz.log
+log=$build/fuzz-$mode.log
 stats=$scratch/recordings
 
-# Workers share the display; in fork mode libFuzzer would carry on past
-# crashes, leaks and timeouts unless told not to. LeakSanitizer checks after
-# every input by stopping all threads: the GL driver is kept to the drawing
-# thread alone, and thread-local storage is not scanned (see
-# tests/sanitizer/lsan.supp).
-set +e
-TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
-  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
-  LD_PRELOAD="$build/libkeep_modules.so" \
-  ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$root/tests/with-display.sh" "$build/canvas_fuzz" \
-  -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
-  -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
-  -artifact_prefix="$build/artifacts/" \
-  "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
-status=$?
-set -e
+# Reports name their frames, so suppressions by function name match, where
+# a symbolizer is installed (Debian: llvm-14).
+symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
+if [ -n "$symbolizer" ]; then
+  export ASAN_SYMBOLIZER_PATH=$symbolizer
+fi
 
-# Fork mode reports the executions of all workers as "#N: cov: ...".
-executions=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
-elapsed=$(sed -n 's/^INFO: exiting: [0-9]* time: \([0-9]*\)s.*/\1/p' "$log" | tail -1)
+# A second of one call is caught by the fuzzer itself; the timeout catches
+# an input that hangs outright. LeakSanitizer checks after every input by
+# stopping all threads: the GL driver is kept to the drawing thread alone,
+# and thread-local storage is not scanned (see tests/sanitizer/lsan.supp).
+fuzz() {
+  TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
+    LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+    LD_PRELOAD="$build/libkeep_modules.so" \
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$root/tests/with-display.sh" "$build/canvas_fuzz" \
+    -max_len=4096 -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/" "$@"
+}
+
+set +e
+started=$(date +%s)
+if [ "$mode" = gate ]; then
+  runs=${FUZZ_RUNS:-600}
+  seed=${FUZZ_SEED:-1}
+  mkdir -p "$scratch/new-inputs"
+  # Every input of the committed corpus runs first, then the seeded run
+  # mutates from them; new inputs go to a folder dropped afterwards. The
+  # mutations must depend on the seed and the coverage alone: operands of
+  # comparisons (which hold the random names of scratch folders and
+  # temporary files) would steer them differently each run.
+  fuzz -seed="$seed" -runs="$runs" -use_cmp=0 -use_memmem=0 \
+    "$scratch/new-inputs" "$root/fuzz/corpus" >"$log" 2>&1
+  status=$?
+  workers=1
+else
+  seconds=${FUZZ_SECONDS:-600}
+  runs=${FUZZ_RUNS:--1}
+  case ${FUZZ_LEAKS:-each} in
+    each) each_input=1 ;;
+    exit) each_input=0 ;;
+    *)
+      echo "fuzz: FUZZ_LEAKS is each or exit" >&2
+      exit 2
+      ;;
+  esac
+  # In fork mode libFuzzer would carry on past crashes, leaks and timeouts
+  # unless told not to.
+  fuzz -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
+    -detect_leaks="$each_input" -runs="$runs" -max_total_time="$seconds" \
+    "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
+  status=$?
+  workers=$jobs
+fi
+set -e
+elapsed=$(( $(date +%s) - started ))
+
+if [ "$mode" = gate ]; then
+  seeds=$(find "$root/fuzz/corpus" -type f | wc -l)
+  executions=$(sed -n 's/^#\([0-9]*\)\t*\(DONE\|pulse\|NEW\|REDUCE\|INITED\).*/\1/p' "$log" | tail -1)
+  what="$seeds corpus inputs replayed, then ${executions:-?} executions from seed $seed"
+else
+  # Fork mode reports the executions of all workers as "#N: cov: ...".
+  executions=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
+  what="${executions:-?} executions"
+fi
 if [ -s "$stats" ]; then
   awk '{ r += $1; s += $2 } END { printf "fuzz: %d recordings completed, %d of them saved, the rest reported\n", r, s }' "$stats"
 fi
 if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
   echo "fuzz: FAILED (status $status); the report:" >&2
   grep -vE '^#[0-9]+' "$log" | tail -80 >&2
-  echo "fuzz: the input that failed is in $build/artifacts/" >&2
+  echo "fuzz: the input that failed is in $build/artifacts/; once fixed, add it to fuzz/corpus/" >&2
   exit 1
 fi
-echo "fuzz: ${executions:-?} executions in ${elapsed:-$seconds} s with $jobs workers, no crash, leak or broken PDF"
+echo "fuzz ($mode): $what in $elapsed s with $workers worker(s), no crash, leak, slow call or broken PDF"

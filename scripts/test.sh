@@ -58,8 +58,10 @@ sanitized() {
   run_tests sanitized "$build-sanitize"
 }
 
+# The gate: the committed corpus replayed, then a fixed number of
+# executions from a fixed seed, so the same tree always meets the same inputs.
 fuzzer() {
-  FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh"
+  FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-$build-fuzz} "$root/scripts/fuzz.sh" gate
 }
 
 runs=(plain fuzzer)
@@ -67,7 +69,7 @@ runs=(plain fuzzer)
 declare -A title=(
   [plain]="test suite and vorlin under valgrind memcheck"
   [sanitized]="test suite under AddressSanitizer, LeakSanitizer and UBSan"
-  [fuzzer]="canvas fuzzer"
+  [fuzzer]="canvas fuzzer: the corpus replayed and ${FUZZ_RUNS:-600} executions from a fixed seed"
 )
 declare -A pid
 for run in "${runs[@]}"; do

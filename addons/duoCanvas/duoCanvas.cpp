@@ -1,5 +1,6 @@
 #include "duoCanvas.h"
 
+#include "duoArc.h"
 #include "duoUtf8.h"
 
 #include <cairo-pdf.h>
@@ -19,6 +20,12 @@ const float maxFontSize = 65535.0f;
 
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
 const float maxPdfInteger = 2147483648.0f;
+
+// Each group is a form drawn inside the one around it. cairo finishes them
+// by recursion, about 1 kB of stack a level (8 MB gave out near 7,800
+// levels, 1 MB near 900), and poppler draws no form nested more than 100
+// deep, silently. 64 keeps a margin below both.
+const int maxOpenGroups = 64;
 
 // Truncation toward zero that stays defined for values no int can hold.
 int truncateToInt(float value) {
@@ -42,8 +49,8 @@ void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofP
 duoCanvas::duoCanvas()
     : surface(nullptr), cr(nullptr), output(0), width(0.0f), height(0.0f), bOutput(false),
       strokeColor(255, 255, 255, 255), strokeSize(0.5f), bStroke(false), bFill(true), bDraw(true),
-      lastPoint(0, 0, 0), bShouldClose(false), bFirstPoint(false), whichShapeMode(0),
-      openGroups(0) {}
+      lastPoint(0, 0, 0), bShouldClose(false), bFirstPoint(false), whichShapeMode(0), openGroups(0),
+      refusedGroups(0) {}
 
 duoCanvas::~duoCanvas() {
     if (bOutput)
@@ -99,6 +106,7 @@ void duoCanvas::end() {
 void duoCanvas::popOpenGroups() {
     // Drawing made inside a group reaches the page only when the group is
     // painted, so groups left open are closed innermost first.
+    refusedGroups = 0;
     while (openGroups > 0)
         popClippingGroup();
 }
@@ -133,6 +141,7 @@ void duoCanvas::releaseHandles() {
     cr = nullptr;
     surface = nullptr;
     openGroups = 0;
+    refusedGroups = 0;
 }
 
 void duoCanvas::clear() {
@@ -226,13 +235,29 @@ void duoCanvas::finishByFill() {
 void duoCanvas::pushClippingGroup() {
     if (!bOutput)
         return;
+    // A refused push is counted, so that its pop is the one ignored and the
+    // groups that were opened stay paired with their own pops.
+    if (openGroups >= maxOpenGroups) {
+        if (refusedGroups++ == 0)
+            std::fprintf(stderr,
+                         "duoCanvas: pushClippingGroup() refused past %d nested groups; its "
+                         "drawing goes into the group around it\n",
+                         maxOpenGroups);
+        return;
+    }
     cairo_push_group(cr);
     ++openGroups;
 }
 
 void duoCanvas::popClippingGroup() {
+    if (!bOutput)
+        return;
+    if (refusedGroups > 0) {
+        --refusedGroups;
+        return;
+    }
     // Without an open group cairo would fail the whole context.
-    if (!bOutput || openGroups == 0)
+    if (openGroups == 0)
         return;
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
@@ -276,9 +301,12 @@ void duoCanvas::popMatrix() {
 // ---- text ----
 
 void duoCanvas::setTypeFace(std::string typeFace) {
+    // cairo fails the whole context on a family name that is not UTF-8, so
+    // it is repaired as drawString repairs text.
     if (cr != nullptr && bOutput)
-        cairo_select_font_face(cr, typeFace.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(
+            cr, duoIsValidUtf8(typeFace) ? typeFace.c_str() : duoRepairUtf8(typeFace).c_str(),
+            CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 }
 
 void duoCanvas::drawString(std::string text, float x, float y, float size) {
@@ -347,11 +375,12 @@ void duoCanvas::circle(float x, float y, float radius) {
 void duoCanvas::arc(double x, double y, double radius, double angle1, double angle2) {
     if (!bOutput)
         return;
-    // cairo_arc never returns for an infinite radius or angle and aborts on
-    // a NaN angle, so such an arc adds nothing; the path is still finished.
-    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(radius) && std::isfinite(angle1) &&
-        std::isfinite(angle2))
-        cairo_arc(cr, x, y, radius, angle1, angle2);
+    // cairo_arc never returns for an infinite radius or angle, nor for
+    // angles too large to change by a turn, aborts on a NaN angle, and
+    // spends seconds and megabytes on radii far past the page; duoAddArc
+    // keeps every arc within what cairo finishes, and the path is still
+    // finished.
+    duoAddArc(cr, x, y, radius, angle1, angle2, width, height, bFill);
     finishByFill();
 }
 

@@ -109,4 +109,5 @@ class duoCanvas {
 
     duoPdfFile pdfFile;
     int openGroups;
+    int refusedGroups; // pushes past the nesting limit not yet popped
 };

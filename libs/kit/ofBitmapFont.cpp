@@ -3,6 +3,8 @@
 
 #include <GL/freeglut.h>
 
+#include <cmath>
+
 namespace {
 
 const int lineHeight = 13;
@@ -21,6 +23,13 @@ void ofDrawBitmapString(std::string textString, float x, float y) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLdouble wx, wy, wz;
     if (gluProject(x, y, 0.0, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
+        return;
+    // Mesa turns the raster position into whole pixels; one no int can hold
+    // (a start near FLT_MAX, or past it after the transform) made its bitmap
+    // clipping write out of bounds. Past 2^24 pixels, where a float raster
+    // position has no whole pixels left, no string reaches the window.
+    const double farthest = 16777216.0;
+    if (!(std::fabs(wx) <= farthest && std::fabs(wy) <= farthest))
         return;
 
     int line = 0;

@@ -5,6 +5,7 @@
 #include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
+#include "otherUser.h"
 #include "pdfContent.h"
 #include "process.h"
 #include "scratch.h"
@@ -150,23 +151,26 @@ const Fault faults[] = {
 
 enum class Ending { End, Destructor };
 
-// Re-runs the current test as user nobody; returns a reason to skip, or ""
-// once the child has run it (its failures are then this test's failures).
+// Re-runs the current test as user nobody, from copies that user can read;
+// returns a reason to skip, or "" once the child has run it (its failures
+// are then this test's failures).
 std::string runAsNobody() {
-    const char setpriv[] = "/usr/bin/setpriv";
-    if (access(setpriv, X_OK) != 0)
-        return "running as root and setpriv is missing, so no other user can run this case";
+    const std::string cannot = cannotSwitchUser();
+    if (!cannot.empty())
+        return cannot;
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return "cannot find this test program to re-run it";
     self[n] = '\0';
+    const ReadableCopies copies(self);
+    if (!copies.failure().empty())
+        return copies.failure();
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter =
         std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
     ChildProcess child;
-    if (!child.start(
-            {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--", self, filter}, "/"))
+    if (!child.start(copies.asNobody({filter}), "/"))
         return "cannot start a child process";
     const int status = child.waitForExit(60000);
     const std::string out = child.out();

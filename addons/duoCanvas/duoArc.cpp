@@ -1,0 +1,380 @@
+#include "duoArc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const double turn = 2 * M_PI;
+
+// Within this many device units of the origin cairo's 24.8 fixed point is
+// exact enough; it wraps at 2^23. An arc reaching past it is cut to the page.
+const double safeReach = 2097152.0;
+
+// How far from its arc a kept chord may run, in device units: below what
+// cairo's own flattening (0.1) lets through.
+const double chordTolerance = 0.05;
+
+// A circle of this radius is straight across any page to far below a point;
+// larger ones are drawn at this radius, touching the page as before.
+const double largestRadius = 1267650600228229401496703205376.0; // 2^100
+
+// ---- angles ----
+
+struct Sweep {
+    double start;  // within (-pi, pi] when it was past a full turn
+    double length; // forward, within [0, 3 turns)
+};
+
+// cairo_arc goes forward from angle1 to the first angle2 + k turns at or
+// past it. Turns beyond two are dropped two at a time: a stroke covers the
+// same circle, and each point keeps its winding number's parity and sign.
+Sweep reduce(double angle1, double angle2) {
+    double length = angle2 - angle1;
+    if (!std::isfinite(length)) // both finite but far apart: many turns
+        length = std::fmod(angle2, turn) - std::fmod(angle1, turn) + 4 * turn;
+    if (length < 0) {
+        length = std::fmod(length, turn);
+        if (length < 0)
+            length += turn;
+    }
+    if (length > 2 * turn) {
+        const double rest = std::fmod(length, turn);
+        const double turns = std::nearbyint((length - rest) / turn);
+        length = (std::fmod(turns, 2.0) == 0 ? 2 : 1) * turn + rest;
+    }
+    // sin and cos reduce a large angle exactly; atan2 brings it back.
+    const double start =
+        std::fabs(angle1) > turn ? std::atan2(std::sin(angle1), std::cos(angle1)) : angle1;
+    return {start, length};
+}
+
+// ---- exact-enough arithmetic for circles far larger than the page ----
+
+struct Vec {
+    double x, y;
+};
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(double k, Vec a) {
+    return {k * a.x, k * a.y};
+}
+double length(Vec a) {
+    return std::hypot(a.x, a.y);
+}
+
+// a + b as a rounded sum and its exact error.
+void twoSum(double a, double b, double& sum, double& error) {
+    sum = a + b;
+    const double bPart = sum - a;
+    error = (a - (sum - bPart)) + (b - bPart);
+}
+
+// Sum of terms with the error of each addition carried along (Neumaier).
+double compensatedSum(const double* terms, int n) {
+    double sum = 0, carried = 0;
+    for (int i = 0; i < n; ++i) {
+        double error;
+        twoSum(sum, terms[i], sum, error);
+        carried += error;
+    }
+    return sum + carried;
+}
+
+// The circle seen from a point O near the page, in a frame that keeps its
+// precision there however large the circle: g is the distance from O to the
+// circle (negative inside), u the direction from the centre to O, t the
+// direction of increasing angle at the circle's point nearest O.
+struct Circle {
+    double radius, g;
+    Vec u, t;
+    double nearestAngle; // the angle of u
+
+    // The circle's point at nearestAngle + delta, from O.
+    Vec at(double delta) const {
+        const double half = std::sin(delta / 2);
+        return -(g + 2 * radius * half * half) * u + radius * std::sin(delta) * t;
+    }
+};
+
+// From the centre and O given exactly, as far as doubles go: the centre's
+// offset from O is kept as a sum of two doubles, and |C|^2 - R^2 is summed
+// from error-free products, so g is right to its last bits even when the
+// centre and the radius are 1e30 and the circle passes through the page.
+Circle circleFrom(double xc, double yc, double radius, Vec o) {
+    double cx, cxLow, cy, cyLow;
+    twoSum(xc, -o.x, cx, cxLow);
+    twoSum(yc, -o.y, cy, cyLow);
+    const double distance = std::hypot(cx, cy);
+    Circle c;
+    c.radius = radius;
+    if (distance == 0) {
+        c.g = -radius;
+        c.u = {1, 0};
+    } else {
+        // Scaled by a power of two (exact) so the squares cannot overflow.
+        int exponent;
+        std::frexp(std::max({std::fabs(cx), std::fabs(cy), radius}), &exponent);
+        const double k = std::ldexp(1.0, -exponent);
+        const double x = cx * k, xl = cxLow * k, y = cy * k, yl = cyLow * k, r = radius * k;
+        const double xx = x * x, yy = y * y, rr = r * r;
+        const double terms[] = {xx,  std::fma(x, x, -xx), 2 * x * xl,
+                                yy,  std::fma(y, y, -yy), 2 * y * yl,
+                                -rr, -std::fma(r, r, -rr)};
+        const double squares = compensatedSum(terms, 8);
+        c.g = std::ldexp(squares / (distance * k + r), exponent);
+        c.u = {-cx / distance, -cy / distance};
+    }
+    c.t = {-c.u.y, c.u.x};
+    c.nearestAngle = std::atan2(c.u.y, c.u.x);
+    // Past 2^100 the circle is straight across the page to far below a
+    // point; keeping g keeps where it crosses.
+    if (c.radius > largestRadius) {
+        c.radius = largestRadius;
+        c.g = std::max(c.g, -largestRadius / 2);
+    }
+    c.g = std::min(c.g, largestRadius);
+    return c;
+}
+
+// ---- cutting the path to a box around the page ----
+
+// The box, centred on O: half sizes in user units.
+struct Box {
+    double hx, hy;
+    bool contains(Vec p) const { return std::fabs(p.x) <= hx && std::fabs(p.y) <= hy; }
+    // Where the ray from O through p leaves the box.
+    Vec project(Vec p) const {
+        if (contains(p))
+            return p;
+        const double k = std::min(p.x != 0 ? hx / std::fabs(p.x) : INFINITY,
+                                  p.y != 0 ? hy / std::fabs(p.y) : INFINITY);
+        return k * p;
+    }
+};
+
+// Chords of the arc from delta a to delta b (at most half a turn), each
+// either within tolerance of the arc or so far from the box that the sliver
+// between chord and arc cannot reach it: then every point of the box is
+// wound around the same by both.
+void addChords(const Circle& c, double a, double b, double tolerance, double reach, int depth,
+               std::vector<Vec>& out) {
+    const double half = (b - a) / 2;
+    const double quarter = std::sin(half / 2);
+    const double sag = 2 * c.radius * quarter * quarter;
+    const double halfChord = c.radius * std::fabs(std::sin(half));
+    const Vec from = c.at(a), to = c.at(b);
+    const double middle = a + half;
+    if (sag <= tolerance || depth > 200 || middle == a || middle == b ||
+        length(0.5 * (from + to)) > halfChord + sag + reach) {
+        out.push_back(to);
+        return;
+    }
+    addChords(c, a, middle, tolerance, reach, depth + 1, out);
+    addChords(c, middle, b, tolerance, reach, depth + 1, out);
+}
+
+// Emits a polyline, given from O, cut to the box: what lies inside is kept;
+// what lies outside is, for a fill, carried along the box's edge the way
+// the polyline goes around O (so every point inside keeps its winding
+// number), and for a stroke left out.
+class BoxCutter {
+  public:
+    BoxCutter(cairo_t* cr, Vec o, Box box, bool fill) : cr(cr), o(o), box(box), fill(fill) {}
+
+    // The first point: where the path is now (hasCurrent) or a new start.
+    void start(Vec p, bool hasCurrent) {
+        last = p;
+        if (fill) {
+            if (hasCurrent) {
+                if (!box.contains(p))
+                    lineTo(box.project(p));
+            } else {
+                moveTo(box.project(p));
+            }
+        } else if (!hasCurrent && box.contains(p)) {
+            moveTo(p);
+        }
+        penDown = hasCurrent || box.contains(p);
+    }
+
+    void to(Vec q) {
+        const Vec p = last;
+        last = q;
+        double t0, t1;
+        if (!clip(p, q, t0, t1)) {
+            if (fill)
+                walk(box.project(p), box.project(q));
+            else
+                penDown = false;
+            return;
+        }
+        const Vec in = p + t0 * (q - p), out = p + t1 * (q - p);
+        if (t0 > 0) {
+            if (fill)
+                walk(box.project(p), in);
+            else
+                moveTo(in);
+        } else if (!penDown) {
+            moveTo(in);
+        }
+        lineTo(out);
+        penDown = true;
+        if (t1 < 1) {
+            if (fill)
+                walk(out, box.project(q));
+            else
+                penDown = false;
+        }
+    }
+
+  private:
+    // Liang-Barsky: the part of p + t (q - p), t in [0, 1], inside the box.
+    bool clip(Vec p, Vec q, double& t0, double& t1) const {
+        t0 = 0;
+        t1 = 1;
+        const Vec d = q - p;
+        const double edges[4][2] = {
+            {-d.x, p.x + box.hx}, {d.x, box.hx - p.x}, {-d.y, p.y + box.hy}, {d.y, box.hy - p.y}};
+        for (const auto& e : edges) {
+            if (e[0] == 0) {
+                if (e[1] < 0)
+                    return false;
+                continue;
+            }
+            const double t = e[1] / e[0];
+            if (e[0] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        return t0 <= t1;
+    }
+
+    // From a to b along the box's edge, both on it, the way round O that a
+    // straight segment outside the box between them goes: the short way.
+    void walk(Vec a, Vec b) {
+        const double from = std::atan2(a.y, a.x);
+        const double sweep = std::remainder(std::atan2(b.y, b.x) - from, turn);
+        const Vec corners[4] = {
+            {box.hx, box.hy}, {-box.hx, box.hy}, {-box.hx, -box.hy}, {box.hx, -box.hy}};
+        std::pair<double, int> passed[4];
+        int count = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double offset =
+                std::remainder(std::atan2(corners[i].y, corners[i].x) - from, turn);
+            if ((sweep > 0 && offset > 0 && offset < sweep) ||
+                (sweep < 0 && offset < 0 && offset > sweep))
+                passed[count++] = {std::fabs(offset), i};
+        }
+        // At most four: sorted by insertion.
+        for (int i = 1; i < count; ++i)
+            for (int j = i; j > 0 && passed[j] < passed[j - 1]; --j)
+                std::swap(passed[j], passed[j - 1]);
+        for (int i = 0; i < count; ++i)
+            lineTo(corners[passed[i].second]);
+        lineTo(b);
+    }
+
+    void moveTo(Vec p) { cairo_move_to(cr, o.x + p.x, o.y + p.y); }
+    void lineTo(Vec p) { cairo_line_to(cr, o.x + p.x, o.y + p.y); }
+
+    cairo_t* cr;
+    Vec o;
+    Box box;
+    bool fill;
+    Vec last{0, 0};
+    bool penDown = false;
+};
+
+// The largest factor by which the user-to-device matrix stretches a length.
+double largestStretch(const cairo_matrix_t& m) {
+    const double a = m.xx, b = m.yx, c = m.xy, d = m.yy;
+    const double sum = (a * a + b * b + c * c + d * d) / 2;
+    const double det = a * d - b * c;
+    return std::sqrt(sum + std::sqrt(std::max(0.0, sum * sum - det * det)));
+}
+
+void addCutArc(cairo_t* cr, double xc, double yc, double radius, Sweep sweep, double pageWidth,
+               double pageHeight, bool forFill, double stretch) {
+    // The page with a margin wider than any cap or join a stroke can put on
+    // a point of the box's edge, all within cairo's range.
+    const double margin = 16 + cairo_get_line_width(cr) * stretch;
+    auto inRange = [](double v) { return std::clamp(v, -safeReach, safeReach); };
+    const double x0 = inRange(-margin), x1 = inRange(std::max(pageWidth, 0.0) + margin);
+    const double y0 = inRange(-margin), y1 = inRange(std::max(pageHeight, 0.0) + margin);
+    double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (auto& p : corners) {
+        cairo_device_to_user(cr, &p[0], &p[1]);
+        left = std::min(left, p[0]);
+        right = std::max(right, p[0]);
+        top = std::min(top, p[1]);
+        bottom = std::max(bottom, p[1]);
+    }
+    const Vec o{(left + right) / 2, (top + bottom) / 2};
+    const Box box{(right - left) / 2, (bottom - top) / 2};
+    const double reach = std::hypot(box.hx, box.hy);
+
+    const Circle circle = circleFrom(xc, yc, radius, o);
+    const double first = std::remainder(sweep.start - circle.nearestAngle, turn);
+    std::vector<Vec> points;
+    points.push_back(circle.at(first));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(sweep.length / (M_PI / 2))));
+    for (int i = 0; i < pieces; ++i)
+        addChords(circle, first + sweep.length * i / pieces,
+                  first + sweep.length * (i + 1) / pieces, chordTolerance / stretch, reach, 0,
+                  points);
+
+    BoxCutter cut(cr, o, box, forFill);
+    const bool hasCurrent = cairo_has_current_point(cr);
+    Vec closeTo = points.front();
+    if (hasCurrent) {
+        double x, y;
+        cairo_get_current_point(cr, &x, &y);
+        cut.start({x - o.x, y - o.y}, true);
+        if (forFill) {
+            // The fill closes the path back to where its subpath began.
+            cairo_path_t* path = cairo_copy_path(cr);
+            for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+                if (path->data[i].header.type == CAIRO_PATH_MOVE_TO)
+                    closeTo = {path->data[i + 1].point.x - o.x, path->data[i + 1].point.y - o.y};
+            cairo_path_destroy(path);
+        }
+        cut.to(points.front());
+    } else {
+        cut.start(points.front(), false);
+    }
+    for (size_t i = 1; i < points.size(); ++i)
+        cut.to(points[i]);
+    if (forFill)
+        cut.to(closeTo);
+}
+
+} // namespace
+
+void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2,
+               double pageWidth, double pageHeight, bool forFill) {
+    if (!std::isfinite(xc) || !std::isfinite(yc) || !std::isfinite(radius) ||
+        !std::isfinite(angle1) || !std::isfinite(angle2))
+        return;
+    const Sweep sweep = reduce(angle1, angle2);
+
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double stretch = largestStretch(m);
+    double dx = xc, dy = yc;
+    cairo_user_to_device(cr, &dx, &dy);
+    const double reach = radius * stretch;
+    if (radius <= 0 || !(std::fabs(dx) + reach > safeReach || std::fabs(dy) + reach > safeReach)) {
+        cairo_arc(cr, xc, yc, radius, sweep.start, sweep.start + sweep.length);
+        return;
+    }
+    addCutArc(cr, xc, yc, radius, sweep, pageWidth, pageHeight, forFill, stretch);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cairo.h>
+
+// Adds an arc to cr's path as cairo_arc does (a line from the current point,
+// if any, to its start; forward from angle1 to angle2), but in a form cairo
+// always finishes and readers always render:
+// - angles past a full turn are brought back into one turn, and more than
+//   two turns become one or two (the same stroke, and the same fill under
+//   either fill rule), because cairo's turn loops do not end for angles too
+//   large to change by a turn;
+// - an arc reaching past cairo's coordinate range (about 2^23 points, where
+//   its fixed point wraps) is cut to the page: the part that can show on
+//   the page is kept, to within 0.05 point, and the rest, if it is to be
+//   filled, runs along a box just outside the page so that every point of
+//   the page keeps its winding number.
+// pageWidth and pageHeight are in device units; forFill tells whether the
+// path is to be filled (then it is closed back to its start here) or
+// stroked. A non-finite argument adds nothing.
+void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2,
+               double pageWidth, double pageHeight, bool forFill);
