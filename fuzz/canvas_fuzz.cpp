@@ -8,15 +8,7 @@
 
 #include "duoCanvas.h"
 #include "ofMain.h"
-
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
-#include <qpdf/Pl_Discard.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "soundPdf.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -165,105 +157,6 @@ FileState stateOf(const std::string& path) {
     return s;
 }
 
-// What `qpdf --check` looks at: the file parses without recovery, every
-// stream decodes, the page's content parses, and nothing was warned about.
-class ContentSink : public QPDFObjectHandle::ParserCallbacks {
-  public:
-    void handleObject(QPDFObjectHandle) override {}
-    void handleEOF() override {}
-};
-
-// cairo 1.16 lists a group's XObject in a resource dictionary once for each
-// time the group is painted, so drawing again with a popped group as source
-// gives "/x9 11 0 R /x9 11 0 R". A repeated key naming the same object both
-// times changes nothing for any reader; any other duplicate is a fault.
-bool isRepeatedSameReference(const std::string& path, const QPDFExc& warning) {
-    const std::string message = warning.getMessageDetail();
-    const std::string prefix = "dictionary has duplicated key ";
-    if (message.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    const std::string key = message.substr(prefix.size(), message.find(';') - prefix.size());
-    const std::string bytes = readAll(path);
-    const size_t from = static_cast<size_t>(warning.getFilePosition());
-    const size_t to = bytes.find(">>", from);
-    if (from > bytes.size() || to == std::string::npos)
-        return false;
-    const std::string body = bytes.substr(from, to - from);
-    if (body.find("<<") != std::string::npos)
-        return false;
-    std::istringstream tokens(body);
-    std::string name, object, generation, r, first;
-    int seen = 0;
-    while (tokens >> name >> object >> generation >> r) {
-        if (r != "R")
-            return false;
-        if (name != key)
-            continue;
-        const std::string value = object + " " + generation;
-        if (seen++ == 0)
-            first = value;
-        else if (value != first)
-            return false;
-    }
-    return seen > 1;
-}
-
-void checkWithQpdf(const std::string& path) {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processFile(path.c_str());
-        for (QPDFObjectHandle& obj : pdf.getAllObjects()) {
-            Pl_Discard discard;
-            if (obj.isStream() && !obj.pipeStreamData(&discard, 0, qpdf_dl_all))
-                fault(path + ": a stream does not decode");
-        }
-        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        if (pages.size() != 1)
-            fault(path + ": " + std::to_string(pages.size()) + " pages, not 1");
-        ContentSink sink;
-        pages[0].parsePageContents(&sink);
-        // Taking the warnings clears them, so they are taken once.
-        for (const QPDFExc& warning : pdf.getWarnings())
-            if (!isRepeatedSameReference(path, warning))
-                fault(path + ": qpdf warns: " + warning.what());
-    } catch (const std::exception& e) {
-        fault(path + ": qpdf: " + e.what());
-    }
-}
-
-int popplerErrors = 0;
-std::string firstPopplerError;
-
-void popplerError(const std::string& message, void*) {
-    if (popplerErrors++ == 0)
-        firstPopplerError = message;
-}
-
-void checkWithPoppler(const std::string& path, double width, double height) {
-    popplerErrors = 0;
-    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-    if (!doc || doc->pages() != 1)
-        fault(path + ": poppler cannot open it");
-    std::unique_ptr<poppler::page> page(doc->create_page(0));
-    if (!page)
-        fault(path + ": poppler has no page");
-    // Every operator of the page runs through the rasteriser whatever part
-    // of the page is drawn, so a corner of at most 64 x 64 points is enough,
-    // and keeps pages of any size or shape quick.
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::rectf box = page->page_rect();
-    const int sliceW = static_cast<int>(std::min(64.0, std::fabs(box.width())));
-    const int sliceH = static_cast<int>(std::min(64.0, std::fabs(box.height())));
-    const poppler::image image = renderer.render_page(page.get(), 72, 72, 0, 0, sliceW, sliceH);
-    if (width >= 1 && height >= 1 && !image.is_valid())
-        fault(path + ": poppler does not render it");
-    if (popplerErrors > 0)
-        fault(path + ": poppler reports: " + firstPopplerError);
-}
-
 // ---- standard output and error, as the canvas writes them ----
 
 // The canvas writes through stdio; the fuzzer's and sanitizers' own reports
@@ -383,8 +276,9 @@ void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
         if (!err.empty())
             fault("saved " + rec.path + " but reported \"" + err + "\"");
         said.pause();
-        checkWithQpdf(rec.path);
-        checkWithPoppler(rec.path, rec.w, rec.h);
+        const std::string unsound = pdfFault(rec.path);
+        if (!unsound.empty())
+            fault(unsound);
         said.resume();
     } else {
         if (now.exists != rec.before.exists || now.bytes != rec.before.bytes)
@@ -703,7 +597,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const std::string& dir : {base + "/app", base + "/app/Contents", work, dataDir})
         mkdir(dir.c_str(), 0755);
     workDir = work;
-    poppler::set_debug_error_function(popplerError, nullptr);
     static ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
     std::atexit(report);

@@ -1,5 +1,7 @@
 #include "pdfContent.h"
 
+#include "soundPdf.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -166,18 +168,12 @@ PdfDocument readPdf(const std::string& path) {
         Collector collector(doc.ops, pages[0].getAttribute("/Resources", false), identity, 0);
         pages[0].parseContents(&collector);
 
-        // qpdf's check: every object readable and every stream decodable.
-        QPDF checked;
-        checked.setSuppressWarnings(true);
-        checked.setAttemptRecovery(false);
-        checked.processFile(path.c_str());
-        doc.passesCheck = true;
-        for (QPDFObjectHandle& obj : checked.getAllObjects()) {
-            if (obj.isStream() && !obj.pipeStreamData(nullptr, 0, qpdf_dl_all))
-                doc.passesCheck = false;
-        }
-        if (!checked.getWarnings().empty())
-            doc.passesCheck = false;
+        // Held to the same definition of a sound file as every recording
+        // the fuzzer makes.
+        const std::string unsound = pdfFault(path);
+        doc.passesCheck = unsound.empty();
+        if (!doc.passesCheck)
+            doc.error = unsound;
         doc.ok = true;
     } catch (const std::exception& e) {
         doc.error = e.what();

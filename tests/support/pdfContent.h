@@ -23,7 +23,7 @@ struct PdfDocument {
     int pageCount = 0;
     double pageWidth = 0, pageHeight = 0; // first page's media box
     std::vector<PdfOp> ops;               // first page, with painted forms inlined
-    bool passesCheck = false;             // qpdf's structural check found nothing
+    bool passesCheck = false;             // sound, as soundPdf.h defines it
 
     // Where an operator's point i (numbers 2i, 2i+1) lies on the page, in
     // top-down coordinates: origin top-left, y down, as the drawing had it.
