@@ -33,9 +33,10 @@ void expectRgb(const std::vector<double>& rg, double r, double g, double b) {
     EXPECT_NEAR(rg[2], b, 1e-6);
 }
 
-// The PDF's notion of a component: converted to float, divided as double.
+// A component on the PDF's 0-1 scale. The page keeps six decimals, so the
+// tolerance of expectRgb holds whatever precision the canvas divides in.
 double unit(int component) {
-    return static_cast<float>(component) / 255.0;
+    return component / 255.0;
 }
 
 size_t lineCount(const std::string& text) {
@@ -182,7 +183,7 @@ TEST_F(Recording, BackgroundIsTheSourceColourUntilSetColor) {
     ASSERT_EQ(painted.size(), 3u);
     // The page is painted over in full first.
     expectBox(bounds(painted[0].points()), {0, 0, 1024, 768});
-    const double grey = static_cast<float>(90 / 255.0f);
+    const double grey = unit(90);
     expectRgb(painted[0].fill, grey, grey, grey);
     expectBox(bounds(painted[1].points()), {10, 20, 110, 70});
     expectRgb(painted[1].fill, grey, grey, grey);
@@ -515,7 +516,7 @@ TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
     EXPECT_DOUBLE_EQ(second.pageWidth, 300);
     const std::vector<Painted> painted = paintedPaths(second);
     ASSERT_EQ(painted.size(), 2u);
-    const double grey = static_cast<float>(90 / 255.0f);
+    const double grey = unit(90);
     expectRgb(painted[0].fill, grey, grey, grey);
     expectBox(bounds(painted[1].points()), {50, 50, 70, 70});
     expectRgb(painted[1].fill, 0, 0, 1);
