@@ -1,6 +1,7 @@
 // One gallery frame as the window shows it and as its PDF renders, compared
 // cell by cell wherever both outputs mean the same drawing.
 
+#include "agreement.h"
 #include "galleryProgram.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,10 @@ const int cellHeight = 192;
 const int labelStrip = 24;
 const int margin = 2;
 
-const int background[3] = {40, 40, 40};
-// A pixel is covered when some channel is this far from the background:
-// about half coverage for the gallery's colours, so the antialiased edges
-// of the PDF count as the screen's hard edges do.
-const int coveredDistance = 64;
+// A pixel is covered when some channel is 64 from the background: about
+// half coverage for the gallery's colours, so the antialiased edges of the
+// PDF count as the screen's hard edges do.
+const Backdrop backdrop{40, 40, 40, 64};
 
 enum Kind { Filled, Stroked, ByDesign };
 
@@ -54,41 +54,10 @@ const Cell cells[] = {
     {3, 3, "rect, noFill", ByDesign, "the PDF always fills a rect"},
 };
 
-bool covered(uint32_t argb) {
-    const int channels[3] = {red(argb), green(argb), blue(argb)};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channels[i] - background[i]) > coveredDistance)
-            return true;
-    return false;
-}
-
-bool sameColour(uint32_t a, uint32_t b) {
-    return std::abs(red(a) - red(b)) <= 24 && std::abs(green(a) - green(b)) <= 24 &&
-           std::abs(blue(a) - blue(b)) <= 24;
-}
-
-struct Score {
-    long screenPixels = 0, pdfPixels = 0, both = 0, either = 0, sameColour = 0;
-    double overlap() const { return either == 0 ? 0.0 : double(both) / either; }
-    double colourAgreement() const { return both == 0 ? 0.0 : double(sameColour) / both; }
-};
-
-Score compare(const Image& screen, const Image& pdf, const Cell& cell) {
-    Score s;
+Agreement compare(const Image& screen, const Image& pdf, const Cell& cell) {
     const int x0 = cell.column * cellWidth + margin, x1 = (cell.column + 1) * cellWidth - margin;
     const int y0 = cell.row * cellHeight + labelStrip, y1 = (cell.row + 1) * cellHeight - margin;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const bool onScreen = covered(screen.at(x, y)), inPdf = covered(pdf.at(x, y));
-            s.screenPixels += onScreen;
-            s.pdfPixels += inPdf;
-            s.either += onScreen || inPdf;
-            if (onScreen && inPdf) {
-                ++s.both;
-                s.sameColour += sameColour(screen.at(x, y), pdf.at(x, y));
-            }
-        }
-    return s;
+    return compareRegion(screen, pdf, backdrop, x0, y0, x1, y1);
 }
 
 TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsCellByCell) {
@@ -115,7 +84,7 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsCellByCell) {
                 "colour", "verdict");
     for (const Cell& cell : cells) {
         SCOPED_TRACE(cell.name);
-        const Score s = compare(screen, pdf, cell);
+        const Agreement s = compare(screen, pdf, cell);
         const char* kind = cell.kind == Filled ? "filled" : cell.kind == Stroked ? "stroked" : "-";
         if (cell.kind == ByDesign) {
             std::printf("%-22s %-9s %8ld %8ld %9.3f %7s differs by design: %s\n", cell.name, kind,

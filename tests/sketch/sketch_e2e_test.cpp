@@ -2,6 +2,7 @@
 // space records the frame, and the PDF shows what the window shows
 // wherever both outputs mean the same drawing.
 
+#include "agreement.h"
 #include "galleryProgram.h"
 #include "pdfContent.h"
 
@@ -19,19 +20,14 @@ namespace {
 // The sketch's background, and how far from it a pixel must be to count
 // as drawn: the dimmest star is about 50 away, an antialiased edge of the
 // PDF half covered about as far.
-const int background[3] = {18, 22, 30};
-const int coveredDistance = 40;
+const Backdrop backdrop{18, 22, 30, 40};
 
 // The sketch's layout: status line, bars, sky with the ring, waves.
 const int barsTop = 36, barsBottom = 176;
 const int skyTop = 176, skyBottom = 548;
 
 bool covered(uint32_t argb) {
-    const int channels[3] = {red(argb), green(argb), blue(argb)};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channels[i] - background[i]) > coveredDistance)
-            return true;
-    return false;
+    return backdrop.covers(argb);
 }
 
 struct Point {
@@ -110,38 +106,14 @@ struct Region {
     int x0, y0, x1, y1;
 };
 
-struct Score {
-    long screenPixels = 0, pdfPixels = 0, both = 0, either = 0, sameColour = 0;
-    double overlap() const { return either == 0 ? 0.0 : double(both) / either; }
-    double colourAgreement() const { return both == 0 ? 0.0 : double(sameColour) / both; }
-};
-
-bool sameColour(uint32_t a, uint32_t b) {
-    return std::abs(red(a) - red(b)) <= 24 && std::abs(green(a) - green(b)) <= 24 &&
-           std::abs(blue(a) - blue(b)) <= 24;
-}
-
 bool inside(const Region& r, int x, int y) {
     return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
 }
 
 // Compares the region, leaving out the box `skip`.
-Score compare(const Image& screen, const Image& pdf, const Region& r, const Region& skip) {
-    Score s;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            if (inside(skip, x, y))
-                continue;
-            const bool onScreen = covered(screen.at(x, y)), inPdf = covered(pdf.at(x, y));
-            s.screenPixels += onScreen;
-            s.pdfPixels += inPdf;
-            s.either += onScreen || inPdf;
-            if (onScreen && inPdf) {
-                ++s.both;
-                s.sameColour += sameColour(screen.at(x, y), pdf.at(x, y));
-            }
-        }
-    return s;
+Agreement compare(const Image& screen, const Image& pdf, const Region& r, const Region& skip) {
+    return compareRegion(screen, pdf, backdrop, r.x0, r.y0, r.x1, r.y1,
+                         [&](int x, int y) { return inside(skip, x, y); });
 }
 
 bool coveredWithin1(const Image& img, int x, int y) {
@@ -234,7 +206,7 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     for (const Compared& c : regions) {
         const Region& r = c.region;
         SCOPED_TRACE(r.name);
-        const Score s = compare(screen, pdf, r, c.skip);
+        const Agreement s = compare(screen, pdf, r, c.skip);
         std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.pdfPixels,
                     s.overlap(), s.colourAgreement());
         EXPECT_GT(s.screenPixels, 100) << "something drawn there";
