@@ -90,12 +90,12 @@ class duoCanvas {
     static constexpr int curveShapeMode = 1;
     static constexpr int bezierShapeMode = 2;
 
-    // The recording's record, for callers and for a debugger: output (the
-    // format begin was given), width and height (the page; read only to cut
-    // arcs too large for cairo), lastPoint (the last straight vertex) and
-    // bShouldClose (set once a shape has a start, cleared at its end; the
-    // path is closed by endShape's bClose alone) are kept though nothing
-    // else reads them.
+    // The recording's record, for callers and for a debugger. Of these,
+    // output (the format begin was given), lastPoint (the last straight
+    // vertex) and bShouldClose (set once a shape has a start, cleared at its
+    // end; the path is closed by endShape's bClose alone) are read by
+    // nothing else, and width and height (the page) only to cut arcs too
+    // large for cairo.
     int output;
     float width, height;
     bool bOutput;
