@@ -2,16 +2,18 @@
 
 #include "ofMain.h"
 
-#include "duoPdfFile.h"
+#include "duoPdfPage.h"
 
 #include <cairo.h>
 
 #include <string>
-#include <vector>
 
 // A 2D drawing context with two outputs: every call draws on screen at once
 // through the kit and, between begin() and end(), is mirrored into a vector
 // PDF made with cairo. Window pixels and PDF points are the same numbers.
+// Each operation takes its screen step through the kit, then, while a
+// recording is open, its PDF step through duoPdfPage, which holds all that
+// reaches the PDF and keeps out of it what cairo cannot take.
 class duoCanvas {
   public:
     duoCanvas();
@@ -83,15 +85,17 @@ class duoCanvas {
     cairo_t* getCairoPtr();
 
   private:
-    void clearAllVertices();
+    // The kinds of vertex whichShapeMode records: the last one given.
+    static constexpr int straightShapeMode = 0;
+    static constexpr int curveShapeMode = 1;
+    static constexpr int bezierShapeMode = 2;
 
-    void finishByFill();
-    void popOpenGroups();
-    bool completeDocument();
-    void releaseHandles();
-
-    cairo_surface_t* surface;
-    cairo_t* cr;
+    // The recording's record, for callers and for a debugger. Of these,
+    // output (the format begin was given), lastPoint (the last straight
+    // vertex) and bShouldClose (set once a shape has a start, cleared at its
+    // end; the path is closed by endShape's bClose alone) are read by
+    // nothing else, and width and height (the page) only to cut arcs too
+    // large for cairo.
     int output;
     float width, height;
     bool bOutput;
@@ -105,9 +109,6 @@ class duoCanvas {
     bool bShouldClose;
     bool bFirstPoint;
     int whichShapeMode;
-    std::vector<double*> curvePts;
 
-    duoPdfFile pdfFile;
-    int openGroups;
-    int refusedGroups; // pushes past the nesting limit not yet popped
+    duoPdfPage pdf;
 };

@@ -1,0 +1,328 @@
+#include "duoPdfPage.h"
+
+#include "duoArc.h"
+#include "duoUtf8.h"
+#include "ofMain.h"
+
+#include <cairo-pdf.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// One sixth in single precision, applied as a product: the control points,
+// and so the numbers in every recorded curve, are made of this product. The
+// kit converts the same curves with its own division by 6
+// (libs/kit/internal/kitGeometry.h) and the two stay apart: the kit must
+// not depend on this addon, and a change here would change the PDFs' bytes.
+const float catmullRomFactor = 0.16666667f;
+
+// The largest font size FreeType scales glyphs to.
+const float maxFontSize = 65535.0f;
+
+// cairo writes whole numbers as integers; PDF readers take at most 32 bits.
+const float maxPdfInteger = 2147483648.0f;
+
+// Each group is a form drawn inside the one around it. cairo finishes them
+// by recursion, about 1 kB of stack a level (8 MB gave out near 7,800
+// levels, 1 MB near 900), and poppler draws no form nested more than 100
+// deep, silently. 64 keeps a margin below both.
+const int maxOpenGroups = 64;
+
+void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
+                        const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
+    cp1 = startPt + (endPt - prevPt) * catmullRomFactor;
+    cp2 = endPt + (startPt - nextPt) * catmullRomFactor;
+}
+
+// cairo fails the whole context on ill-formed UTF-8.
+void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), cairo_t* cr) {
+    if (duoIsValidUtf8(text))
+        use(cr, text.c_str());
+    else
+        use(cr, duoRepairUtf8(text).c_str());
+}
+
+} // namespace
+
+duoPdfPage::duoPdfPage() : surface(nullptr), cr(nullptr), openGroups(0), refusedGroups(0) {}
+
+duoPdfPage::~duoPdfPage() {
+    release();
+    clearCurvePoints();
+}
+
+// ---- the document ----
+
+void duoPdfPage::open(const std::string& path, int w, int h) {
+    file.open(path);
+    surface = cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, static_cast<double>(w),
+                                                  static_cast<double>(h));
+    cr = cairo_create(surface);
+}
+
+void duoPdfPage::paintBackground(const float* rgb) {
+    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+    cairo_paint(cr);
+}
+
+void duoPdfPage::popOpenGroups() {
+    // Drawing made inside a group reaches the page only when the group is
+    // painted, so groups left open are closed innermost first.
+    refusedGroups = 0;
+    while (openGroups > 0)
+        popGroup();
+}
+
+bool duoPdfPage::complete(const std::string& path) {
+    popOpenGroups();
+    const cairo_status_t drawingStatus = cairo_status(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status =
+        drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);
+
+    bool saved = false;
+    if (status == CAIRO_STATUS_SUCCESS)
+        saved = file.commit();
+    else
+        file.discard();
+    if (!saved) {
+        const std::string& why = file.failure();
+        std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", path.c_str(),
+                     why.empty() ? cairo_status_to_string(status) : why.c_str());
+    }
+    return saved;
+}
+
+void duoPdfPage::release() {
+    if (cr != nullptr)
+        cairo_destroy(cr);
+    if (surface != nullptr)
+        cairo_surface_destroy(surface);
+    cr = nullptr;
+    surface = nullptr;
+    openGroups = 0;
+    refusedGroups = 0;
+}
+
+void duoPdfPage::flush() {
+    cairo_surface_flush(surface);
+}
+
+// ---- state ----
+
+void duoPdfPage::setLineWidth(float lineWidth) {
+    // cairo writes a non-finite width as "nan w", and one past 2^31 as an
+    // integer too long for readers; either would spoil the page, so the PDF
+    // keeps the width it had.
+    if (std::fabs(lineWidth) < maxPdfInteger)
+        cairo_set_line_width(cr, lineWidth);
+}
+
+void duoPdfPage::setColor(int r, int g, int b, int a) {
+    cairo_set_source_rgba(cr, static_cast<float>(r) / 255.0, static_cast<float>(g) / 255.0,
+                          static_cast<float>(b) / 255.0, static_cast<float>(a) / 255.0);
+}
+
+void duoPdfPage::translate(float x, float y) {
+    if (std::isfinite(x) && std::isfinite(y))
+        cairo_translate(cr, x, y);
+}
+
+void duoPdfPage::rotate(float degrees) {
+    const float radians = ofDegToRad(degrees);
+    if (std::isfinite(radians))
+        cairo_rotate(cr, radians);
+}
+
+void duoPdfPage::resetTransform() {
+    cairo_identity_matrix(cr);
+}
+
+void duoPdfPage::setTypeFace(const std::string& typeFace) {
+    // A family name is repaired as text is.
+    withValidUtf8(
+        typeFace,
+        [](cairo_t* context, const char* family) {
+            cairo_select_font_face(context, family, CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_NORMAL);
+        },
+        cr);
+}
+
+void duoPdfPage::pushGroup() {
+    // A refused push is counted, so that its pop is the one ignored and the
+    // groups that were opened stay paired with their own pops.
+    if (openGroups >= maxOpenGroups) {
+        if (refusedGroups++ == 0)
+            std::fprintf(stderr,
+                         "duoCanvas: pushClippingGroup() refused past %d nested groups; its "
+                         "drawing goes into the group around it\n",
+                         maxOpenGroups);
+        return;
+    }
+    cairo_push_group(cr);
+    ++openGroups;
+}
+
+void duoPdfPage::popGroup() {
+    if (refusedGroups > 0) {
+        --refusedGroups;
+        return;
+    }
+    // Without an open group cairo would fail the whole context.
+    if (openGroups == 0)
+        return;
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    --openGroups;
+}
+
+// ---- drawing ----
+
+void duoPdfPage::finish(bool fill) {
+    if (fill)
+        cairo_fill(cr);
+    else
+        cairo_stroke(cr);
+}
+
+void duoPdfPage::text(const std::string& text, float x, float y, float size, bool fill) {
+    cairo_matrix_t unplaced;
+    cairo_get_matrix(cr, &unplaced);
+    translate(x, y);
+    // Past the size FreeType can scale to, cairo fails the whole context
+    // and leaks the font it was making, so such text is left out.
+    if (!(std::fabs(size) > maxFontSize)) {
+        cairo_set_font_size(cr, size);
+        withValidUtf8(text, cairo_text_path, cr);
+    }
+    // The outline is in device space by now and a translation does not
+    // change the pen, so it is filled or stroked under the transform it
+    // was placed from. Under the identity, the usual case, cairo's stroker
+    // then skips mapping each pen direction back to user space (a matrix
+    // product and a hypot per segment of every glyph).
+    cairo_set_matrix(cr, &unplaced);
+    finish(fill);
+    // Text ends as the canvas's popMatrix ends, and for the same reason.
+    resetTransform();
+}
+
+void duoPdfPage::rect(float x, float y, float w, float h) {
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float pageHeight,
+                        bool fill) {
+    cairo_new_sub_path(cr);
+    arc(x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+}
+
+void duoPdfPage::arc(double x, double y, double radius, double angle1, double angle2,
+                     float pageWidth, float pageHeight, bool fill) {
+    // cairo_arc never returns for an infinite radius or angle, nor for
+    // angles too large to change by a turn, aborts on a NaN angle, and
+    // spends seconds and megabytes on radii far past the page; duoAddArc
+    // keeps every arc within what cairo finishes, and the path is still
+    // finished.
+    duoAddArc(cr, x, y, radius, angle1, angle2, pageWidth, pageHeight, fill);
+    finish(fill);
+}
+
+void duoPdfPage::line(float x1, float y1, float x2, float y2) {
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                        float y4, bool fill) {
+    cairo_move_to(cr, x1, y1);
+    cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
+    finish(fill);
+}
+
+void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                       float y4, bool fill) {
+    ofPoint cp1, cp2;
+    catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
+                       cp2);
+    cairo_move_to(cr, x2, y2);
+    cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    finish(fill);
+}
+
+void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
+    // Not closed: a stroked triangle is two edges, as it has always been
+    // recorded, while a fill closes anyway.
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_line_to(cr, x3, y3);
+    finish(fill);
+}
+
+// ---- shapes ----
+
+void duoPdfPage::beginShape() {
+    cairo_new_path(cr);
+}
+
+void duoPdfPage::vertex(float x, float y, bool first) {
+    if (first)
+        cairo_move_to(cr, x, y);
+    else
+        cairo_line_to(cr, x, y);
+}
+
+void duoPdfPage::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
+                              bool first) {
+    if (!first)
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+}
+
+void duoPdfPage::addCurvePoint(float x, float y) {
+    // Each point is an array of two doubles of its own, the form the
+    // recording has always collected them in; the doubles hold the floats
+    // exactly, and the one allocation per curve vertex is the known cost of
+    // a recorded curve shape (docs/BENCHMARKS.md).
+    double* point = new double[2];
+    point[0] = x;
+    point[1] = y;
+    curvePts.push_back(point);
+}
+
+void duoPdfPage::clearCurvePoints() {
+    for (double* point : curvePts)
+        delete[] point;
+    curvePts.clear();
+}
+
+void duoPdfPage::endShape(bool curves, bool close, bool fill) {
+    // The points become joined Beziers from the second to the last but one;
+    // the first and last only shape the ends.
+    const size_t n = curvePts.size();
+    if (curves && n > 3) {
+        for (size_t i = 1; i < n - 2; ++i) {
+            const ofPoint prevPt(static_cast<float>(curvePts[i - 1][0]),
+                                 static_cast<float>(curvePts[i - 1][1]));
+            const ofPoint startPt(static_cast<float>(curvePts[i][0]),
+                                  static_cast<float>(curvePts[i][1]));
+            const ofPoint endPt(static_cast<float>(curvePts[i + 1][0]),
+                                static_cast<float>(curvePts[i + 1][1]));
+            const ofPoint nextPt(static_cast<float>(curvePts[i + 2][0]),
+                                 static_cast<float>(curvePts[i + 2][1]));
+            ofPoint cp1, cp2;
+            catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
+            if (i == 1)
+                cairo_move_to(cr, startPt.x, startPt.y);
+            cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
+        }
+    }
+    // A stroked outline is closed as it is on screen; a fill closes anyway.
+    if (close)
+        cairo_close_path(cr);
+    finish(fill);
+    clearCurvePoints();
+}
