@@ -37,7 +37,10 @@ inline int bezierSteps(const float* p) {
 }
 
 // The same for a Catmull-Rom segment: its Bezier form runs from p1 to p2
-// with inner controls a sixth of the neighbours' difference away.
+// with inner controls a sixth of the neighbours' difference away. The
+// canvas converts its curves for the PDF on its own, as a product with a
+// single-precision sixth that its pages are made of; the kit cannot depend
+// on the canvas, and a step count needs no such exactness.
 inline int catmullRomSteps(const float* p) {
     float bezier[8];
     for (int k = 0; k < 2; ++k) {
