@@ -270,10 +270,7 @@ TEST_F(KitDrawingState, MatrixCallsReachTheModelviewAndMoveWhatIsDrawn) {
 
         ofRect(10, 0, 20, 10);
         const PixelBox box = litBox(captureFrame(), backgroundRgb);
-        EXPECT_EQ(box.left, c.box.left);
-        EXPECT_EQ(box.top, c.box.top);
-        EXPECT_EQ(box.right, c.box.right);
-        EXPECT_EQ(box.bottom, c.box.bottom);
+        EXPECT_EQ(box, c.box);
         // Whatever a case left pushed is dropped with the next frame's
         // fresh matrix; its depth must not pile up.
         GLint depth = 0;

@@ -344,10 +344,7 @@ TEST_F(KitScreen, SetupScreenGivesWindowPixelsFromTheTopLeft) {
         glClear(GL_COLOR_BUFFER_BIT);
         ofRect(c.x, c.y, c.w, c.h);
         const PixelBox box = litBox(captureFrame(), backgroundRgb);
-        EXPECT_EQ(box.left, c.want.left);
-        EXPECT_EQ(box.top, c.want.top);
-        EXPECT_EQ(box.right, c.want.right);
-        EXPECT_EQ(box.bottom, c.want.bottom);
+        EXPECT_EQ(box, c.want);
     }
 }
 
@@ -597,10 +594,7 @@ TEST_F(KitScreen, RectModePlacesTheCornerOrTheCentre) {
         ofSetRectMode(c.mode);
         ofRect(50, 60, 40, 30);
         const PixelBox box = litBox(captureFrame(), backgroundRgb);
-        EXPECT_EQ(box.left, c.want.left);
-        EXPECT_EQ(box.top, c.want.top);
-        EXPECT_EQ(box.right, c.want.right);
-        EXPECT_EQ(box.bottom, c.want.bottom);
+        EXPECT_EQ(box, c.want);
     }
 }
 

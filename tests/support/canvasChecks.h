@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ struct PixelBox {
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
 };
+
+inline bool operator==(const PixelBox& a, const PixelBox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+// How GoogleTest shows a box in a failed comparison.
+inline void PrintTo(const PixelBox& box, std::ostream* out) {
+    *out << "{" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom << "}";
+}
 
 // backgroundRgb is 0xRRGGBB; alpha plays no part.
 PixelBox litBox(const Image& image, uint32_t backgroundRgb);
