@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -254,9 +254,12 @@ std::string reportedErr() {
 // Time spent checking recordings, which is not the canvas's.
 double checkingSeconds = 0;
 
+// Processor time of the drawing thread: what a call costs, however busy
+// the machine is with the suites that run beside the gate.
 double secondsNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
 // The recording just completed; byEnd: end() did it, so only it may say

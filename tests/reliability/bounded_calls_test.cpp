@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -31,8 +31,16 @@ double meant(double angle) {
     return std::atan2(std::sin(angle), std::cos(angle));
 }
 
+// Processor time of this thread, the one that draws: what the calls cost,
+// however busy the machine is with other work (the suites run side by side).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 struct Recorded {
-    double seconds = 0;
+    double seconds = 0; // processor time of the recording, threadSeconds()
     Captured said;
     std::string path;
     long bytes = -1;
@@ -50,7 +58,7 @@ class BoundedCall : public testing::Test {
         ofBackground(40, 40, 40);
         ofFill();
         beginFrame();
-        const auto started = std::chrono::steady_clock::now();
+        const double started = threadSeconds();
         r.said = capture([&] {
             duoCanvas canvas;
             canvas.begin(name, pageWidth, pageHeight, 0);
@@ -59,8 +67,7 @@ class BoundedCall : public testing::Test {
             draw(canvas);
             canvas.end();
         });
-        r.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        r.seconds = threadSeconds() - started;
         r.path = scratch / ("data/" + name);
         r.bytes = fileSize(r.path);
         r.pdf = readPdf(r.path);
