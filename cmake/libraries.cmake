@@ -37,25 +37,29 @@ target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
   PRIVATE OpenGL::GLX X11::X11)
 
-# The drawing context, mirrored to the screen and to a PDF.
+# The drawing context, mirrored to the screen and to a document (PDF, SVG,
+# PostScript, EPS or PNG).
 add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
 add_library(vorlin::duoCanvas ALIAS duoCanvas)
 target_include_directories(duoCanvas PUBLIC
   $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
-target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO)
+target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 vorlin_flags(kit duoCanvas)
 
 # Headers an app or addon includes; the kit's internal/ folder is not among
 # them.
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
 )

@@ -11,7 +11,7 @@ group=${1:-run}
 run_packages=(
   cmake make g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
-  libcairo2-dev libfontconfig-dev fonts-liberation2
+  libcairo2-dev libpng-dev libfontconfig-dev fonts-liberation2
   # Without a display, make run starts a virtual one, presses the keys and
   # takes a screenshot.
   xvfb xdotool imagemagick
@@ -19,6 +19,9 @@ run_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev libxfixes-dev
   poppler-utils clang libclang-rt-14-dev valgrind
+  # Readers of the other formats: an XML parser and a renderer for SVG,
+  # Ghostscript for PostScript and EPS.
+  libxml2-dev librsvg2-bin ghostscript
   # The fuzzer's sanitizers name the frames of a report (and so match the
   # leak suppressions) only with LLVM's symbolizer.
   llvm-14

@@ -61,10 +61,15 @@ void duoCanvas::end() {
         const bool saved = pdf.complete(filename);
         bOutput = false;
         if (saved) {
-            std::puts("PDF Saved...");
+            std::printf("%s Saved...\n", duoFormatName(pdf.format()));
             std::fflush(stdout);
         }
     }
+}
+
+void duoCanvas::newPage() {
+    if (bOutput)
+        pdf.newPage(filename, ofBgColorPtr());
 }
 
 void duoCanvas::clear() {

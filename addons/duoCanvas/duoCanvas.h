@@ -10,7 +10,8 @@
 
 // A 2D drawing context with two outputs: every call draws on screen at once
 // through the kit and, between begin() and end(), is mirrored into a vector
-// PDF made with cairo. Window pixels and PDF points are the same numbers.
+// PDF made with cairo (or an SVG, PostScript, EPS or PNG file, by the name's
+// extension). Window pixels and PDF points are the same numbers.
 // Each operation takes its screen step through the kit, then, while a
 // recording is open, its PDF step through duoPdfPage, which holds all that
 // reaches the PDF and keeps out of it what cairo cannot take.
@@ -22,12 +23,21 @@ class duoCanvas {
     duoCanvas(const duoCanvas&) = delete;
     duoCanvas& operator=(const duoCanvas&) = delete;
 
-    // Opens a recording of one w x h point page into fileName, resolved
-    // against the data folder. outputFormat is kept but every recording is
-    // a PDF.
+    // Opens a recording of a w x h point page into fileName, resolved
+    // against the data folder. The name's extension, in any case, picks the
+    // document: .svg, .ps, .eps or .png; any other name records a PDF.
+    // outputFormat is kept but chooses nothing.
     void begin(std::string fileName, int w, int h, int outputFormat);
-    // Completes the document; prints "PDF Saved..." once the file is whole.
+    // Completes the document; prints "PDF Saved..." (or "SVG Saved...",
+    // "PS Saved...", "EPS Saved...", "PNG Saved...") once the file is whole.
     void end();
+    // In a PDF or PostScript recording, ends the page and starts the next,
+    // of the same size, painted with the kit's background colour; colour,
+    // line width, font and transform carry over, and open groups are
+    // painted onto the page they belong to first. Does nothing while idle,
+    // and in a one-page format (SVG, EPS, PNG) says so on standard error
+    // and draws on on the same page.
+    void newPage();
 
     void enableDraw();
     void disableDraw();

@@ -1,10 +1,13 @@
 #include "duoPdfPage.h"
 
 #include "duoArc.h"
+#include "duoPng.h"
 #include "duoUtf8.h"
 #include "ofMain.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
 
 #include <cmath>
 #include <cstdio>
@@ -46,7 +49,8 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 } // namespace
 
-duoPdfPage::duoPdfPage() : surface(nullptr), cr(nullptr), openGroups(0), refusedGroups(0) {}
+duoPdfPage::duoPdfPage()
+    : surface(nullptr), cr(nullptr), kind(duoFormat::pdf), openGroups(0), refusedGroups(0) {}
 
 duoPdfPage::~duoPdfPage() {
     release();
@@ -55,10 +59,42 @@ duoPdfPage::~duoPdfPage() {
 
 // ---- the document ----
 
+namespace {
+
+// Every vector surface streams its bytes to the file as cairo makes them.
+cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, int w, int h) {
+    const double width = static_cast<double>(w);
+    const double height = static_cast<double>(h);
+    cairo_surface_t* surface = nullptr;
+    switch (format) {
+    case duoFormat::pdf:
+        return cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+    case duoFormat::svg:
+        surface = cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+        // A drawing in user units: a viewer or cutter scales it as it
+        // would any SVG, where points would fix it at 1/72 inch each.
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
+        return surface;
+    case duoFormat::ps:
+    case duoFormat::eps:
+        surface = cairo_ps_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
+        cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
+        return surface;
+    case duoFormat::png:
+        // Written to the file whole, once the recording is complete.
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void duoPdfPage::open(const std::string& path, int w, int h) {
+    kind = duoFormatForName(path);
     file.open(path);
-    surface = cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, static_cast<double>(w),
-                                                  static_cast<double>(h));
+    surface = createSurface(kind, file, w, h);
     cr = cairo_create(surface);
 }
 
@@ -75,9 +111,31 @@ void duoPdfPage::popOpenGroups() {
         popGroup();
 }
 
+void duoPdfPage::newPage(const std::string& path, const float* rgb) {
+    if (!duoFormatHasPages(kind)) {
+        std::fprintf(stderr,
+                     "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
+                     "on the same page\n",
+                     duoFormatName(kind), path.c_str());
+        return;
+    }
+    popOpenGroups();
+    cairo_show_page(cr);
+    // The page's background leaves the source, and all else the drawing
+    // had set, as it was.
+    cairo_save(cr);
+    paintBackground(rgb);
+    cairo_restore(cr);
+}
+
 bool duoPdfPage::complete(const std::string& path) {
     popOpenGroups();
-    const cairo_status_t drawingStatus = cairo_status(cr);
+    cairo_status_t drawingStatus = cairo_status(cr);
+    // An image has no stream of its own: it is encoded once it is drawn.
+    if (kind == duoFormat::png && drawingStatus == CAIRO_STATUS_SUCCESS)
+        drawingStatus = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
+                            ? cairo_surface_status(surface)
+                            : duoWritePng(surface, duoPdfFile::write, &file);
     cairo_surface_finish(surface);
     const cairo_status_t status =
         drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duoFormat.h"
 #include "duoPdfFile.h"
 
 #include <cairo.h>
@@ -7,8 +8,10 @@
 #include <string>
 #include <vector>
 
-// The PDF side of a duoCanvas recording: the cairo context and surface, the
-// file they write to, the open groups and the collected curve points. Every
+// The PDF side of a duoCanvas recording, whatever format the document is
+// (PDF by default; SVG, PostScript, EPS or PNG by the file name): the cairo
+// context and surface, the file they write to, the open groups and the
+// collected curve points. Every
 // value cairo cannot take is kept out here, in one place: cairo puts its
 // context in an error state on a non-finite transform, an ill-formed UTF-8
 // string or a font too large to scale, and that silently drops the rest of
@@ -24,10 +27,16 @@ class duoPdfPage {
 
     // ---- the document ----
 
-    // A new w x h point page writing to path; the handles of the last one
-    // must have been released.
+    // A new document of w x h points (pixels for PNG) writing to path, of
+    // the format its name asks for; the handles of the last one must have
+    // been released.
     void open(const std::string& path, int w, int h);
+    duoFormat format() const { return kind; }
     void paintBackground(const float* rgb);
+    // Ends the page and starts the next, painted with rgb, in a format that
+    // holds pages; in one that does not, says so on standard error and
+    // draws on. Open groups are painted onto the page they were opened on.
+    void newPage(const std::string& path, const float* rgb);
     // Finishes the document and puts the file in place. On any failure the
     // previous file is kept and one line on standard error names the file
     // and says why.
@@ -85,6 +94,7 @@ class duoPdfPage {
 
     cairo_surface_t* surface;
     cairo_t* cr;
+    duoFormat kind;
     duoPdfFile file;
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
