@@ -145,7 +145,7 @@ std::string PdfDocument::pathSignature() const {
     return signature;
 }
 
-PdfDocument readPdf(const std::string& path) {
+PdfDocument readPdf(const std::string& path, int page) {
     PdfDocument doc;
     try {
         QPDF pdf;
@@ -153,11 +153,12 @@ PdfDocument readPdf(const std::string& path) {
         pdf.processFile(path.c_str());
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         doc.pageCount = static_cast<int>(pages.size());
-        if (pages.empty()) {
-            doc.error = "no pages";
+        if (page < 0 || page >= doc.pageCount) {
+            doc.error = pages.empty() ? "no pages" : "no page " + std::to_string(page);
             return doc;
         }
-        QPDFObjectHandle box = pages[0].getAttribute("/MediaBox", false);
+        QPDFPageObjectHelper& read = pages[static_cast<size_t>(page)];
+        QPDFObjectHandle box = read.getAttribute("/MediaBox", false);
         if (box.isArray() && box.getArrayNItems() == 4) {
             doc.pageWidth =
                 box.getArrayItem(2).getNumericValue() - box.getArrayItem(0).getNumericValue();
@@ -165,8 +166,8 @@ PdfDocument readPdf(const std::string& path) {
                 box.getArrayItem(3).getNumericValue() - box.getArrayItem(1).getNumericValue();
         }
         const double identity[6] = {1, 0, 0, 1, 0, 0};
-        Collector collector(doc.ops, pages[0].getAttribute("/Resources", false), identity, 0);
-        pages[0].parseContents(&collector);
+        Collector collector(doc.ops, read.getAttribute("/Resources", false), identity, 0);
+        read.parseContents(&collector);
 
         // Held to the same definition of a sound file as every recording
         // the fuzzer makes.

@@ -21,8 +21,8 @@ struct PdfDocument {
     bool ok = false;
     std::string error;
     int pageCount = 0;
-    double pageWidth = 0, pageHeight = 0; // first page's media box
-    std::vector<PdfOp> ops;               // first page, with painted forms inlined
+    double pageWidth = 0, pageHeight = 0; // the page's media box
+    std::vector<PdfOp> ops;               // the page's, with painted forms inlined
     bool passesCheck = false;             // sound, as soundPdf.h defines it
 
     // Where an operator's point i (numbers 2i, 2i+1) lies on the page, in
@@ -37,4 +37,5 @@ struct PdfDocument {
     std::string pathSignature() const;
 };
 
-PdfDocument readPdf(const std::string& path);
+// The document, with page (from 0; the first unless asked) read in full.
+PdfDocument readPdf(const std::string& path, int page = 0);

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <memory>
 
-Image renderPdfPage(const std::string& path, double dpi) {
+Image renderPdfPage(const std::string& path, double dpi, int pageIndex) {
     Image out;
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-    if (!doc || doc->pages() < 1)
+    if (!doc || pageIndex < 0 || pageIndex >= doc->pages())
         return out;
-    std::unique_ptr<poppler::page> page(doc->create_page(0));
+    std::unique_ptr<poppler::page> page(doc->create_page(pageIndex));
     poppler::page_renderer renderer;
     renderer.set_render_hints(poppler::page_renderer::antialiasing |
                               poppler::page_renderer::text_antialiasing);

@@ -25,5 +25,6 @@ inline int blue(uint32_t argb) {
     return argb & 0xff;
 }
 
-// Renders the first page at dpi (72: one pixel a point) with poppler.
-Image renderPdfPage(const std::string& path, double dpi = 72.0);
+// Renders a page (from 0) at dpi (72: one pixel a point) with poppler;
+// empty when the file or the page cannot be read.
+Image renderPdfPage(const std::string& path, double dpi = 72.0, int pageIndex = 0);
