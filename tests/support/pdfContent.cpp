@@ -171,7 +171,7 @@ PdfDocument readPdf(const std::string& path, int page) {
 
         // Held to the same definition of a sound file as every recording
         // the fuzzer makes.
-        const std::string unsound = pdfFault(path);
+        const std::string unsound = pdfFault(path, doc.pageCount);
         doc.passesCheck = unsound.empty();
         if (!doc.passesCheck)
             doc.error = unsound;

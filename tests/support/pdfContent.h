@@ -23,7 +23,7 @@ struct PdfDocument {
     int pageCount = 0;
     double pageWidth = 0, pageHeight = 0; // the page's media box
     std::vector<PdfOp> ops;               // the page's, with painted forms inlined
-    bool passesCheck = false;             // sound, as soundPdf.h defines it
+    bool passesCheck = false;             // sound, as soundPdf.h defines it, at pageCount
 
     // Where an operator's point i (numbers 2i, 2i+1) lies on the page, in
     // top-down coordinates: origin top-left, y down, as the drawing had it.
