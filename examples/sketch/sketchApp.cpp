@@ -1,5 +1,6 @@
 #include "sketchApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,12 +21,14 @@ const int starCount = 90;
 
 const int minRing = 3, maxRing = 24;
 
+const int flipBookPages = 30;
+
 } // namespace
 
 void sketchApp::setup() {
     ofBackground(backgroundR, backgroundG, backgroundB);
     ofSetFrameRate(60);
-    ofSetWindowTitle("sketch: move the mouse, space saves sketch.pdf");
+    ofSetWindowTitle("sketch: move the mouse; space saves sketch.pdf, v sketch.svg, p a flip-book");
     // The pointer ring drawn in draw() stands in for the cursor.
     ofHideCursor();
     if (const char* still = std::getenv("SKETCH_STILL_TIME")) {
@@ -41,7 +44,13 @@ float sketchApp::animationTime() const {
 void sketchApp::keyPressed(int key) {
     switch (key) {
     case ' ':
-        bRecord = true;
+        request(Recording::pdfFrame);
+        break;
+    case 'v':
+        request(Recording::svgFrame);
+        break;
+    case 'p':
+        request(Recording::flipBook);
         break;
     case 't':
         bTrails = !bTrails;
@@ -69,16 +78,63 @@ void sketchApp::mousePressed(int x, int y, int button) {
         --ringCount;
 }
 
+// A key pressed twice before its turn records once, as space always did
+// within a frame; a second p while the pages record would only overwrite
+// them with the next 30.
+void sketchApp::request(Recording wanted) {
+    if (wanted == Recording::flipBook && recording == Recording::flipBook)
+        return;
+    if (std::find(waiting.begin(), waiting.end(), wanted) == waiting.end())
+        waiting.push_back(wanted);
+}
+
+const char* sketchApp::fileName(Recording recording) {
+    switch (recording) {
+    case Recording::svgFrame:
+        return "sketch.svg";
+    case Recording::flipBook:
+        return "sketch-flipbook.pdf";
+    default:
+        return "sketch.pdf";
+    }
+}
+
+// Called before the frame draws: a flip-book under way gets its next page,
+// otherwise the first recording waiting begins.
+void sketchApp::startRecording() {
+    if (recording == Recording::flipBook) {
+        canvas.newPage();
+        return;
+    }
+    if (waiting.empty())
+        return;
+    recording = waiting.front();
+    waiting.pop_front();
+    pagesRecorded = 0;
+    canvas.begin(fileName(recording), ofGetWidth(), ofGetHeight(), 0);
+}
+
+// Called once the frame has drawn: a frame recording ends with it, a
+// flip-book with its last page.
+void sketchApp::finishRecording() {
+    if (recording == Recording::none)
+        return;
+    ++pagesRecorded;
+    if (recording == Recording::flipBook && pagesRecorded < flipBookPages)
+        return;
+    canvas.end();
+    recording = Recording::none;
+}
+
 void sketchApp::draw() {
     const float t = animationTime();
     if (bTrails)
         fadeTrails();
-    if (bRecord)
-        canvas.begin("sketch.pdf", ofGetWidth(), ofGetHeight(), 0);
+    startRecording();
 
     // A recording starts from cairo's defaults and the kit keeps its state
     // from the last frame, so the frame sets what it relies on, after
-    // begin.
+    // begin (a new page keeps the last one's, which this resets too).
     canvas.setTypeFace("Arial");
     canvas.setLineWidth(1);
     canvas.noStoke();
@@ -91,10 +147,7 @@ void sketchApp::draw() {
     drawOrbit(t);
     drawStatus();
 
-    if (bRecord) {
-        bRecord = false;
-        canvas.end();
-    }
+    finishRecording();
     drawPointer();
     drawSpinner(t);
 }
@@ -112,9 +165,9 @@ void sketchApp::fadeTrails() {
 void sketchApp::drawStatus() {
     // drawString resets the PDF transform, so text stays at the top level.
     canvas.setColor(200, 205, 215, 255);
-    const std::string status = "frame " + ofToString(ofGetFrameNum()) + "   " +
-                               ofToString(ofGetFrameRate(), 1) +
-                               " fps   space: sketch.pdf   t: trails   f: full screen";
+    const std::string status =
+        "frame " + ofToString(ofGetFrameNum()) + "   " + ofToString(ofGetFrameRate(), 1) +
+        " fps   space: sketch.pdf   v: sketch.svg   p: flip-book   t: trails   f: full screen";
     canvas.drawString(status, 16, statusBaseline, 14);
 }
 

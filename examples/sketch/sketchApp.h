@@ -4,16 +4,24 @@
 
 #include "duoCanvas.h"
 
+#include <deque>
+
 // An animated drawing that follows the mouse: a ring of circles turning
 // round the pointer, its radius set by the pointer's height, a row of bars
 // that rise towards it, a sky of fixed stars and two noise-driven waves.
-// Everything the canvas draws is on screen and, on space, in sketch.pdf;
-// the pointer ring, the spinner in the corner and the trails are the kit's
-// own calls and stay on screen.
+// Everything the canvas draws is on screen and in what a key records; the
+// pointer ring, the spinner in the corner and the trails are the kit's own
+// calls and stay on screen.
 //
-// Keys: space records the frame into sketch.pdf in the data folder, t turns
-// trails on and off, f toggles full screen, q or Escape quits. A left click
-// adds a circle to the ring, a right click takes one away.
+// Keys: space records the frame into sketch.pdf in the data folder, v into
+// sketch.svg, p the next 30 frames into sketch-flipbook.pdf, one page each;
+// t turns trails on and off, f toggles full screen, q or Escape quits. A
+// left click adds a circle to the ring, a right click takes one away.
+//
+// The canvas holds one recording at a time, so a recording asked for while
+// another is open waits for it to end: space or v during the flip-book
+// records the frame after its last page. A key whose recording is already
+// waiting, or p while the flip-book records, adds nothing.
 //
 // The animation runs on ofGetElapsedTimef(). With SKETCH_STILL_TIME set to
 // a number of seconds it stands still at that time instead, so that only
@@ -27,7 +35,14 @@ class sketchApp : public ofBaseApp {
     void mousePressed(int x, int y, int button) override;
 
   private:
+    enum class Recording { none, pdfFrame, svgFrame, flipBook };
+
     float animationTime() const;
+
+    static const char* fileName(Recording recording);
+    void request(Recording recording);
+    void startRecording();
+    void finishRecording();
 
     void fadeTrails();
     void drawStatus();
@@ -38,7 +53,9 @@ class sketchApp : public ofBaseApp {
     void drawPointer();
     void drawSpinner(float t);
 
-    bool bRecord = false;
+    std::deque<Recording> waiting;
+    Recording recording = Recording::none;
+    int pagesRecorded = 0;
     bool bTrails = false;
     bool bStillTime = false;
     float stillTime = 0;

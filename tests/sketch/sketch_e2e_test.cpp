@@ -1,10 +1,12 @@
 // The built sketch under a virtual display: the mouse moves what it draws,
-// space records the frame, and the PDF shows what the window shows
-// wherever both outputs mean the same drawing.
+// space and v record the frame as PDF and SVG, each showing what the window
+// shows wherever both outputs mean the same drawing, and p records the next
+// 30 frames as the pages of one PDF.
 
 #include "agreement.h"
 #include "galleryProgram.h"
 #include "pdfContent.h"
+#include "svgFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,12 @@ double barsCentre(const Image& img) {
 }
 
 const int ringShown = 5000, ringGone = 2000;
+
+// Where the kit's spinner turns, on screen alone.
+const Point spinner{1000, 16};
+
+const char svgSaved[] = "SVG Saved...";
+const char pdfSaved[] = "PDF Saved...";
 
 // Captures the window until the ring stands round `at` and has left
 // `from`, or time runs out; the last capture either way.
@@ -153,6 +162,65 @@ int coveredNear(const Image& img, Point p, int radius) {
     return count;
 }
 
+// The recorded frame, rendered at the window's size, against the window
+// showing the same frame: region by region where both outputs mean the
+// same drawing, and the kit's own calls on screen alone.
+void expectSameFrame(const Image& screen, const Image& document, Point mouse) {
+    // The status line is bitmap text on screen and outlines in the
+    // document, so it is left out, and so is the pointer ring the kit draws
+    // on screen alone.
+    // The ring, out to its spokes' reach, is compared on its own, so that
+    // a difference in it is not lost in the sky round it.
+    const Region pointer{"pointer", mouse.x - 14, mouse.y - 14, mouse.x + 15, mouse.y + 15};
+    const Region ring{"ring", mouse.x - 240, skyTop, mouse.x + 240, skyBottom};
+    const Region nothing{"", 0, 0, 0, 0};
+    struct Compared {
+        Region region, skip;
+    };
+    const Compared regions[] = {
+        {{"bars", 0, barsTop, GalleryProgram::width, barsBottom}, nothing},
+        {ring, pointer},
+        {{"waves", 0, skyBottom, GalleryProgram::width, GalleryProgram::height}, nothing},
+    };
+    std::printf("%-14s %8s %8s %9s %7s\n", "region", "screen", "document", "overlap", "colour");
+    for (const Compared& c : regions) {
+        const Region& r = c.region;
+        SCOPED_TRACE(r.name);
+        const Agreement s = compare(screen, document, r, c.skip);
+        std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.pdfPixels,
+                    s.overlap(), s.colourAgreement());
+        EXPECT_GT(s.screenPixels, 100) << "something drawn there";
+        EXPECT_GE(s.overlap(), 0.9);
+        EXPECT_GE(s.colourAgreement(), 0.9);
+    }
+
+    // Left and right of the ring the sky holds only stars, discs of
+    // radius 2: each is where it should be, give or take a pixel.
+    for (const Region& sky :
+         {Region{"sky left", 0, skyTop, ring.x0, skyBottom},
+          Region{"sky right", ring.x1, skyTop, GalleryProgram::width, skyBottom}}) {
+        const double matched = dotsMatched(screen, document, sky);
+        std::printf("%-14s %s %.3f\n", sky.name, "stars matched within a pixel", matched);
+        EXPECT_GE(matched, 0.95) << sky.name;
+    }
+
+    // The kit's own calls stay on screen: the pointer ring (radius 8 round
+    // the mouse, where the document has nothing within the spokes' start)
+    // and the spinner in the top-right corner.
+    EXPECT_GT(coveredNear(screen, mouse, 9), 20);
+    EXPECT_EQ(coveredNear(document, mouse, 9), 0);
+    EXPECT_GT(coveredNear(screen, spinner, 10), 20);
+    EXPECT_EQ(coveredNear(document, spinner, 10), 0);
+    // Both outputs hold the status line.
+    EXPECT_GT(coveredNear(screen, Point{60, 16}, 8), 10);
+    EXPECT_GT(coveredNear(document, Point{60, 16}, 8), 10);
+}
+
+void keepImage(const Image& image, const std::string& name) {
+    if (const char* keep = std::getenv("SKETCH_KEEP_IMAGES"))
+        image.save(std::string(keep) + "/" + name);
+}
+
 TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     GalleryProgram sketch(SKETCH_PATH, "sketch.pdf", {stillTime});
     ASSERT_TRUE(sketch.start()) << sketch.failure();
@@ -181,59 +249,135 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     const Image pdf = renderPdfPage(sketch.pdfPath());
     ASSERT_EQ(pdf.width, GalleryProgram::width);
     ASSERT_EQ(pdf.height, GalleryProgram::height);
-    if (const char* keep = std::getenv("SKETCH_KEEP_IMAGES")) {
-        screen.save(std::string(keep) + "/sketch-screen.png");
-        pdf.save(std::string(keep) + "/sketch-pdf.png");
+    keepImage(screen, "sketch-screen.png");
+    keepImage(pdf, "sketch-pdf.png");
+    expectSameFrame(screen, pdf, mouse);
+}
+
+// Whether the background shows where the sketch draws nothing on any page:
+// left of the bars, right of them, and under the spinner the kit draws on
+// screen alone.
+bool backgroundShows(const Image& page) {
+    for (const Point p : {Point{5, 100}, Point{1012, 100}, spinner}) {
+        const uint32_t c = page.at(p.x, p.y);
+        if (std::abs(red(c) - backdrop.r) > 2 || std::abs(green(c) - backdrop.g) > 2 ||
+            std::abs(blue(c) - backdrop.b) > 2)
+            return false;
+    }
+    return true;
+}
+
+// Pixels that differ between two pages over the frame counter at the start
+// of the status line.
+int counterDifference(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < barsTop; ++y)
+        for (int x = 0; x < 160; ++x)
+            differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
+int coveredIn(const Image& img, int y0, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x)
+            count += covered(img.at(x, y));
+    return count;
+}
+
+TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
+    GalleryProgram sketch(SKETCH_PATH, "sketch-flipbook.pdf", {stillTime});
+    ASSERT_TRUE(sketch.start()) << sketch.failure();
+    const std::string svgPath = sketch.dataDir() + "/sketch.svg";
+
+    // v: the frame the window shows, as SVG.
+    const Point mouse{620, 380};
+    sketch.moveMouse(mouse.x, mouse.y);
+    ASSERT_FALSE(waitForRing(sketch, mouse, Point{8, 8}).empty());
+    sketch.press("v");
+    ASSERT_TRUE(sketch.app.waitForLines(svgSaved, 1, 10000))
+        << sketch.app.out() << sketch.app.err();
+    const Image screen = sketch.capture();
+    {
+        SCOPED_TRACE("sketch.svg");
+        const SvgDocument svg = readSvg(svgPath);
+        ASSERT_TRUE(svg.ok) << svg.error;
+        EXPECT_EQ(svg.rootName, "svg");
+        EXPECT_EQ(svg.rootNamespace, "http://www.w3.org/2000/svg");
+        EXPECT_EQ(svg.version, "1.1");
+        // User units, one a window pixel: no unit on the size.
+        EXPECT_EQ(svg.width, "1024");
+        EXPECT_EQ(svg.height, "768");
+        EXPECT_EQ(svg.viewBox, "0 0 1024 768");
+
+        ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
+        const Image rendered = renderSvg(svgPath, sketch.dataDir() + "/sketch-svg.png");
+        ASSERT_EQ(rendered.width, GalleryProgram::width) << "rsvg-convert's rendering";
+        ASSERT_EQ(rendered.height, GalleryProgram::height);
+        keepImage(screen, "sketch-svg-screen.png");
+        keepImage(rendered, "sketch-svg.png");
+        expectSameFrame(screen, rendered, mouse);
     }
 
-    // The status line is bitmap text on screen and outlines in the PDF, so
-    // it is left out, and so is the pointer ring the kit draws on screen
-    // alone.
-    // The ring, out to its spokes' reach, is compared on its own, so that
-    // a difference in it is not lost in the sky round it.
-    const Region pointer{"pointer", mouse.x - 14, mouse.y - 14, mouse.x + 15, mouse.y + 15};
-    const Region ring{"ring", mouse.x - 240, skyTop, mouse.x + 240, skyBottom};
-    const Region nothing{"", 0, 0, 0, 0};
-    struct Compared {
-        Region region, skip;
-    };
-    const Compared regions[] = {
-        {{"bars", 0, barsTop, GalleryProgram::width, barsBottom}, nothing},
-        {ring, pointer},
-        {{"waves", 0, skyBottom, GalleryProgram::width, GalleryProgram::height}, nothing},
-    };
-    std::printf("%-14s %8s %8s %9s %7s\n", "region", "screen", "pdf", "overlap", "colour");
-    for (const Compared& c : regions) {
-        const Region& r = c.region;
-        SCOPED_TRACE(r.name);
-        const Agreement s = compare(screen, pdf, r, c.skip);
-        std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.pdfPixels,
-                    s.overlap(), s.colourAgreement());
-        EXPECT_GT(s.screenPixels, 100) << "something drawn there";
-        EXPECT_GE(s.overlap(), 0.9);
-        EXPECT_GE(s.colourAgreement(), 0.9);
-    }
+    // p: the next 30 frames, one page each, while the mouse sweeps right
+    // so that the bars follow it from page to page. v and space, pressed
+    // while the pages record, wait for the flip-book to end.
+    const int sweepY = 350, sweepFrom = 150, sweepTo = 870, sweepStep = 20;
+    sketch.moveMouse(sweepFrom, sweepY);
+    ASSERT_FALSE(waitForRing(sketch, Point{sweepFrom, sweepY}, mouse).empty());
+    sketch.press("p");
+    sketch.press("v");
+    sketch.press("space");
+    for (int x = sweepFrom + sweepStep;
+         x <= sweepTo && sketch.app.out().find(pdfSaved) == std::string::npos; x += sweepStep)
+        sketch.moveMouse(x, sweepY);
+    ASSERT_TRUE(sketch.app.waitForLines(pdfSaved, 2, 10000))
+        << sketch.app.out() << sketch.app.err();
+    ASSERT_TRUE(sketch.app.waitForLines(svgSaved, 2, 10000))
+        << sketch.app.out() << sketch.app.err();
+    sketch.press("q");
+    EXPECT_EQ(sketch.app.waitForExit(10000), 0) << sketch.app.err();
+    // One message for the whole flip-book, at its end; then the frames
+    // v and space asked for during it.
+    EXPECT_EQ(sketch.app.out(),
+              std::string(svgSaved) + "\n" + pdfSaved + "\n" + svgSaved + "\n" + pdfSaved + "\n");
+    EXPECT_EQ(sketch.app.err(), "");
+    EXPECT_TRUE(readSvg(svgPath).ok);
+    EXPECT_EQ(readPdf(sketch.dataDir() + "/sketch.pdf").pageCount, 1);
 
-    // Left and right of the ring the sky holds only stars, discs of
-    // radius 2: each is where it should be, give or take a pixel.
-    for (const Region& sky :
-         {Region{"sky left", 0, skyTop, ring.x0, skyBottom},
-          Region{"sky right", ring.x1, skyTop, GalleryProgram::width, skyBottom}}) {
-        const double matched = dotsMatched(screen, pdf, sky);
-        std::printf("%-14s %s %.3f\n", sky.name, "stars matched within a pixel", matched);
-        EXPECT_GE(matched, 0.95) << sky.name;
-    }
+    const PdfDocument doc = readPdf(sketch.pdfPath());
+    ASSERT_TRUE(doc.ok) << doc.error;
+    // passesCheck asks for one page; qpdf's own check reads them all.
+    int checkStatus = -1;
+    const std::string check = runCommand("qpdf --check '" + sketch.pdfPath() + "'", &checkStatus);
+    EXPECT_EQ(checkStatus, 0) << check;
+    ASSERT_EQ(doc.pageCount, 30);
+    EXPECT_DOUBLE_EQ(doc.pageWidth, GalleryProgram::width);
+    EXPECT_DOUBLE_EQ(doc.pageHeight, GalleryProgram::height);
 
-    // The kit's own calls stay on screen: the pointer ring (radius 8 round
-    // the mouse, where the PDF has nothing within the spokes' start) and
-    // the spinner in the top-right corner.
-    EXPECT_GT(coveredNear(screen, mouse, 9), 20);
-    EXPECT_EQ(coveredNear(pdf, mouse, 9), 0);
-    EXPECT_GT(coveredNear(screen, Point{1000, 16}, 10), 20);
-    EXPECT_EQ(coveredNear(pdf, Point{1000, 16}, 10), 0);
-    // Both outputs hold the status line.
-    EXPECT_GT(coveredNear(screen, Point{60, 16}, 8), 10);
-    EXPECT_GT(coveredNear(pdf, Point{60, 16}, 8), 10);
+    std::vector<Image> pages;
+    for (int i = 0; i < doc.pageCount; ++i) {
+        SCOPED_TRACE(::testing::Message() << "page " << i + 1);
+        pages.push_back(renderPdfPage(sketch.pdfPath(), 72, i));
+        const Image& page = pages.back();
+        ASSERT_EQ(page.width, GalleryProgram::width);
+        ASSERT_EQ(page.height, GalleryProgram::height);
+        EXPECT_TRUE(backgroundShows(page));
+        EXPECT_GT(coveredIn(page, barsTop, barsBottom), 10000) << "the bars";
+        EXPECT_GT(coveredIn(page, skyBottom, GalleryProgram::height), 50000) << "the waves";
+        if (i == 0)
+            continue;
+        // Each page is a frame of its own: the counter moved on.
+        EXPECT_GT(counterDifference(pages[i - 1], page), 10);
+        // And they are in the order drawn: the bars never went back.
+        EXPECT_GE(barsCentre(page), barsCentre(pages[i - 1]) - 1);
+    }
+    const double firstBars = barsCentre(pages.front()), lastBars = barsCentre(pages.back());
+    std::printf("flip-book: bars centred at %.0f on page 1, %.0f on page 30\n", firstBars,
+                lastBars);
+    EXPECT_GT(lastBars - firstBars, 60) << "the bars followed the mouse across the pages";
+    keepImage(pages.front(), "sketch-flipbook-1.png");
+    keepImage(pages.back(), "sketch-flipbook-30.png");
 }
 
 } // namespace
