@@ -96,6 +96,17 @@ void duoPdfPage::open(const std::string& path, int w, int h) {
     file.open(path);
     surface = createSurface(kind, file, w, h);
     cr = cairo_create(surface);
+    if (kind == duoFormat::png) {
+        // On an image cairo fits glyph outlines and advances to whole
+        // pixels, so text would be placed apart from every other format's,
+        // and differently again once a vector surface in the process had
+        // made the same glyphs. Unhinted, an image's text is the PDF's.
+        cairo_font_options_t* unhinted = cairo_font_options_create();
+        cairo_font_options_set_hint_style(unhinted, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, unhinted);
+        cairo_font_options_destroy(unhinted);
+    }
 }
 
 void duoPdfPage::paintBackground(const float* rgb) {
@@ -137,6 +148,7 @@ bool duoPdfPage::complete(const std::string& path) {
                             ? cairo_surface_status(surface)
                             : duoWritePng(surface, duoPdfFile::write, &file);
     cairo_surface_finish(surface);
+    releaseKeptGroups();
     const cairo_status_t status =
         drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);
 
@@ -160,6 +172,7 @@ void duoPdfPage::release() {
         cairo_surface_destroy(surface);
     cr = nullptr;
     surface = nullptr;
+    releaseKeptGroups();
     openGroups = 0;
     refusedGroups = 0;
 }
@@ -232,9 +245,24 @@ void duoPdfPage::popGroup() {
     // Without an open group cairo would fail the whole context.
     if (openGroups == 0)
         return;
-    cairo_pop_group_to_source(cr);
+    if (kind == duoFormat::svg) {
+        // cairo's SVG surface loses a group's memory (472 bytes each, in
+        // cairo 1.16) when the group's pattern is let go before the surface
+        // is finished, so the patterns are kept until then.
+        cairo_pattern_t* group = cairo_pop_group(cr);
+        cairo_set_source(cr, group);
+        keptGroups.push_back(group);
+    } else {
+        cairo_pop_group_to_source(cr);
+    }
     cairo_paint(cr);
     --openGroups;
+}
+
+void duoPdfPage::releaseKeptGroups() {
+    for (cairo_pattern_t* group : keptGroups)
+        cairo_pattern_destroy(group);
+    keptGroups.clear();
 }
 
 // ---- drawing ----

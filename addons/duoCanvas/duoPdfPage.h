@@ -91,6 +91,7 @@ class duoPdfPage {
   private:
     void finish(bool fill);
     void popOpenGroups();
+    void releaseKeptGroups();
 
     cairo_surface_t* surface;
     cairo_t* cr;
@@ -99,4 +100,5 @@ class duoPdfPage {
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;
+    std::vector<cairo_pattern_t*> keptGroups; // SVG only, until the surface is finished
 };
