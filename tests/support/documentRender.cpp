@@ -48,7 +48,7 @@ std::string run(std::vector<std::string> argv, const std::string& workingDir) {
     const int status = child.waitForExit(renderTimeoutMs);
     const std::string said = child.out() + child.err();
     if (status < 0)
-        return program + " did not finish within " + std::to_string(renderTimeoutMs) + " ms";
+        return program + " did not exit normally within " + std::to_string(renderTimeoutMs) + " ms";
     if (status != 0)
         return program + " exited with status " + std::to_string(status) + ": " + said;
     if (!said.empty())
