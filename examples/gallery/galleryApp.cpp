@@ -21,13 +21,36 @@ void galleryApp::setup() {
 }
 
 void galleryApp::keyPressed(int key) {
-    if (key == ' ')
-        bOutput = true;
+    // The file's extension picks the document the canvas writes.
+    const char* name = nullptr;
+    switch (key) {
+    case ' ':
+        name = "gallery.pdf";
+        break;
+    case 'v':
+        name = "gallery.svg";
+        break;
+    case 'p':
+        name = "gallery.ps";
+        break;
+    case 'e':
+        name = "gallery.eps";
+        break;
+    case 'i':
+        name = "gallery.png";
+        break;
+    default:
+        return;
+    }
+    pendingRecordings.push_back(name);
 }
 
 void galleryApp::draw() {
-    if (bOutput)
-        canvas.begin("gallery.pdf", ofGetWidth(), ofGetHeight(), 0);
+    bOutput = !pendingRecordings.empty();
+    if (bOutput) {
+        canvas.begin(pendingRecordings.front(), ofGetWidth(), ofGetHeight(), 0);
+        pendingRecordings.pop_front();
+    }
 
     // The kit keeps fill mode, colour, line width and rectangle mode from
     // one frame to the next while every recording starts from cairo's

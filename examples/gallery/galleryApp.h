@@ -4,11 +4,13 @@
 
 #include "duoCanvas.h"
 
+#include <deque>
 #include <string>
 
 // One cell for each kind of drawing the canvas offers, on a 4 x 4 grid of
 // 256 x 192 cells with a label strip along the top of each. Space records
-// the next frame into gallery.pdf in the data folder; Escape quits.
+// the next frame into gallery.pdf in the data folder, v into gallery.svg, p
+// into gallery.ps, e into gallery.eps and i into gallery.png; Escape quits.
 class galleryApp : public ofBaseApp {
   public:
     void setup() override;
@@ -38,6 +40,9 @@ class galleryApp : public ofBaseApp {
     void drawUnfilledCircle();
     void drawUnfilledRect();
 
+    // Files asked for and not yet recorded, oldest first: each frame records
+    // one, so keys pressed faster than frames are drawn are all kept.
+    std::deque<std::string> pendingRecordings;
     bool bOutput = false;
     duoCanvas canvas;
 };

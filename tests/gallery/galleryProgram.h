@@ -29,7 +29,9 @@ class GalleryProgram {
     Image capture();
 
     const std::string& failure() const { return reason; }
-    std::string pdfPath() const { return scratch / ("data/" + pdfName); }
+    std::string pdfPath() const { return dataFile(pdfName); }
+    // A file the program wrote in its data folder.
+    std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }
     std::string dataDir() const { return scratch / "data"; }
 
     static constexpr int width = 1024;

@@ -1,0 +1,128 @@
+// One gallery run recording a frame in every format, a key each. Each file
+// rendered by its own format's reader covers the same pixels as the PDF of
+// the same frame, cell by cell; the PNG agrees with the window as the PDF
+// does.
+
+#include "agreement.h"
+#include "documentRender.h"
+#include "galleryCells.h"
+#include "galleryProgram.h"
+#include "pngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+Image onlyPage(const Rendering& rendering) {
+    EXPECT_TRUE(rendering.ok()) << rendering.failure;
+    EXPECT_EQ(rendering.pages.size(), 1u);
+    return rendering.pages.empty() ? Image() : rendering.pages[0];
+}
+
+Image renderSvgFile(const std::string& path) {
+    return onlyPage(renderSvg(path));
+}
+
+Image renderPsFile(const std::string& path) {
+    return onlyPage(renderPostScript(path));
+}
+
+Image renderEpsFile(const std::string& path) {
+    return onlyPage(renderPostScript(path, PostScriptKind::encapsulated));
+}
+
+Image readPng(const std::string& path) {
+    PngFile png = readPngFile(path);
+    EXPECT_TRUE(png.ok()) << png.error;
+    return png.image;
+}
+
+struct Recording {
+    const char* key;
+    const char* fileName;
+    const char* savedLine;
+    Image (*render)(const std::string& path);
+};
+
+// The PDF first: the others are compared with it.
+const Recording recordings[] = {
+    {"space", "gallery.pdf", "PDF Saved...", nullptr},
+    {"v", "gallery.svg", "SVG Saved...", renderSvgFile},
+    {"p", "gallery.ps", "PS Saved...", renderPsFile},
+    {"e", "gallery.eps", "EPS Saved...", renderEpsFile},
+    {"i", "gallery.png", "PNG Saved...", readPng},
+};
+const int formatCount = sizeof recordings / sizeof recordings[0];
+
+// Two documents drawn by cairo from the same calls differ only by their
+// renderers' antialiasing, so every cell agrees, the by-design ones too.
+const double documentOverlapBar = 0.95;
+
+TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell) {
+    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
+    ASSERT_TRUE(gallery.start()) << gallery.failure();
+    for (const Recording& r : recordings)
+        gallery.press(r.key);
+    for (const Recording& r : recordings)
+        ASSERT_TRUE(gallery.app.waitForLines(r.savedLine, 1, 10000))
+            << r.fileName << ": " << gallery.app.out() << gallery.app.err();
+    const Image screen = gallery.capture();
+    gallery.press("Escape");
+    EXPECT_EQ(gallery.app.waitForExit(10000), 0) << gallery.app.err();
+    EXPECT_EQ(gallery.app.err(), "");
+    std::string saved;
+    for (const Recording& r : recordings)
+        saved += std::string(r.savedLine) + "\n";
+    EXPECT_EQ(gallery.app.out(), saved) << "one recording a key, in the order pressed";
+    ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
+
+    Image pages[formatCount];
+    pages[0] = renderPdfPage(gallery.pdfPath());
+    for (int f = 1; f < formatCount; ++f)
+        pages[f] = recordings[f].render(gallery.dataFile(recordings[f].fileName));
+    for (int f = 0; f < formatCount; ++f) {
+        ASSERT_EQ(pages[f].width, GalleryProgram::width) << recordings[f].fileName;
+        ASSERT_EQ(pages[f].height, GalleryProgram::height) << recordings[f].fileName;
+    }
+    if (const char* keep = std::getenv("GALLERY_KEEP_IMAGES")) {
+        screen.save(std::string(keep) + "/formats-screen.png");
+        for (int f = 0; f < formatCount; ++f)
+            pages[f].save(std::string(keep) + "/formats-" + recordings[f].fileName + ".png");
+    }
+    const Image& pdf = pages[0];
+    const Image& png = pages[formatCount - 1];
+
+    std::printf("overlap with the PDF, and of the PNG with the window\n%-22s", "cell");
+    for (int f = 1; f < formatCount; ++f)
+        std::printf(" %7s", std::strchr(recordings[f].fileName, '.') + 1);
+    std::printf(" %7s\n", "window");
+    for (const GalleryCell& cell : galleryCells) {
+        SCOPED_TRACE(cell.name);
+        std::printf("%-22s", cell.name);
+        for (int f = 1; f < formatCount; ++f) {
+            SCOPED_TRACE(recordings[f].fileName);
+            const Agreement a = compareCell(pages[f], pdf, cell);
+            std::printf(" %7.3f", a.overlap());
+            EXPECT_GT(a.pdfPixels, 0) << "nothing in the PDF";
+            EXPECT_GE(a.overlap(), documentOverlapBar);
+            EXPECT_GE(a.colourAgreement(), screenColourBar);
+        }
+        if (cell.kind == CellKind::ByDesign) {
+            std::printf(" %7s\n", "-");
+            continue;
+        }
+        // The same criterion the window meets against the PDF.
+        const Agreement s = compareCell(screen, png, cell);
+        std::printf(" %7.3f\n", s.overlap());
+        EXPECT_GT(s.screenPixels, 0) << "nothing on screen";
+        EXPECT_GE(s.overlap(), screenOverlapBar(cell.kind)) << "window against the PNG";
+        EXPECT_GE(s.colourAgreement(), screenColourBar) << "window against the PNG";
+    }
+}
+
+} // namespace
