@@ -246,9 +246,11 @@ void duoPdfPage::popGroup() {
     if (openGroups == 0)
         return;
     if (kind == duoFormat::svg) {
-        // cairo's SVG surface loses a group's memory (472 bytes each, in
-        // cairo 1.16) when the group's pattern is let go before the surface
-        // is finished, so the patterns are kept until then.
+        // cairo 1.16's SVG surface loses the memory of every group it was
+        // given (472 bytes and more each): the group's surface stays held by
+        // the copy the page keeps of it. Holding the group until the
+        // document is finished, and then finishing the group's surface,
+        // lets both go; the drawing is the same.
         cairo_pattern_t* group = cairo_pop_group(cr);
         cairo_set_source(cr, group);
         keptGroups.push_back(group);
@@ -260,8 +262,12 @@ void duoPdfPage::popGroup() {
 }
 
 void duoPdfPage::releaseKeptGroups() {
-    for (cairo_pattern_t* group : keptGroups)
+    for (cairo_pattern_t* group : keptGroups) {
+        cairo_surface_t* drawing = nullptr;
+        if (cairo_pattern_get_surface(group, &drawing) == CAIRO_STATUS_SUCCESS)
+            cairo_surface_finish(drawing);
         cairo_pattern_destroy(group);
+    }
     keptGroups.clear();
 }
 

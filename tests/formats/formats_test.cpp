@@ -194,16 +194,9 @@ std::string extension(const ::testing::TestParamInfo<Format>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, ::testing::ValuesIn(formats), extension);
-// All but the PNG, the table's last.
-const Format* const png = &formats[sizeof formats / sizeof formats[0] - 1];
-INSTANTIATE_TEST_SUITE_P(VectorFormats, WordInEveryFormat, ::testing::ValuesIn(formats, png),
-                         extension);
-// Fails today: the PNG's text is hinted. cairo's image surface snaps glyph
-// outlines and advances to whole pixels where the vector surfaces keep
-// them exact, so the word ends a pixel and a half short over six letters
-// and agrees with the PDF's to 0.78 (0.80 once a vector surface has drawn
-// the same glyphs in this process). To be enabled once the PNG's text is
-// drawn unhinted.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HintedPng, WordInEveryFormat, ::testing::Values(*png), extension);
+// The PNG's text is drawn unhinted: hinted, cairo's image surface would
+// snap glyph outlines and advances to whole pixels, the word would end a
+// pixel and a half short over six letters and agree with the PDF's to 0.78.
+INSTANTIATE_TEST_SUITE_P(EveryFormat, WordInEveryFormat, ::testing::ValuesIn(formats), extension);
 
 } // namespace
