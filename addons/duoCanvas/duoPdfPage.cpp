@@ -61,8 +61,18 @@ duoPdfPage::~duoPdfPage() {
 
 namespace {
 
+// cairo places every point in 24.8 fixed point, so nothing past 2^23 units
+// from the origin can be drawn. On a page larger than that a few ordinary
+// calls (a triangle, then a rectangle off the page under a rotation) made
+// its analysis of the page at the end run for minutes through gigabytes;
+// 2^22 points a side (1.5 km) keeps a margin below it.
+const int maxPageSide = 1 << 22;
+
 // Every vector surface streams its bytes to the file as cairo makes them.
 cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, int w, int h) {
+    // A surface in cairo's own error for a size it cannot take.
+    if (w > maxPageSide || h > maxPageSide)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
     const double width = static_cast<double>(w);
     const double height = static_cast<double>(h);
     cairo_surface_t* surface = nullptr;

@@ -309,4 +309,47 @@ TEST_F(BoundedCall, AFontNameThatIsNotUtf8IsRepairedLikeText) {
     EXPECT_GT(countPixels(r.page, 20, 40, 120, 110, redColour), 200);
 }
 
+// cairo cannot place a point past 2^23 units: on a page wider than that, a
+// triangle and then a rectangle off the page under a rotation made the
+// document's end run for minutes through gigabytes. Such pages are refused
+// at once; the largest page taken still saves with that drawing, quickly.
+TEST_F(BoundedCall, PagesPastWhatCairoCanAddressAreRefusedAndTheLargestTakenSaves) {
+    const struct {
+        int w, h;
+        bool saved;
+    } cases[] = {
+        {1179086708, 2147483647, false},
+        {4194305, 100, false},
+        {100, 4194305, false},
+        {4194304, 4194304, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const std::string path = scratch / "data/huge.pdf";
+        std::remove(path.c_str());
+        const double started = threadSeconds();
+        const Captured said = capture([&] {
+            duoCanvas canvas;
+            canvas.begin("huge.pdf", c.w, c.h, 0);
+            canvas.triangle(0, 0, 124.484375f, 124.484375f, 124.484375f, 127.515625f);
+            canvas.rotate(-1.37438953e+11f);
+            canvas.rect(0, 1e7f, -157.5f, 0);
+            canvas.end();
+        });
+        EXPECT_LT(threadSeconds() - started, 1.0);
+        if (c.saved) {
+            EXPECT_EQ(said.out, "PDF Saved...\n") << said.err;
+            const PdfDocument pdf = readPdf(path);
+            EXPECT_TRUE(pdf.ok) << pdf.error;
+            EXPECT_DOUBLE_EQ(pdf.pageWidth, c.w);
+        } else {
+            EXPECT_EQ(said.out, "");
+            EXPECT_EQ(said.err, "duoCanvas: could not save ../../../data/huge.pdf: invalid value "
+                                "(typically too big) for the size of the input (surface, "
+                                "pattern, etc.)\n");
+            EXPECT_FALSE(fileExists(path));
+        }
+    }
+}
+
 } // namespace
