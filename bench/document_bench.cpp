@@ -86,7 +86,7 @@ void svgFrame(benchmark::State& state) {
                t.baseline * 1e3, "ms", t.ratio, 1.05, pairNote(t) + "; " + note});
 }
 BENCHMARK(svgFrame)
-    ->Args({10000, 12})
+    ->Args({10000, 20})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -145,7 +145,7 @@ void manyPagePdf(benchmark::State& state) {
                t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, 1.05, pairNote(t) + "; " + note});
 }
 BENCHMARK(manyPagePdf)
-    ->Args({100, 100, 10})
+    ->Args({100, 100, 12})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
