@@ -5,7 +5,7 @@
 # each side does apart from how fast the machine was at the moment.
 # The GL driver runs on the drawing thread (LP_NUM_THREADS=0); the frame's
 # rasterising, done when the benchmark waits for it after the frame, is
-# left out on both sides alike. Takes about a quarter of an hour.
+# left out on both sides alike. Takes about 20 minutes.
 #   bench/instructions.sh [BUILD_DIR]   (default build-bench, made by
 #                                        `make bench`)
 set -euo pipefail
