@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cairo-pdf.h>
+#include <cairo-svg.h>
 
 #include <cmath>
 
@@ -198,9 +199,20 @@ void drawScreen(const std::vector<Item>& items) {
     }
 }
 
-Page::Page(const std::string& path, int w, int h) {
-    surface = cairo_pdf_surface_create(path.c_str(), w, h);
-    cr = cairo_create(surface);
+void blendAsRecording(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glLineWidth(0.5f);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+Page::Page(const std::string& path, int w, int h)
+    : Page(cairo_pdf_surface_create(path.c_str(), w, h)) {}
+
+Page::Page(cairo_surface_t* made) : surface(made), cr(cairo_create(made)) {
     cairo_set_line_width(cr, 0.5);
     const float* bg = ofBgColorPtr();
     cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
@@ -213,6 +225,43 @@ Page::~Page() {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
+
+void nextPage(cairo_t* cr) {
+    cairo_show_page(cr);
+    cairo_save(cr);
+    const float* bg = ofBgColorPtr();
+    cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+StreamFile::StreamFile(const std::string& path) : file(std::fopen(path.c_str(), "wb")) {}
+
+StreamFile::~StreamFile() {
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+cairo_status_t StreamFile::write(void* closure, const unsigned char* data, unsigned int length) {
+    std::FILE* file = static_cast<StreamFile*>(closure)->file;
+    if (file == nullptr || std::fwrite(data, 1, length, file) != length)
+        return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+namespace {
+
+cairo_surface_t* svgSurface(StreamFile& file, int w, int h) {
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(StreamFile::write, &file, w, h);
+    cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
+    return surface;
+}
+
+} // namespace
+
+SvgPage::SvgPage(const std::string& path, int w, int h)
+    : file(path), page(svgSurface(file, w, h)) {}
 
 void finishFill(cairo_t* cr, bool fill) {
     if (fill)
@@ -271,8 +320,12 @@ void drawMixed(cairo_t* cr, const std::vector<Item>& items) {
             cairo_translate(cr, v[0], v[1]);
             cairo_set_font_size(cr, v[2]);
             cairo_text_path(cr, frameTexts[item.text].c_str());
-            finishFill(cr, fill);
+            // Painted under the transform the text was placed from, as the
+            // canvas does: a stroke then needs no pen mapped through the
+            // translation, and an SVG gets page coordinates, not a
+            // transform per text.
             cairo_identity_matrix(cr);
+            finishFill(cr, fill);
             text(frameTexts[item.text], v[0], v[1]);
             break;
         case Kind::Shape:

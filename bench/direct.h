@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,48 @@ void text(const std::string& s, float x, float y);
 // Screen side of the screen-only frames.
 void drawScreen(const std::vector<Item>& items);
 
-// A PDF page set up as a recording starts: line width, background paint
-// and font family.
+// begin() and end() switch blending on and off on screen; the direct
+// frames do the same so the GL work matches.
+void blendAsRecording(bool on);
+
+// A page set up as a recording starts: line width, background paint and
+// font family. The first constructor makes a PDF surface writing to path;
+// the second takes over a surface made elsewhere.
 struct Page {
     Page(const std::string& path, int w, int h);
+    explicit Page(cairo_surface_t* made);
     ~Page();
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
     cairo_surface_t* surface;
     cairo_t* cr;
+};
+
+// Ends the page and starts the next, painted with the kit's background
+// without changing the source or anything else the drawing had set.
+void nextPage(cairo_t* cr);
+
+// A file cairo writes through its stream interface, every write checked,
+// as any careful program writing a stream does.
+class StreamFile {
+  public:
+    explicit StreamFile(const std::string& path);
+    ~StreamFile();
+    StreamFile(const StreamFile&) = delete;
+    StreamFile& operator=(const StreamFile&) = delete;
+    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length);
+
+  private:
+    std::FILE* file;
+};
+
+// An SVG page as the canvas makes one: SVG 1.1 in user units, streamed to
+// a file. The file outlives the page, which writes its last bytes as it
+// finishes.
+struct SvgPage {
+    SvgPage(const std::string& path, int w, int h);
+    StreamFile file;
+    Page page;
 };
 
 // Both sides of a mixed frame, onto an open page.

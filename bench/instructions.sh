@@ -5,7 +5,7 @@
 # each side does apart from how fast the machine was at the moment.
 # The GL driver runs on the drawing thread (LP_NUM_THREADS=0); the frame's
 # rasterising, done when the benchmark waits for it after the frame, is
-# left out on both sides alike. Takes about a quarter of an hour.
+# left out on both sides alike. Takes about 20 minutes.
 #   bench/instructions.sh [BUILD_DIR]   (default build-bench, made by
 #                                        `make bench`)
 set -euo pipefail
@@ -66,6 +66,8 @@ frames "a. recorded frame, 10,000 mixed calls" 'pdfFrame/10000/' 1 pdfFrame
 profile 'demoExport' 3
 line "c. demo export, vs minimal cairo program" demoExport demoExport 1 2
 line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport demoExport 1 3
+frames "a. recorded frame as SVG, 10,000 mixed calls" 'svgFrame/10000/' 1 svgFrame
+frames "d. recorded PDF of 100 pages, 100 mixed calls each" 'manyPagePdf/100/' 1 manyPagePdf
 frames "d. recorded outlined shape, 1,000 curve vertices" 'curveShape/1000/80/0' 2 curveShape
 frames "d. recorded outlined shape, 100,000 curve vertices" 'curveShape/100000/4/0' 1 curveShape
 frames "d. recorded filled shape, 1,000 curve vertices" 'curveShape/1000/50/1' 2 curveShape

@@ -53,6 +53,11 @@ class TempDir {
 };
 
 long fileSize(const std::string& path);
+// The file's bytes, or "" for one that cannot be read.
+std::string fileBytes(const std::string& path);
+
+// 10000 as "10,000", for the rows' names.
+std::string thousands(long n);
 
 // One line of the summary printed after the run. project and baseline are
 // in the row's unit; ratio is what the target applies to.

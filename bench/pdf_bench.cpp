@@ -9,7 +9,6 @@
 #include "duoCanvas.h"
 #include "testApp.h"
 
-#include <GL/gl.h>
 #include <cairo-pdf.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,25 +18,6 @@
 #include <string>
 
 namespace {
-
-void blendAsRecording(bool on) {
-    // begin() and end() switch blending on and off on screen; the direct
-    // frames do the same so the GL work matches.
-    if (on) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glLineWidth(0.5f);
-    } else {
-        glDisable(GL_BLEND);
-    }
-}
-
-std::string thousands(long n) {
-    std::string s = std::to_string(n);
-    for (int at = int(s.size()) - 3; at > 0; at -= 3)
-        s.insert(at, ",");
-    return s;
-}
 
 std::string sizeNote(const std::string& projectPdf, const std::string& baselinePdf, size_t pixels,
                      double allocationsPerCall) {
@@ -63,12 +43,12 @@ void pdfFrame(benchmark::State& state) {
         canvas.end();
     };
     auto baseline = [&] {
-        blendAsRecording(true);
+        direct::blendAsRecording(true);
         {
             direct::Page page(baselinePdf, benchWidth, benchHeight);
             direct::drawMixed(page.cr, items);
         }
-        blendAsRecording(false);
+        direct::blendAsRecording(false);
     };
     const size_t pixels = differingPixels(project, baseline);
     const PairTimes t = timePairs(state, pairs, project, baseline);
@@ -166,12 +146,12 @@ void demoExport(benchmark::State& state) {
                                             },
                                             [&] { minimalDemoPage(baselinePdf, ofGetWidth(), h); },
                                             [&] {
-                                                blendAsRecording(true);
+                                                direct::blendAsRecording(true);
                                                 direct::setColor(0, 255, 255, 255);
                                                 minimalDemoPage(baselinePdf, ofGetWidth(), h);
                                                 direct::text("HELLO WORLD", 50, h / 2);
                                                 direct::text("HELLO WORLD", 50, h / 2 + 130);
-                                                blendAsRecording(false);
+                                                direct::blendAsRecording(false);
                                             }};
     warmUp(sides, 3);
     std::vector<double> times[3], toCairo, toCairoAndText;
@@ -308,7 +288,7 @@ void curveShape(benchmark::State& state) {
         canvas.end();
     };
     auto baseline = [&] {
-        blendAsRecording(true);
+        direct::blendAsRecording(true);
         direct::Page page(baselinePdf, benchWidth, benchHeight);
         direct::setColor(20, 120, 220, 255);
         cairo_set_source_rgba(page.cr, 20 / 255.0, 120 / 255.0, 220 / 255.0, 1.0);
@@ -322,7 +302,7 @@ void curveShape(benchmark::State& state) {
                            p[4] + (p[2] - p[6]) * k, p[5] + (p[3] - p[7]) * k, p[4], p[5]);
         }
         direct::finishFill(page.cr, filled);
-        blendAsRecording(false);
+        direct::blendAsRecording(false);
     };
     const size_t pixels = differingPixels(project, baseline);
     const PairTimes t = timePairs(state, pairs, project, baseline);
