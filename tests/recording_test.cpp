@@ -550,6 +550,10 @@ TEST_F(Recording, IllFormedTextKeepsTheRestOfTheRecording) {
         SCOPED_TRACE(::testing::PrintToString(std::string(text)));
         duoCanvas canvas;
         canvas.begin("type.pdf", 300, 200, 0);
+        // The face the project installs: the default one is whatever the
+        // machine's fonts make it, and some (URW's, which Ghostscript
+        // brings) draw nothing for a character they lack.
+        canvas.setTypeFace("Liberation Sans");
         canvas.drawString(text, 10, 50, 30);
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(100, 100, 20, 20);
