@@ -9,6 +9,7 @@
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,32 @@ const float maxPdfInteger = 2147483648.0f;
 // levels, 1 MB near 900), and poppler draws no form nested more than 100
 // deep, silently. 64 keeps a margin below both.
 const int maxOpenGroups = 64;
+
+// cairo's PostScript surface goes through a group's drawing again for each
+// group around it, so every level of nesting about doubles the time the
+// page takes to write: 250 strings of 47 glyphs took 0.23 s flat, 0.81 s
+// two groups deep, 2.9 s four deep, 49 s eight deep, and 64 levels never
+// finished. Two levels keep a page within a few times its drawing.
+const int maxOpenPostScriptGroups = 2;
+
+// What PostScript cannot draw (any colour with alpha) cairo draws as an
+// image of the area it covers, at 300 pixels an inch: a 511-point page
+// covered took 0.19 s, a 2,000-point one 2.9 s, and past 7,864 points the
+// image was wider than the 32,767 pixels cairo allows and the recording
+// failed. On larger pages the resolution is lowered so that such an image
+// holds at most a US letter page's pixels at 300 ppi, and at most 32,767 a
+// side.
+const double fallbackPixelsPerInch = 300.0;
+const double maxFallbackPixels = 612.0 * 792.0 * (300.0 / 72.0) * (300.0 / 72.0);
+const double maxImageSide = 32767.0;
+
+// An image is painted at begin and encoded whole at end, where a busy
+// drawing encoded at 3.8 million pixels a second (2,000 x 2,000 pixels with
+// 2,000 lines: 1.06 s), and cairo takes up to 32,767 pixels a side, 4 GB.
+// 2^21 pixels, a full-HD frame and a little more, keep end() near half a
+// second at worst; a larger page is refused as cairo refuses a side past
+// 32,767 pixels, with the same reason.
+const double maxPngPixels = 2097152.0;
 
 void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
                         const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
@@ -81,9 +108,20 @@ cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, int w, int h)
         surface = cairo_ps_surface_create_for_stream(duoPdfFile::write, &file, width, height);
         cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
         cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
+        if (width > 0 && height > 0) {
+            const double dots = fallbackPixelsPerInch / 72.0;
+            double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
+            scale = std::min({1.0, scale, maxImageSide / (std::max(width, height) * dots)});
+            if (scale < 1.0)
+                cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
+                                                      fallbackPixelsPerInch * scale);
+        }
         return surface;
     case duoFormat::png:
         // Written to the file whole, once the recording is complete.
+        if (width * height > maxPngPixels)
+            // A surface in cairo's own error for a size it cannot take.
+            return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
         return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     }
     return nullptr;
@@ -212,12 +250,14 @@ void duoPdfPage::setTypeFace(const std::string& typeFace) {
 void duoPdfPage::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
-    if (openGroups >= maxOpenGroups) {
+    const bool postScript = kind == duoFormat::ps || kind == duoFormat::eps;
+    const int limit = postScript ? maxOpenPostScriptGroups : maxOpenGroups;
+    if (openGroups >= limit) {
         if (refusedGroups++ == 0)
             std::fprintf(stderr,
                          "duoCanvas: pushClippingGroup() refused past %d nested groups; its "
                          "drawing goes into the group around it\n",
-                         maxOpenGroups);
+                         limit);
         return;
     }
     cairo_push_group(cr);
