@@ -67,7 +67,7 @@ bool isRepeatedSameReference(const std::string& path, const QPDFExc& warning) {
 }
 
 // What `qpdf --check` looks at.
-std::string qpdfFault(const std::string& path) {
+std::string qpdfFault(const std::string& path, int expectedPages) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -79,10 +79,13 @@ std::string qpdfFault(const std::string& path) {
                 return path + ": a stream does not decode";
         }
         std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        if (pages.size() != 1)
-            return path + ": " + std::to_string(pages.size()) + " pages, not 1";
-        ContentSink sink;
-        pages[0].parsePageContents(&sink);
+        if (pages.size() != static_cast<size_t>(expectedPages))
+            return path + ": " + std::to_string(pages.size()) + " pages, not " +
+                   std::to_string(expectedPages);
+        for (QPDFObjectHandle& page : pages) {
+            ContentSink sink;
+            page.parsePageContents(&sink);
+        }
         // Taking the warnings clears them, so they are taken once.
         for (const QPDFExc& warning : pdf.getWarnings())
             if (!isRepeatedSameReference(path, warning))
@@ -101,34 +104,36 @@ void countPopplerError(const std::string& message, void*) {
         firstPopplerError = message;
 }
 
-std::string popplerFault(const std::string& path) {
+std::string popplerFault(const std::string& path, int expectedPages) {
     popplerErrors = 0;
     poppler::set_debug_error_function(countPopplerError, nullptr);
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-    if (!doc || doc->pages() != 1)
+    if (!doc || doc->pages() != expectedPages)
         return path + ": poppler cannot open it";
-    std::unique_ptr<poppler::page> page(doc->create_page(0));
-    if (!page)
-        return path + ": poppler has no page";
-    // Every operator of the page runs through the rasteriser whatever part
-    // of the page is drawn, so a corner of at most 64 x 64 points is enough,
-    // and keeps pages of any size or shape quick.
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::rectf box = page->page_rect();
-    const int sliceW = static_cast<int>(std::min(64.0, std::fabs(box.width())));
-    const int sliceH = static_cast<int>(std::min(64.0, std::fabs(box.height())));
-    const poppler::image image = renderer.render_page(page.get(), 72, 72, 0, 0, sliceW, sliceH);
-    if (sliceW >= 1 && sliceH >= 1 && !image.is_valid())
-        return path + ": poppler does not render it";
-    if (popplerErrors > 0)
-        return path + ": poppler reports: " + firstPopplerError;
+    for (int index = 0; index < expectedPages; ++index) {
+        std::unique_ptr<poppler::page> page(doc->create_page(index));
+        if (!page)
+            return path + ": poppler has no page " + std::to_string(index + 1);
+        // Every operator of the page runs through the rasteriser whatever
+        // part of the page is drawn, so a corner of at most 64 x 64 points
+        // is enough, and keeps pages of any size or shape quick.
+        const poppler::rectf box = page->page_rect();
+        const int sliceW = static_cast<int>(std::min(64.0, std::fabs(box.width())));
+        const int sliceH = static_cast<int>(std::min(64.0, std::fabs(box.height())));
+        const poppler::image image = renderer.render_page(page.get(), 72, 72, 0, 0, sliceW, sliceH);
+        if (sliceW >= 1 && sliceH >= 1 && !image.is_valid())
+            return path + ": poppler does not render page " + std::to_string(index + 1);
+        if (popplerErrors > 0)
+            return path + ": poppler reports: " + firstPopplerError;
+    }
     return std::string();
 }
 
 } // namespace
 
-std::string pdfFault(const std::string& path) {
-    const std::string fault = qpdfFault(path);
-    return fault.empty() ? popplerFault(path) : fault;
+std::string pdfFault(const std::string& path, int pages) {
+    const std::string fault = qpdfFault(path, pages);
+    return fault.empty() ? popplerFault(path, pages) : fault;
 }

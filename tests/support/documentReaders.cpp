@@ -1,0 +1,88 @@
+#include "documentReaders.h"
+
+#include "process.h"
+#include "scratch.h"
+
+namespace {
+
+std::string quoted(const std::string& path) {
+    std::string q = "'";
+    for (char c : path)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A reader's verdict: it exited with 0 and printed nothing.
+std::string runReader(const std::string& path, const std::string& command) {
+    int status = -1;
+    const std::string said = runCommand(command + " 2>&1", &status);
+    if (status != 0 || !said.empty())
+        return path + ": " + command.substr(0, command.find(' ')) + " exited with " +
+               std::to_string(status) + ": " + said.substr(0, 400);
+    return "";
+}
+
+const char ghostscript[] = "gs -dSAFER -dBATCH -dNOPAUSE -q";
+
+} // namespace
+
+const duoFormat allFormats[5] = {duoFormat::pdf, duoFormat::svg, duoFormat::ps, duoFormat::eps,
+                                 duoFormat::png};
+
+const char* extensionOf(duoFormat format) {
+    switch (format) {
+    case duoFormat::svg:
+        return "svg";
+    case duoFormat::ps:
+        return "ps";
+    case duoFormat::eps:
+        return "eps";
+    case duoFormat::png:
+        return "png";
+    case duoFormat::pdf:
+        break;
+    }
+    return "pdf";
+}
+
+std::string readerFault(const std::string& path, const ExpectedDocument& expected) {
+    const std::string fault = documentFault(path, expected);
+    if (!fault.empty())
+        return fault;
+    switch (expected.format) {
+    case duoFormat::svg:
+        return runReader(path, "rsvg-convert " + quoted(path) + " >/dev/null");
+    case duoFormat::ps:
+    case duoFormat::eps:
+        return runReader(path, std::string(ghostscript) + " -sDEVICE=nullpage " + quoted(path));
+    case duoFormat::pdf:
+    case duoFormat::png:
+        break;
+    }
+    return "";
+}
+
+Image renderDocument(const std::string& path, duoFormat format) {
+    Image image;
+    if (format == duoFormat::pdf)
+        return renderPdfPage(path);
+    std::string png = path;
+    ScratchDir scratch;
+    if (format != duoFormat::png) {
+        png = scratch / "render.png";
+        std::string command;
+        if (format == duoFormat::svg)
+            command = "rsvg-convert -o " + quoted(png) + " " + quoted(path);
+        else
+            // Antialiased as poppler renders, the first page only.
+            command = std::string(ghostscript) +
+                      " -sDEVICE=pngalpha -r72 -dTextAlphaBits=4 -dGraphicsAlphaBits=4"
+                      " -dLastPage=1 -o " +
+                      quoted(png) + " " + quoted(path);
+        if (!runReader(path, command).empty())
+            return image;
+    }
+    if (!decodePng(png, image.width, image.height, image.pixels).empty())
+        image = Image();
+    return image;
+}
