@@ -12,14 +12,24 @@ std::string quoted(const std::string& path) {
     return q + "'";
 }
 
-// A reader's verdict: it exited with 0 and printed nothing.
+// A reader's verdict: it exited with 0 and printed nothing. It runs in the
+// file's folder, given the file's own name (or, rsvg-convert, which makes
+// the name absolute, the bytes): neither reader takes a path near PATH_MAX,
+// as the canvas does.
 std::string runReader(const std::string& path, const std::string& command) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     int status = -1;
-    const std::string said = runCommand(command + " 2>&1", &status);
+    const std::string said =
+        runCommand("cd " + quoted(folder) + " && " + command + " 2>&1", &status);
     if (status != 0 || !said.empty())
         return path + ": " + command.substr(0, command.find(' ')) + " exited with " +
                std::to_string(status) + ": " + said.substr(0, 400);
     return "";
+}
+
+std::string fileName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
 const char ghostscript[] = "gs -dSAFER -dBATCH -dNOPAUSE -q";
@@ -51,10 +61,11 @@ std::string readerFault(const std::string& path, const ExpectedDocument& expecte
         return fault;
     switch (expected.format) {
     case duoFormat::svg:
-        return runReader(path, "rsvg-convert " + quoted(path) + " >/dev/null");
+        return runReader(path, "rsvg-convert <" + quoted(fileName(path)) + " >/dev/null");
     case duoFormat::ps:
     case duoFormat::eps:
-        return runReader(path, std::string(ghostscript) + " -sDEVICE=nullpage " + quoted(path));
+        return runReader(path,
+                         std::string(ghostscript) + " -sDEVICE=nullpage " + quoted(fileName(path)));
     case duoFormat::pdf:
     case duoFormat::png:
         break;
@@ -72,13 +83,13 @@ Image renderDocument(const std::string& path, duoFormat format) {
         png = scratch / "render.png";
         std::string command;
         if (format == duoFormat::svg)
-            command = "rsvg-convert -o " + quoted(png) + " " + quoted(path);
+            command = "rsvg-convert -o " + quoted(png) + " <" + quoted(fileName(path));
         else
             // Antialiased as poppler renders, the first page only.
             command = std::string(ghostscript) +
                       " -sDEVICE=pngalpha -r72 -dTextAlphaBits=4 -dGraphicsAlphaBits=4"
                       " -dLastPage=1 -o " +
-                      quoted(png) + " " + quoted(path);
+                      quoted(png) + " " + quoted(fileName(path));
         if (!runReader(path, command).empty())
             return image;
     }
