@@ -73,27 +73,38 @@ std::string readerFault(const std::string& path, const ExpectedDocument& expecte
     return "";
 }
 
-Image renderDocument(const std::string& path, duoFormat format) {
+Image renderDocument(const std::string& path, duoFormat format, int page, std::string* fault) {
     Image image;
-    if (format == duoFormat::pdf)
-        return renderPdfPage(path);
+    std::string why;
     std::string png = path;
     ScratchDir scratch;
-    if (format != duoFormat::png) {
-        png = scratch / "render.png";
-        std::string command;
-        if (format == duoFormat::svg)
-            command = "rsvg-convert -o " + quoted(png) + " <" + quoted(fileName(path));
-        else
-            // Antialiased as poppler renders, the first page only.
-            command = std::string(ghostscript) +
-                      " -sDEVICE=pngalpha -r72 -dTextAlphaBits=4 -dGraphicsAlphaBits=4"
-                      " -dLastPage=1 -o " +
-                      quoted(png) + " " + quoted(fileName(path));
-        if (!runReader(path, command).empty())
-            return image;
+    if (format == duoFormat::pdf) {
+        image = renderPdfPage(path, 72, page);
+        if (image.empty())
+            why = path + ": poppler does not render it";
+    } else {
+        if (format != duoFormat::png) {
+            png = scratch / "render.png";
+            std::string command;
+            if (format == duoFormat::svg)
+                command = "rsvg-convert -o " + quoted(png) + " <" + quoted(fileName(path));
+            else
+                // Antialiased as poppler renders, the one page, an EPS on a
+                // page of its bounding box.
+                command = std::string(ghostscript) +
+                          " -sDEVICE=pngalpha -r72 -dTextAlphaBits=4 -dGraphicsAlphaBits=4" +
+                          " -dFirstPage=" + std::to_string(page + 1) +
+                          " -dLastPage=" + std::to_string(page + 1) +
+                          (format == duoFormat::eps ? " -dEPSCrop" : "") + " -o " + quoted(png) +
+                          " " + quoted(fileName(path));
+            why = runReader(path, command);
+        }
+        if (why.empty())
+            why = decodePng(png, image.width, image.height, image.pixels);
+        if (!why.empty())
+            image = Image();
     }
-    if (!decodePng(png, image.width, image.height, image.pixels).empty())
-        image = Image();
+    if (fault)
+        *fault = why;
     return image;
 }

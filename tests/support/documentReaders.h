@@ -15,10 +15,12 @@
 // check already (qpdf and poppler, libpng).
 std::string readerFault(const std::string& path, const ExpectedDocument& expected);
 
-// The first page as its reader renders it at 72 dpi, one pixel a point:
+// A page (from 0) as its reader renders it at 72 dpi, one pixel a point:
 // poppler for PDF, rsvg-convert for SVG, Ghostscript for PostScript and
-// EPS, libpng's pixels for PNG. Empty when it cannot be rendered.
-Image renderDocument(const std::string& path, duoFormat format);
+// EPS, libpng's pixels for PNG. Empty when it cannot be rendered, and then
+// fault, if given, says why (a reader that printed anything fails too).
+Image renderDocument(const std::string& path, duoFormat format, int page = 0,
+                     std::string* fault = nullptr);
 
 // The file name's extension for a format: "pdf", "svg", "ps", "eps", "png".
 const char* extensionOf(duoFormat format);
