@@ -247,6 +247,14 @@ void duoPdfPage::setTypeFace(const std::string& typeFace) {
         cr);
 }
 
+// cairo 1.16's SVG surface loses memory for every group painted on it:
+// 472 bytes when the group goes while the document is open, the group's
+// whole recording when it outlives the document (a cycle of references),
+// whatever the order. In SVG a group's drawing therefore goes straight onto
+// the page between a save and a restore: the same picture, since a group
+// is painted over the page as its drawing would have been, and the same
+// state after the pop, but the colour after a pop is the one set before the
+// push, not the group.
 void duoPdfPage::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
@@ -260,7 +268,10 @@ void duoPdfPage::pushGroup() {
                          limit);
         return;
     }
-    cairo_push_group(cr);
+    if (kind == duoFormat::svg)
+        cairo_save(cr);
+    else
+        cairo_push_group(cr);
     ++openGroups;
 }
 
@@ -272,8 +283,12 @@ void duoPdfPage::popGroup() {
     // Without an open group cairo would fail the whole context.
     if (openGroups == 0)
         return;
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    if (kind == duoFormat::svg) {
+        cairo_restore(cr);
+    } else {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
     --openGroups;
 }
 
