@@ -42,14 +42,16 @@ const int maxOpenGroups = 64;
 const int maxOpenPostScriptGroups = 2;
 
 // What PostScript cannot draw (any colour with alpha) cairo draws as an
-// image of the area it covers, at 300 pixels an inch: a 511-point page
-// covered took 0.19 s, a 2,000-point one 2.9 s, and past 7,864 points the
-// image was wider than the 32,767 pixels cairo allows and the recording
-// failed. On larger pages the resolution is lowered so that such an image
-// holds at most a US letter page's pixels at 300 ppi, and at most 32,767 a
-// side.
+// image of the area it covers, with all that is drawn there, at 300 pixels
+// an inch: a 511-point page covered took 0.19 s, a 2,000-point one 2.9 s, a
+// 5,000-point one 22 s, and past 7,864 points the image was wider than the
+// 32,767 pixels cairo allows and the recording failed. On larger pages the
+// resolution is lowered so that such an image has at most 2^22 pixels (a
+// US letter page at 210 ppi, A5 at 295) and at most 32,767 a side: a
+// 5,000-point page with 2,000 lines across a translucent quarter of it took
+// 0.38 to 0.56 s, against 0.59 to 0.83 s with twice the pixels.
 const double fallbackPixelsPerInch = 300.0;
-const double maxFallbackPixels = 612.0 * 792.0 * (300.0 / 72.0) * (300.0 / 72.0);
+const double maxFallbackPixels = 4194304.0;
 const double maxImageSide = 32767.0;
 
 // An image is painted at begin and encoded whole at end, where a busy
