@@ -29,9 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,13 +136,6 @@ class Input {
     std::abort();
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 struct FileState {
     bool exists = false;
     ino_t inode = 0;
@@ -157,7 +148,7 @@ FileState stateOf(const std::string& path) {
     if (stat(path.c_str(), &st) == 0) {
         s.exists = true;
         s.inode = st.st_ino;
-        s.bytes = S_ISREG(st.st_mode) ? readAll(path) : std::string("<not a file>");
+        s.bytes = S_ISREG(st.st_mode) ? fileBytes(path) : std::string("<not a file>");
     }
     return s;
 }

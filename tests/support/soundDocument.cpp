@@ -2,6 +2,22 @@
 
 #include "soundPdf.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+std::string fileBytes(const std::string& path) {
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return bytes;
+}
+
 std::string documentFault(const std::string& path, const ExpectedDocument& expected) {
     switch (expected.format) {
     case duoFormat::svg:

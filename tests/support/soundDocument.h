@@ -20,6 +20,12 @@ struct ExpectedDocument {
     int pages = 1;
 };
 
+// The file's bytes ("" when it cannot be read), through the system's calls
+// alone: the inline parts of a stream's reading took a different number of
+// branches from one run of the fuzzer to the next for the same file, which
+// is coverage two runs of its gate would not share.
+std::string fileBytes(const std::string& path);
+
 // The check of the document's format, below (pdfFault in soundPdf.h).
 std::string documentFault(const std::string& path, const ExpectedDocument& expected);
 

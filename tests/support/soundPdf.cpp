@@ -1,5 +1,7 @@
 #include "soundPdf.h"
 
+#include "soundDocument.h"
+
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -11,19 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class ContentSink : public QPDFObjectHandle::ParserCallbacks {
   public:
@@ -41,7 +35,7 @@ bool isRepeatedSameReference(const std::string& path, const QPDFExc& warning) {
     if (message.compare(0, prefix.size(), prefix) != 0)
         return false;
     const std::string key = message.substr(prefix.size(), message.find(';') - prefix.size());
-    const std::string bytes = readAll(path);
+    const std::string bytes = fileBytes(path);
     const size_t from = static_cast<size_t>(warning.getFilePosition());
     const size_t to = bytes.find(">>", from);
     if (from > bytes.size() || to == std::string::npos)

@@ -1,7 +1,6 @@
 #include "soundDocument.h"
 
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -13,9 +12,22 @@ bool startsWith(const std::string& line, const char* prefix) {
     return line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-std::string checkStructure(std::istream& in, bool eps, int width, int height, int pages) {
+// The next line of text from at, without its newline; false at the end.
+bool nextLine(const std::string& text, size_t& at, std::string& line) {
+    if (at >= text.size())
+        return false;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+        end = text.size();
+    line.assign(text, at, end - at);
+    at = end + 1;
+    return true;
+}
+
+std::string checkStructure(const std::string& text, bool eps, int width, int height, int pages) {
     std::string line;
-    if (!std::getline(in, line))
+    size_t at = 0;
+    if (!nextLine(text, at, line))
         return "empty";
     const char* header = eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0";
     if (line != header)
@@ -23,7 +35,7 @@ std::string checkStructure(std::istream& in, bool eps, int width, int height, in
     std::string pagesSaid, box, last;
     bool inHeader = true, trailer = false;
     int pagesFound = 0;
-    while (std::getline(in, line)) {
+    while (nextLine(text, at, line)) {
         if (inHeader) {
             if (startsWith(line, "%%Pages: "))
                 pagesSaid = line.substr(9);
@@ -59,9 +71,8 @@ std::string checkStructure(std::istream& in, bool eps, int width, int height, in
 } // namespace
 
 std::string postScriptFault(const std::string& path, bool eps, int width, int height, int pages) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (access(path.c_str(), R_OK) != 0)
         return path + ": cannot be read";
-    const std::string fault = checkStructure(in, eps, width, height, pages);
+    const std::string fault = checkStructure(fileBytes(path), eps, width, height, pages);
     return fault.empty() ? fault : path + ": " + fault;
 }
