@@ -1,14 +1,19 @@
 // Turns arbitrary bytes into a sequence of duoCanvas calls, drawn in a real
-// GL context and recorded into real files. After every recording completes
-// (by end, by a second begin or by the destructor) the outcome must be one
-// of two: a new file that qpdf finds sound and poppler renders, with
-// "PDF Saved..." printed by end; or one line on standard error naming the
-// file, with the earlier file left exactly as it was. No call may take a
-// second, whatever its arguments. Anything else aborts.
+// GL context and recorded into real files of every format, over as many
+// pages as newPage makes. After every recording completes (by end, by a
+// second begin or by the destructor) the outcome must be one of two: a new
+// file sound in its format (soundDocument.h: qpdf and poppler for PDF,
+// libxml2 for SVG, the document structure for PostScript and EPS, libpng
+// for PNG) with as many pages as were made, with "PDF Saved..." (or the
+// format's own) printed by end; or one line on standard error naming the
+// file, with the earlier file left exactly as it was. newPage in a one-page
+// format says so on one line. No call may take a second, whatever its
+// arguments. Anything else aborts.
 
 #include "duoCanvas.h"
+#include "duoFormat.h"
 #include "ofMain.h"
-#include "soundPdf.h"
+#include "soundDocument.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,9 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,13 +136,6 @@ class Input {
     std::abort();
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 struct FileState {
     bool exists = false;
     ino_t inode = 0;
@@ -152,7 +148,7 @@ FileState stateOf(const std::string& path) {
     if (stat(path.c_str(), &st) == 0) {
         s.exists = true;
         s.inode = st.st_ino;
-        s.bytes = S_ISREG(st.st_mode) ? readAll(path) : std::string("<not a file>");
+        s.bytes = S_ISREG(st.st_mode) ? fileBytes(path) : std::string("<not a file>");
     }
     return s;
 }
@@ -211,23 +207,40 @@ Said said;
 // ---- the recording being followed ----
 
 std::string scratchDir, dataDir, workDir;
-const char* const names[] = {"f.pdf", "g.pdf", "missing/f.pdf", ""};
+// A recording's name is one of these with its format's extension, or none
+// at all. The same byte picks both, the format from its upper bits, PDF
+// for 0 as in the inputs made before there were other formats.
+const char* const names[] = {"f", "g", "missing/f", ""};
+const duoFormat formats[] = {duoFormat::pdf, duoFormat::svg, duoFormat::ps, duoFormat::eps,
+                             duoFormat::png};
+const char* const extensions[] = {".pdf", ".svg", ".ps", ".eps", ".png"};
 
 struct Open {
     bool active = false;
     std::string name, path;
+    duoFormat format = duoFormat::pdf;
     int w = 0, h = 0;
+    int pages = 1;
     FileState before;
 };
 
 unsigned long long recordings = 0, saved = 0;
+
+// Whether n is a name a recording may leave in the data folder.
+bool isRecordingName(const std::string& n) {
+    for (const char* base : {"f", "g"})
+        for (const char* extension : extensions)
+            if (n == std::string(base) + extension)
+                return true;
+    return false;
+}
 
 std::vector<std::string> leftovers() {
     std::vector<std::string> found;
     if (DIR* d = opendir(dataDir.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string n = e->d_name;
-            if (n != "." && n != ".." && n != "f.pdf" && n != "g.pdf")
+            if (n != "." && n != ".." && !isRecordingName(n))
                 found.push_back(n);
         }
         closedir(d);
@@ -263,8 +276,8 @@ double secondsNow() {
 }
 
 // The recording just completed; byEnd: end() did it, so only it may say
-// "PDF Saved...". nextName: a recording begun in its place, whose temporary
-// file may be there.
+// "PDF Saved..." (or "SVG Saved...", ...). nextName: a recording begun in
+// its place, whose temporary file may be there.
 void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
     const double started = secondsNow();
     const std::string out = said.newOut();
@@ -274,12 +287,13 @@ void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
     const bool replaced = now.exists && (!rec.before.exists || now.inode != rec.before.inode);
     if (replaced) {
         ++saved;
-        if (out != (byEnd ? "PDF Saved...\n" : ""))
+        const std::string savedLine = std::string(duoFormatName(rec.format)) + " Saved...\n";
+        if (out != (byEnd ? savedLine : ""))
             fault("saved " + rec.path + " but printed \"" + out + "\"");
         if (!err.empty())
             fault("saved " + rec.path + " but reported \"" + err + "\"");
         said.pause();
-        const std::string unsound = pdfFault(rec.path);
+        const std::string unsound = documentFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
         if (!unsound.empty())
             fault(unsound);
         said.resume();
@@ -351,7 +365,11 @@ void run(Input& in) {
             const double stepStarted = secondsNow(), checkedBefore = checkingSeconds;
             switch (op) {
             case 0: {
-                const std::string name = names[in.byte() % 4];
+                const uint8_t pick = in.byte();
+                const duoFormat kind = formats[(pick >> 2) % 5];
+                std::string name = names[pick % 4];
+                if (!name.empty())
+                    name += extensions[(pick >> 2) % 5];
                 const int w = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
                 const int h = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
                 const int format = in.integer();
@@ -373,8 +391,10 @@ void run(Input& in) {
                 rec.active = true;
                 rec.name = name;
                 rec.path = "../../../data/" + name;
+                rec.format = kind;
                 rec.w = w;
                 rec.h = h;
+                rec.pages = 1;
                 rec.before = stateOf(path);
                 break;
             }
@@ -552,6 +572,25 @@ void run(Input& in) {
                     canvas.pushClippingGroup();
                 break;
             }
+            case 38: {
+                canvas.newPage();
+                if (!rec.active) {
+                    expectSilence("newPage without a recording");
+                } else if (duoFormatHasPages(rec.format)) {
+                    ++rec.pages;
+                    expectSilence("newPage");
+                } else {
+                    const std::string err = reportedErr();
+                    const std::string expected = "duoCanvas: newPage(): the " +
+                                                 std::string(duoFormatName(rec.format)) + " file " +
+                                                 rec.path +
+                                                 " holds one page; drawing goes on on the same "
+                                                 "page\n";
+                    if (said.newOut() != "" || err != expected)
+                        fault("newPage in a one-page format said \"" + err + "\"");
+                }
+                break;
+            }
             default:
                 // Plain drawing is the common case in a real frame.
                 canvas.rect(in.byte(), in.byte(), in.byte() % 64, in.byte() % 64);
@@ -618,8 +657,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run(in);
     said.stop();
     // Files from this input must not shape the next one.
-    unlink((dataDir + "/f.pdf").c_str());
-    unlink((dataDir + "/g.pdf").c_str());
+    for (const char* base : {"/f", "/g"})
+        for (const char* extension : extensions)
+            unlink((dataDir + base + extension).c_str());
     if (chdir(started) != 0)
         fault("cannot return to " + std::string(started));
     return 0;

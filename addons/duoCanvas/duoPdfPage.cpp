@@ -9,6 +9,7 @@
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,34 @@ const float maxPdfInteger = 2147483648.0f;
 // levels, 1 MB near 900), and poppler draws no form nested more than 100
 // deep, silently. 64 keeps a margin below both.
 const int maxOpenGroups = 64;
+
+// cairo's PostScript surface goes through a group's drawing again for each
+// group around it, so every level of nesting about doubles the time the
+// page takes to write: 250 strings of 47 glyphs took 0.23 s flat, 0.81 s
+// two groups deep, 2.9 s four deep, 49 s eight deep, and 64 levels never
+// finished. Two levels keep a page within a few times its drawing.
+const int maxOpenPostScriptGroups = 2;
+
+// What PostScript cannot draw (any colour with alpha) cairo draws as an
+// image of the area it covers, with all that is drawn there, at 300 pixels
+// an inch: a 511-point page covered took 0.19 s, a 2,000-point one 2.9 s, a
+// 5,000-point one 22 s, and past 7,864 points the image was wider than the
+// 32,767 pixels cairo allows and the recording failed. On larger pages the
+// resolution is lowered so that such an image has at most 2^22 pixels (a
+// US letter page at 210 ppi, A5 at 295) and at most 32,767 a side: a
+// 5,000-point page with 2,000 lines across a translucent quarter of it took
+// 0.38 to 0.56 s, against 0.59 to 0.83 s with twice the pixels.
+const double fallbackPixelsPerInch = 300.0;
+const double maxFallbackPixels = 4194304.0;
+const double maxImageSide = 32767.0;
+
+// An image is painted at begin and encoded whole at end, where a busy
+// drawing encoded at 3.8 million pixels a second (2,000 x 2,000 pixels with
+// 2,000 lines: 1.06 s), and cairo takes up to 32,767 pixels a side, 4 GB.
+// 2^21 pixels, a full-HD frame and a little more, keep end() near half a
+// second at worst; a larger page is refused as cairo refuses a side past
+// 32,767 pixels, with the same reason.
+const double maxPngPixels = 2097152.0;
 
 void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
                         const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
@@ -91,9 +120,20 @@ cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, int w, int h)
         surface = cairo_ps_surface_create_for_stream(duoPdfFile::write, &file, width, height);
         cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
         cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
+        if (width > 0 && height > 0) {
+            const double dots = fallbackPixelsPerInch / 72.0;
+            double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
+            scale = std::min({1.0, scale, maxImageSide / (std::max(width, height) * dots)});
+            if (scale < 1.0)
+                cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
+                                                      fallbackPixelsPerInch * scale);
+        }
         return surface;
     case duoFormat::png:
         // Written to the file whole, once the recording is complete.
+        if (width * height > maxPngPixels)
+            // A surface in cairo's own error for a size it cannot take.
+            return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
         return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     }
     return nullptr;
@@ -158,7 +198,6 @@ bool duoPdfPage::complete(const std::string& path) {
                             ? cairo_surface_status(surface)
                             : duoWritePng(surface, duoPdfFile::write, &file);
     cairo_surface_finish(surface);
-    releaseKeptGroups();
     const cairo_status_t status =
         drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);
 
@@ -182,7 +221,6 @@ void duoPdfPage::release() {
         cairo_surface_destroy(surface);
     cr = nullptr;
     surface = nullptr;
-    releaseKeptGroups();
     openGroups = 0;
     refusedGroups = 0;
 }
@@ -232,18 +270,31 @@ void duoPdfPage::setTypeFace(const std::string& typeFace) {
         cr);
 }
 
+// cairo 1.16's SVG surface loses memory for every group painted on it:
+// 472 bytes when the group goes while the document is open, the group's
+// whole recording when it outlives the document (a cycle of references),
+// whatever the order. In SVG a group's drawing therefore goes straight onto
+// the page between a save and a restore: the same picture, since a group
+// is painted over the page as its drawing would have been, and the same
+// state after the pop, but the colour after a pop is the one set before the
+// push, not the group.
 void duoPdfPage::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
-    if (openGroups >= maxOpenGroups) {
+    const bool postScript = kind == duoFormat::ps || kind == duoFormat::eps;
+    const int limit = postScript ? maxOpenPostScriptGroups : maxOpenGroups;
+    if (openGroups >= limit) {
         if (refusedGroups++ == 0)
             std::fprintf(stderr,
                          "duoCanvas: pushClippingGroup() refused past %d nested groups; its "
                          "drawing goes into the group around it\n",
-                         maxOpenGroups);
+                         limit);
         return;
     }
-    cairo_push_group(cr);
+    if (kind == duoFormat::svg)
+        cairo_save(cr);
+    else
+        cairo_push_group(cr);
     ++openGroups;
 }
 
@@ -256,29 +307,12 @@ void duoPdfPage::popGroup() {
     if (openGroups == 0)
         return;
     if (kind == duoFormat::svg) {
-        // cairo 1.16's SVG surface loses the memory of every group it was
-        // given (472 bytes and more each): the group's surface stays held by
-        // the copy the page keeps of it. Holding the group until the
-        // document is finished, and then finishing the group's surface,
-        // lets both go; the drawing is the same.
-        cairo_pattern_t* group = cairo_pop_group(cr);
-        cairo_set_source(cr, group);
-        keptGroups.push_back(group);
+        cairo_restore(cr);
     } else {
         cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
     }
-    cairo_paint(cr);
     --openGroups;
-}
-
-void duoPdfPage::releaseKeptGroups() {
-    for (cairo_pattern_t* group : keptGroups) {
-        cairo_surface_t* drawing = nullptr;
-        if (cairo_pattern_get_surface(group, &drawing) == CAIRO_STATUS_SUCCESS)
-            cairo_surface_finish(drawing);
-        cairo_pattern_destroy(group);
-    }
-    keptGroups.clear();
 }
 
 // ---- drawing ----

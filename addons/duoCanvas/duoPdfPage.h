@@ -91,7 +91,6 @@ class duoPdfPage {
   private:
     void finish(bool fill);
     void popOpenGroups();
-    void releaseKeptGroups();
 
     cairo_surface_t* surface;
     cairo_t* cr;
@@ -100,5 +99,4 @@ class duoPdfPage {
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;
-    std::vector<cairo_pattern_t*> keptGroups; // SVG only, until the surface is finished
 };

@@ -30,6 +30,15 @@ void writeBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// libpng's own handlers print a line of their own on standard error; the
+// canvas reports a failed save once, on one line naming the file, so an
+// error only returns to encode() and a warning is dropped.
+[[noreturn]] void returnOnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
 // cairo stores each pixel as one native 32-bit word, alpha in the high
 // byte, colours multiplied by alpha; PNG wants them straight, in order.
 void toStraightRgba(const unsigned char* data, int width, int height, int stride,
@@ -56,7 +65,8 @@ void toStraightRgba(const unsigned char* data, int width, int height, int stride
 // No object with a destructor lives in this frame: libpng reports errors
 // by longjmp back to it.
 cairo_status_t encode(const unsigned char* rgba, int width, int height, Sink* sink) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, returnOnError, ignoreWarning);
     if (png == nullptr)
         return CAIRO_STATUS_NO_MEMORY;
     png_infop info = png_create_info_struct(png);

@@ -1,23 +1,28 @@
 // Finite arguments that once made one call hang, crash or write a page no
-// reader renders: each must finish within a second and save a small PDF
-// that qpdf finds sound and poppler renders as the drawing means, or be
-// refused on one line of standard error.
+// reader renders: in every format, each must finish within a second and
+// save a small file that its reader takes and renders as the drawing
+// means, or be refused on one line of standard error. So must the pages
+// no format's surface could bound by itself: huge PNG pages, PostScript's
+// images for alpha on huge pages, deep groups, and many pages with groups
+// open at each newPage.
 
 #include "canvasChecks.h"
+#include "documentReaders.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
-#include "pdfRender.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -40,28 +45,46 @@ double threadSeconds() {
 }
 
 struct Recorded {
+    duoFormat format = duoFormat::pdf;
     double seconds = 0; // processor time of the recording, threadSeconds()
     Captured said;
     std::string path;
     long bytes = -1;
-    PdfDocument pdf;
-    Image page;
+    std::string fault; // what its check and its reader found wrong
+    Image page;        // the last page, as its reader renders it
 };
 
 using Drawing = std::function<void(duoCanvas&)>;
 
+std::string fileIn(duoFormat format, const std::string& stem) {
+    return stem + "." + extensionOf(format);
+}
+
+// How deep groups nest in a format before a push is refused.
+int groupLimit(duoFormat format) {
+    return format == duoFormat::ps || format == duoFormat::eps ? 2 : 64;
+}
+
+std::string caseName(duoFormat format, const char* name) {
+    return std::string(duoFormatName(format)) + "_" + name;
+}
+
 class BoundedCall : public testing::Test {
   protected:
-    // One recording of draw, in red on a dark page, outlines 4 wide.
-    Recorded record(const std::string& name, const Drawing& draw) {
+    // One recording of draw, in red on a dark page, outlines 4 wide, into
+    // stem in the format; pages: what its newPage calls make of it.
+    Recorded record(duoFormat format, const std::string& stem, const Drawing& draw, int pages = 1,
+                    int width = pageWidth, int height = pageHeight) {
         Recorded r;
+        r.format = format;
+        const std::string name = fileIn(format, stem);
         ofBackground(40, 40, 40);
         ofFill();
         beginFrame();
         const double started = threadSeconds();
         r.said = capture([&] {
             duoCanvas canvas;
-            canvas.begin(name, pageWidth, pageHeight, 0);
+            canvas.begin(name, width, height, 0);
             canvas.setColor(255, 0, 0, 255);
             canvas.setLineWidth(4);
             draw(canvas);
@@ -70,17 +93,31 @@ class BoundedCall : public testing::Test {
         r.seconds = threadSeconds() - started;
         r.path = scratch / ("data/" + name);
         r.bytes = fileSize(r.path);
-        r.pdf = readPdf(r.path);
-        r.page = renderPdfPage(r.path);
+        if (r.bytes < 0)
+            return r;
+        r.fault = documentFault(r.path, {format, width, height, pages});
+        std::string unread;
+        if (width * static_cast<double>(height) <= 1e6)
+            r.page = renderDocument(r.path, format, pages - 1, &unread);
+        else
+            // Too large to render whole in a test: the reader runs through
+            // it (readerFault) without an image.
+            unread = readerFault(r.path, {format, width, height, pages});
+        if (r.fault.empty())
+            r.fault = unread;
         return r;
     }
 
-    // Finished in time, saved, small, sound and rendered.
-    void expectSavedQuickly(const Recorded& r) {
+    // Finished in time, saved, small, sound, read and rendered.
+    void expectSavedQuickly(const Recorded& r, long maxBytes = 64 * 1024) {
         EXPECT_LT(r.seconds, 1.0);
-        EXPECT_EQ(r.said.out, "PDF Saved...\n") << r.said.err;
-        EXPECT_LT(r.bytes, 64 * 1024);
-        EXPECT_TRUE(r.pdf.passesCheck) << r.pdf.error;
+        EXPECT_EQ(r.said.out, std::string(duoFormatName(r.format)) + " Saved...\n") << r.said.err;
+        EXPECT_GT(r.bytes, 0);
+        EXPECT_LT(r.bytes, maxBytes);
+        EXPECT_EQ(r.fault, "");
+    }
+
+    void expectPageRendered(const Recorded& r) {
         ASSERT_FALSE(r.page.empty());
         ASSERT_EQ(r.page.width, pageWidth);
         ASSERT_EQ(r.page.height, pageHeight);
@@ -91,17 +128,42 @@ class BoundedCall : public testing::Test {
     WorkingDir cwd{work};
 };
 
-// Pixels where two renders of a page differ by more than antialiasing does.
-int differingPixels(const Image& a, const Image& b) {
+// Pixels of a unlike every pixel of b within slack pixels, or, with slack,
+// unlike any blend of them: 0 compares renders by one reader, pixel for
+// pixel; 1 lets another reader put an edge half a pixel over, as
+// Ghostscript and librsvg do next to poppler, while a shape in the wrong
+// place still differs.
+int unmatchedPixels(const Image& a, const Image& b, int slack) {
+    const int tolerance = 48;
     int count = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
-            const uint32_t p = a.at(x, y), q = b.at(x, y);
-            if (std::abs(red(p) - red(q)) > 48 || std::abs(green(p) - green(q)) > 48 ||
-                std::abs(blue(p) - blue(q)) > 48)
-                ++count;
+            const uint32_t p = a.at(x, y);
+            const int want[3] = {red(p), green(p), blue(p)};
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (int by = std::max(0, y - slack); by <= std::min(b.height - 1, y + slack); ++by)
+                for (int bx = std::max(0, x - slack); bx <= std::min(b.width - 1, x + slack);
+                     ++bx) {
+                    const uint32_t q = b.at(bx, by);
+                    const int got[3] = {red(q), green(q), blue(q)};
+                    for (int c = 0; c < 3; ++c) {
+                        low[c] = std::min(low[c], got[c]);
+                        high[c] = std::max(high[c], got[c]);
+                    }
+                }
+            for (int c = 0; c < 3; ++c)
+                if (want[c] < low[c] - tolerance || want[c] > high[c] + tolerance) {
+                    ++count;
+                    break;
+                }
         }
     return count;
+}
+
+// Pixels where two renders of a page differ by more than antialiasing does,
+// either way.
+int differingPixels(const Image& a, const Image& b, int slack = 0) {
+    return std::max(unmatchedPixels(a, b, slack), unmatchedPixels(b, a, slack));
 }
 
 struct LookCase {
@@ -214,26 +276,42 @@ const LookCase lookCases[] = {
      }},
 };
 
-class LooksAsMeant : public BoundedCall, public testing::WithParamInterface<LookCase> {};
+using LookInFormat = std::tuple<duoFormat, LookCase>;
 
+class LooksAsMeant : public BoundedCall, public testing::WithParamInterface<LookInFormat> {};
+
+// Each format's render against the PDF of the drawing made of calls that
+// were always right, rendered by poppler.
 TEST_P(LooksAsMeant, FinishesSavedAndLooksAsMeant) {
-    const LookCase& test = GetParam();
-    const Recorded got = record("got.pdf", test.draw);
+    const duoFormat format = std::get<0>(GetParam());
+    const LookCase& test = std::get<1>(GetParam());
+    const Recorded got = record(format, "got", test.draw);
     expectSavedQuickly(got);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(got));
     EXPECT_EQ(got.said.err, "");
-    const Recorded want = record("want.pdf", test.sameAs);
-    ASSERT_FALSE(want.page.empty());
-    const int differing = differingPixels(got.page, want.page);
+    const Recorded want = record(duoFormat::pdf, "want", test.sameAs);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(want));
+    const int differing = differingPixels(got.page, want.page, format == duoFormat::pdf ? 0 : 1);
     EXPECT_LE(differing, pageWidth * pageHeight / 500) << "see " << scratch.path();
     if (differing > pageWidth * pageHeight / 500) {
-        got.page.save("/tmp/bounded-" + std::string(test.name) + "-got.png");
-        want.page.save("/tmp/bounded-" + std::string(test.name) + "-want.png");
+        const std::string saved = "/tmp/bounded-" + caseName(format, test.name);
+        got.page.save(saved + "-got.png");
+        want.page.save(saved + "-want.png");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, LooksAsMeant, testing::ValuesIn(lookCases),
-                         [](const testing::TestParamInfo<LookCase>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Calls, LooksAsMeant,
+                         testing::Combine(testing::ValuesIn(allFormats),
+                                          testing::ValuesIn(lookCases)),
+                         [](const testing::TestParamInfo<LookInFormat>& info) {
+                             return caseName(std::get<0>(info.param), std::get<1>(info.param).name);
+                         });
+
+class InEveryFormat : public BoundedCall, public testing::WithParamInterface<duoFormat> {};
+
+INSTANTIATE_TEST_SUITE_P(Formats, InEveryFormat, testing::ValuesIn(allFormats),
+                         [](const testing::TestParamInfo<duoFormat>& info) {
+                             return std::string(duoFormatName(info.param));
                          });
 
 // The formDepth of the last filled rectangle: how many groups it was drawn in.
@@ -242,51 +320,66 @@ int depthOfLastRect(const PdfDocument& pdf) {
     return rects.empty() ? -1 : rects.back()->formDepth;
 }
 
-TEST_F(BoundedCall, EightThousandNestedGroupsAreCutAtTheLimitAndSaved) {
-    const Recorded r = record("groups.pdf", [](duoCanvas& c) {
+std::string refusedLine(duoFormat format) {
+    return "duoCanvas: pushClippingGroup() refused past " + std::to_string(groupLimit(format)) +
+           " nested groups; its drawing goes into the group around it\n";
+}
+
+TEST_P(InEveryFormat, EightThousandNestedGroupsAreCutAtTheLimitAndSaved) {
+    const duoFormat format = GetParam();
+    const Recorded r = record(format, "groups", [](duoCanvas& c) {
         for (int i = 0; i < 8000; ++i) {
             c.pushClippingGroup();
             c.rect(100, 100, 20, 20);
         }
     });
-    expectSavedQuickly(r);
-    EXPECT_EQ(std::count(r.said.err.begin(), r.said.err.end(), '\n'), 1) << r.said.err;
-    EXPECT_NE(r.said.err.find("pushClippingGroup() refused past 64 nested groups"),
-              std::string::npos)
-        << r.said.err;
-    EXPECT_EQ(depthOfLastRect(r.pdf), 64);
+    // SVG and PostScript are not compressed: each of the 8,000 rects is
+    // there, about 140 bytes of SVG and 20 of PostScript.
+    const bool compressed = format == duoFormat::pdf || format == duoFormat::png;
+    expectSavedQuickly(r, compressed ? 64 * 1024 : 2 * 1024 * 1024);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
+    EXPECT_EQ(r.said.err, refusedLine(format));
+    if (format == duoFormat::pdf) {
+        EXPECT_EQ(depthOfLastRect(readPdf(r.path)), 64);
+    }
     EXPECT_PIXEL(r.page, 110, 110, redColour);
 }
 
-TEST_F(BoundedCall, APopMatchesItsRefusedPushSoGroupsStayBalanced) {
-    const Recorded r = record("balanced.pdf", [](duoCanvas& c) {
-        for (int i = 0; i < 100; ++i)
+TEST_P(InEveryFormat, APopMatchesItsRefusedPushSoGroupsStayBalanced) {
+    const duoFormat format = GetParam();
+    const int limit = groupLimit(format);
+    const Recorded r = record(format, "balanced", [limit](duoCanvas& c) {
+        for (int i = 0; i < limit + 36; ++i)
             c.pushClippingGroup();
-        // These pops match the 36 refused pushes: all 64 groups stay open,
-        // so the next push is refused again.
+        // These pops match the 36 refused pushes: all the groups opened
+        // stay open, so the next push is refused again.
         for (int i = 0; i < 36; ++i)
             c.popClippingGroup();
         c.pushClippingGroup();
         c.rect(10, 10, 20, 20);
-        for (int i = 0; i < 65; ++i)
+        for (int i = 0; i < limit + 1; ++i)
             c.popClippingGroup();
         c.setColor(0, 0, 255, 255);
         c.rect(50, 10, 20, 20);
     });
     expectSavedQuickly(r);
-    EXPECT_EQ(std::count(r.said.err.begin(), r.said.err.end(), '\n'), 2) << r.said.err;
-    const std::vector<const PdfOp*> rects = r.pdf.find("re");
-    ASSERT_GE(rects.size(), 3u); // the background, then the two
-    EXPECT_EQ(rects[rects.size() - 2]->formDepth, 64);
-    EXPECT_EQ(rects.back()->formDepth, 0);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
+    EXPECT_EQ(r.said.err, refusedLine(format) + refusedLine(format));
+    if (format == duoFormat::pdf) {
+        const PdfDocument pdf = readPdf(r.path);
+        const std::vector<const PdfOp*> rects = pdf.find("re");
+        ASSERT_GE(rects.size(), 3u); // the background, then the two
+        EXPECT_EQ(rects[rects.size() - 2]->formDepth, 64);
+        EXPECT_EQ(rects.back()->formDepth, 0);
+    }
     EXPECT_PIXEL(r.page, 20, 20, redColour);
     EXPECT_PIXEL(r.page, 60, 20, blueColour);
 }
 
-TEST_F(BoundedCall, TextPlacedPastWhatAPixelCanHoldIsLeftOffTheScreen) {
+TEST_P(InEveryFormat, TextPlacedPastWhatAPixelCanHoldIsLeftOffTheScreen) {
     // The input the fuzzer found: Mesa's bitmap clipping wrote out of
     // bounds for a raster position no int can hold.
-    const Recorded r = record("far.pdf", [](duoCanvas& c) {
+    const Recorded r = record(GetParam(), "far", [](duoCanvas& c) {
         c.pushMatrix();
         c.translate(-140737488355306.0f, -FLT_MAX);
         c.drawString("far", -FLT_MAX, -FLT_MAX, 12);
@@ -299,12 +392,13 @@ TEST_F(BoundedCall, TextPlacedPastWhatAPixelCanHoldIsLeftOffTheScreen) {
     EXPECT_GT(countPixels(captureFrame(), 10, 8, 42, 22, redColour), 20);
 }
 
-TEST_F(BoundedCall, AFontNameThatIsNotUtf8IsRepairedLikeText) {
-    const Recorded r = record("font.pdf", [](duoCanvas& c) {
+TEST_P(InEveryFormat, AFontNameThatIsNotUtf8IsRepairedLikeText) {
+    const Recorded r = record(GetParam(), "font", [](duoCanvas& c) {
         c.setTypeFace("Caf\xe9");
         c.drawString("Ag", 20, 100, 60);
     });
     expectSavedQuickly(r);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
     EXPECT_EQ(r.said.err, "");
     EXPECT_GT(countPixels(r.page, 20, 40, 120, 110, redColour), 200);
 }
@@ -351,5 +445,124 @@ TEST_F(BoundedCall, PagesPastWhatCairoCanAddressAreRefusedAndTheLargestTakenSave
         }
     }
 }
+
+// A hundred pages, each with more groups open at its newPage than the
+// format nests: every page is its own, the groups closed onto it. In a
+// one-page format each newPage says so and the groups stay open, cut at
+// the limit, until the end.
+TEST_P(InEveryFormat, AHundredPagesWithGroupsOpenAtEachNewPage) {
+    const duoFormat format = GetParam();
+    const bool paged = duoFormatHasPages(format);
+    const Recorded r = record(
+        format, "pages",
+        [](duoCanvas& c) {
+            for (int page = 0; page < 100; ++page) {
+                // A popped group is left as the colour, on this page and
+                // the next, and drawing with it nests it in the next group
+                // (see docs/RELIABILITY.md): every page sets its own.
+                c.setColor(255, 0, 0, 255);
+                for (int i = 0; i < 70; ++i) {
+                    c.pushClippingGroup();
+                    c.rect(100 + page, 100, 20, 20);
+                }
+                c.newPage();
+            }
+            c.setColor(255, 0, 0, 255);
+            c.rect(10, 10, 20, 20);
+        },
+        paged ? 101 : 1);
+    // 64 forms on each PDF page, 27 kB.
+    expectSavedQuickly(r, format == duoFormat::pdf ? 4 * 1024 * 1024 : 1024 * 1024);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
+    std::string expected;
+    const std::string onePage = "duoCanvas: newPage(): the " + std::string(duoFormatName(format)) +
+                                " file ../../../data/" + fileIn(format, "pages") +
+                                " holds one page; drawing goes on on the same page\n";
+    for (int page = 0; page < 100; ++page) {
+        if (paged || page == 0)
+            expected += refusedLine(format);
+        if (!paged)
+            expected += onePage;
+    }
+    EXPECT_EQ(r.said.err, expected);
+    if (format == duoFormat::pdf) {
+        // The hundredth page holds its own 70 rects, the last 64 groups deep.
+        const PdfDocument pdf = readPdf(r.path, 99);
+        EXPECT_EQ(depthOfLastRect(pdf), 64);
+        EXPECT_EQ(pdf.find("re").size(), 71u) << "the background and 70 rects";
+    }
+    // The last page: only the last rect on a page of its own, or every
+    // rect on the one page.
+    EXPECT_PIXEL(r.page, 20, 20, redColour);
+    const Rgb background{40, 40, 40};
+    EXPECT_PIXEL(r.page, 110, 110, paged ? background : redColour);
+}
+
+// ---- pages no surface bounds by itself ----
+
+struct PageCase {
+    const char* name;
+    duoFormat format;
+    int width, height;
+    bool saved; // else refused, as cairo refuses a size it cannot take
+};
+
+// PNG: cairo takes 32,767 pixels a side, gigabytes; the canvas takes 2^21
+// pixels, which a busy drawing encodes in about half a second. PostScript
+// and EPS: what has alpha becomes an image of the area it covers, made at a
+// lower resolution on large pages (a 5,000-point page took 22 s; past 7,864
+// points the recording failed).
+const PageCase pageCases[] = {
+    {"PngOf30000By30000", duoFormat::png, 30000, 30000, false},
+    {"PngOf32768By1", duoFormat::png, 32768, 1, false},
+    {"PngJustPast2To21Pixels", duoFormat::png, 1449, 1449, false},
+    {"PngOfNoPixels", duoFormat::png, 0, 240, false},
+    {"PngOfFullHd", duoFormat::png, 1920, 1080, true},
+    {"PngOf2048By1024", duoFormat::png, 2048, 1024, true},
+    {"PsOf5000By5000", duoFormat::ps, 5000, 5000, true},
+    {"EpsOf5000By5000", duoFormat::eps, 5000, 5000, true},
+    {"PsOf100000By100", duoFormat::ps, 100000, 100, true},
+};
+
+class LargePage : public BoundedCall, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(LargePage, IsSavedOrRefusedWithinASecond) {
+    const PageCase& c = GetParam();
+    // Lines everywhere, half transparent over a quarter of the page: as
+    // slow to encode as any drawing measured, and an image for PostScript.
+    const Recorded r = record(
+        c.format, "large",
+        [&c](duoCanvas& canvas) {
+            canvas.noFill();
+            unsigned seed = 1;
+            const unsigned w = static_cast<unsigned>(std::min(c.width, 4096));
+            const unsigned h = static_cast<unsigned>(std::min(c.height, 4096));
+            for (int i = 0; i < 2000 && w > 0 && h > 0; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                canvas.line(seed % w, (seed >> 9) % h, (seed >> 3) % w, (seed >> 13) % h);
+            }
+            canvas.setColor(0, 0, 255, 128);
+            canvas.rect(0, 0, c.width / 2.0f, c.height / 2.0f);
+        },
+        1, c.width, c.height);
+    EXPECT_LT(r.seconds, 1.0);
+    if (c.saved) {
+        expectSavedQuickly(r, 64 * 1024 * 1024);
+        EXPECT_EQ(r.said.err, "");
+    } else {
+        EXPECT_EQ(r.said.out, "");
+        EXPECT_EQ(r.said.err, "duoCanvas: could not save ../../../data/" +
+                                  fileIn(c.format, "large") +
+                                  ": invalid value (typically too big) for the size of the input "
+                                  "(surface, pattern, etc.)\n");
+        EXPECT_EQ(r.bytes, -1) << "nothing is saved";
+    }
+    std::printf("%s: %.3f s, %ld bytes\n", c.name, r.seconds, r.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LargePage, testing::ValuesIn(pageCases),
+                         [](const testing::TestParamInfo<PageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

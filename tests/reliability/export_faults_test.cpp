@@ -1,12 +1,13 @@
-// Recordings that cannot be saved: each fault must be reported on one line
-// of standard error, leave the file the user already had exactly as it was,
-// leave nothing behind, and never stop the screen from drawing.
+// Recordings that cannot be saved, in every format: each fault must be
+// reported on one line of standard error, leave the file the user already
+// had exactly as it was, leave nothing behind, and never stop the screen
+// from drawing, also when the recording went on to a new page.
 
 #include "canvasChecks.h"
+#include "documentReaders.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "otherUser.h"
-#include "pdfContent.h"
 #include "process.h"
 #include "scratch.h"
 
@@ -30,8 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char resolvedName[] = "../../../data/type.pdf";
 
 // Everything below dir: "d" for a folder, the bytes for a file.
 std::map<std::string, std::string> tree(const std::string& dir) {
@@ -84,48 +83,54 @@ bool fillUp(const std::string& path) {
     return full;
 }
 
+// The recording's file, in the data folder.
+std::string recordName(duoFormat format) {
+    return std::string("type.") + extensionOf(format);
+}
+
 // The data folder the fault happens in, prepared under root. Returns a
 // reason to skip when this machine cannot produce the fault.
 struct Fault {
     const char* name;
     int reasonErrno; // what the message must name
     int lines;       // how much the failing recording draws
-    std::string (*arrange)(const std::string& root, Tmpfs& disk);
+    std::string (*arrange)(const std::string& root, duoFormat format, Tmpfs& disk);
     bool asNonRoot; // root may write anywhere; the fault needs someone else
 };
 
-// A PDF the user already has: made by a recording that worked.
-std::string keepPrevious(const std::string& root) {
-    const std::string data = root + "/data";
+// A file the user already has: made by a recording that worked.
+std::string keepPrevious(const std::string& root, duoFormat format) {
+    const std::string name = recordName(format);
     WorkingDir in(dataLayout(root));
     duoCanvas canvas;
-    canvas.begin("type.pdf", 100, 80, 0);
+    canvas.begin(name, 100, 80, 0);
     canvas.setColor(0, 0, 255, 255);
     canvas.rect(10, 10, 30, 30);
     const Captured said = capture([&] { canvas.end(); });
-    if (said.out != "PDF Saved...\n" || !readPdf(data + "/type.pdf").passesCheck)
-        return "could not make the earlier PDF: " + said.err;
+    const std::string fault = documentFault(root + "/data/" + name, {format, 100, 80});
+    if (said.out != std::string(duoFormatName(format)) + " Saved...\n" || !fault.empty())
+        return "could not make the earlier file: " + said.err + fault;
     return "";
 }
 
-std::string noDataFolder(const std::string&, Tmpfs&) {
+std::string noDataFolder(const std::string&, duoFormat, Tmpfs&) {
     return "";
 }
 
-std::string unwritableFolder(const std::string& root, Tmpfs&) {
+std::string unwritableFolder(const std::string& root, duoFormat format, Tmpfs&) {
     const std::string data = root + "/data";
-    const std::string made = keepPrevious(root);
+    const std::string made = keepPrevious(root, format);
     if (!made.empty())
         return made;
     chmod(data.c_str(), 0555);
     return "";
 }
 
-std::string fullDisk(const std::string& root, Tmpfs& disk) {
+std::string fullDisk(const std::string& root, duoFormat format, Tmpfs& disk) {
     const std::string data = root + "/data";
     if (!disk.mount(data, "256k"))
         return "cannot mount a small tmpfs to fill up (" + disk.failure + ")";
-    const std::string made = keepPrevious(root);
+    const std::string made = keepPrevious(root, format);
     if (!made.empty())
         return made;
     if (!fillUp(data + "/filler"))
@@ -133,9 +138,10 @@ std::string fullDisk(const std::string& root, Tmpfs& disk) {
     return "";
 }
 
-std::string targetIsFolder(const std::string& root, Tmpfs&) {
-    makeDirs(root + "/data/type.pdf");
-    writeFile(root + "/data/type.pdf/inside.txt", "still here");
+std::string targetIsFolder(const std::string& root, duoFormat format, Tmpfs&) {
+    const std::string folder = root + "/data/" + recordName(format);
+    makeDirs(folder);
+    writeFile(folder + "/inside.txt", "still here");
     return "";
 }
 
@@ -143,13 +149,19 @@ const Fault faults[] = {
     {"NoDataFolder", ENOENT, 1, noDataFolder, false},
     {"UnwritableFolder", EACCES, 1, unwritableFolder, true},
     // Small enough to fail only when the buffered bytes are flushed at the
-    // close, and large enough to fail in cairo's own writes mid-document.
+    // close (a PDF, SVG or PNG; PostScript's prologue alone fills the
+    // buffer), and large enough to fail in cairo's own writes mid-document
+    // (PDF; the others reach the file only at the end).
     {"FullDiskAtClose", ENOSPC, 1, fullDisk, false},
     {"FullDiskMidDocument", ENOSPC, 8000, fullDisk, false},
     {"TargetIsAFolder", EISDIR, 1, targetIsFolder, false},
 };
 
-enum class Ending { End, Destructor };
+// How the recording ends: by end(), by the destructor of a canvas still
+// recording, or by end() after newPage() went on to a next page (the same
+// page, with one line saying so, in a one-page format) with two groups
+// open, which it closes first.
+enum class Ending { End, Destructor, NewPageThenEnd };
 
 // Re-runs the current test as user nobody, from copies that user can read;
 // returns a reason to skip, or "" once the child has run it (its failures
@@ -181,11 +193,15 @@ std::string runAsNobody() {
     return "";
 }
 
-class ExportFault : public testing::TestWithParam<std::tuple<Fault, Ending>> {};
+using FaultCase = std::tuple<duoFormat, Fault, Ending>;
+
+class ExportFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(ExportFault, IsReportedAndLosesNothing) {
-    const Fault& fault = std::get<0>(GetParam());
-    const Ending ending = std::get<1>(GetParam());
+    const duoFormat format = std::get<0>(GetParam());
+    const Fault& fault = std::get<1>(GetParam());
+    const Ending ending = std::get<2>(GetParam());
+    const std::string name = recordName(format);
     if (fault.asNonRoot && geteuid() == 0) {
         const std::string skip = runAsNobody();
         if (!skip.empty())
@@ -196,7 +212,7 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
     ScratchDir scratch;
     Tmpfs disk; // after scratch: unmounted before the folder goes
     const std::string work = dataLayout(scratch.path(), false);
-    const std::string skip = fault.arrange(scratch.path(), disk);
+    const std::string skip = fault.arrange(scratch.path(), format, disk);
     if (!skip.empty())
         GTEST_SKIP() << skip;
     const std::string data = scratch / "data";
@@ -208,9 +224,15 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
     beginFrame();
     const Captured said = capture([&] {
         duoCanvas canvas;
-        canvas.begin("type.pdf", 320, 240, 0);
+        canvas.begin(name, 320, 240, 0);
         canvas.setColor(255, 0, 0, 255);
+        if (ending == Ending::NewPageThenEnd) {
+            canvas.pushClippingGroup();
+            canvas.pushClippingGroup();
+        }
         canvas.rect(20, 20, 60, 60);
+        if (ending == Ending::NewPageThenEnd)
+            canvas.newPage();
         canvas.noFill();
         // Scattered points keep the compressed page about as large as the
         // drawing, well past the writer's buffer.
@@ -220,14 +242,19 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
             canvas.line(100 + (seed >> 8) % 20000 / 100.0f, 100 + (seed >> 12) % 13000 / 100.0f,
                         100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
         }
-        if (ending == Ending::End)
+        if (ending != Ending::Destructor)
             canvas.end();
     });
 
+    const std::string resolvedName = "../../../data/" + name;
+    const std::string failed = "duoCanvas: could not save " + resolvedName + ": " +
+                               std::strerror(fault.reasonErrno) + "\n";
+    std::string onePage;
+    if (ending == Ending::NewPageThenEnd && !duoFormatHasPages(format))
+        onePage = "duoCanvas: newPage(): the " + std::string(duoFormatName(format)) + " file " +
+                  resolvedName + " holds one page; drawing goes on on the same page\n";
     EXPECT_EQ(said.out, "") << "a recording that failed must not claim it was saved";
-    EXPECT_EQ(std::count(said.err.begin(), said.err.end(), '\n'), 1) << said.err;
-    EXPECT_NE(said.err.find(resolvedName), std::string::npos) << said.err;
-    EXPECT_NE(said.err.find(std::strerror(fault.reasonErrno)), std::string::npos) << said.err;
+    EXPECT_EQ(said.err, onePage + failed);
     EXPECT_EQ(tree(data), before) << "the earlier file changed or a temporary was left";
     EXPECT_FALSE(fs::exists(scratch / "app/Contents/data"));
 
@@ -242,14 +269,16 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
     EXPECT_EQ(frame.at(50, 50) & 0xffffff, 0xff0000u);
 }
 
-std::string caseName(const testing::TestParamInfo<std::tuple<Fault, Ending>>& info) {
-    return std::string(std::get<0>(info.param).name) +
-           (std::get<1>(info.param) == Ending::End ? "_End" : "_Destructor");
+std::string caseName(const testing::TestParamInfo<FaultCase>& info) {
+    const char* endings[] = {"_End", "_Destructor", "_NewPageThenEnd"};
+    return std::string(duoFormatName(std::get<0>(info.param))) + "_" +
+           std::get<1>(info.param).name + endings[static_cast<int>(std::get<2>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFault,
-                         testing::Combine(testing::ValuesIn(faults),
-                                          testing::Values(Ending::End, Ending::Destructor)),
+                         testing::Combine(testing::ValuesIn(allFormats), testing::ValuesIn(faults),
+                                          testing::Values(Ending::End, Ending::Destructor,
+                                                          Ending::NewPageThenEnd)),
                          caseName);
 
 } // namespace

@@ -1,12 +1,13 @@
-// The file system as users have it: a recording saved through links, over
-// files of other modes and owners, under the longest names, and ended by a
-// signal. Each recording runs in a program of its own (record_page), as
-// this user or as user nobody, and is judged from outside: what it printed
-// and what the folders hold afterwards.
+// The file system as users have it, in every format: a recording saved
+// through links, over files of other modes and owners, under the longest
+// names, and ended by a signal, also after many pages. Each recording runs
+// in a program of its own (record_page), as this user or as user nobody,
+// and is judged from outside: what it printed and what the folders hold
+// afterwards.
 
 #include "canvasChecks.h"
+#include "documentReaders.h"
 #include "otherUser.h"
-#include "pdfContent.h"
 #include "process.h"
 #include "scratch.h"
 
@@ -24,13 +25,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char oldBytes[] = "the PDF the user already had";
+const char oldBytes[] = "the file the user already had";
 
 // Everything below root, without following links: "d" for a folder,
 // "-> where" for a link, the bytes for a file.
@@ -60,14 +62,16 @@ enum class Who {
     NotRoot, // needs a user the file system can refuse: nobody when run as root
 };
 
+// Names in the table have no extension: each case runs once for every
+// format, with the format's own (ext, ".svg" say) added to each.
 struct FsCase {
     const char* name;
     Who who;
-    std::string record;                       // the name given to begin
-    void (*arrange)(const std::string& root); // before the recording
-    const char* savedAt;                      // below root; nullptr: data/record, unless refused
-    int refusedWith;                          // the errno named when refused, else 0
-    void (*check)(const std::string& root);   // afterwards, beyond the tree
+    const char* record; // the name given to begin, less the extension
+    void (*arrange)(const std::string& root, const std::string& ext); // before the recording
+    const char* savedAt; // below root, less the extension; nullptr: data/record, unless refused
+    int refusedWith;     // the errno named when refused, else 0
+    void (*check)(const std::string& root, const std::string& ext); // afterwards, beyond the tree
 };
 
 void mkdirs(const std::string& root, std::initializer_list<const char*> dirs) {
@@ -77,93 +81,119 @@ void mkdirs(const std::string& root, std::initializer_list<const char*> dirs) {
 
 // The data folder and the old file in it given to nobody, so that only
 // the file's own mode and owner can refuse.
-void giveToNobody(const std::string& root, const char* file) {
+void giveToNobody(const std::string& root, const std::string& file) {
     chown((root + "/data").c_str(), nobodyId, nobodyId);
     chown((root + "/data/" + file).c_str(), nobodyId, nobodyId);
 }
 
+// The longest name a file system takes.
+const std::string longest = std::string(255, 'n');
+
 const FsCase fsCases[] = {
-    {"LinkChainToAFileInAnotherFolder", Who::Me, "link.pdf",
-     [](const std::string& root) {
+    {"LinkChainToAFileInAnotherFolder", Who::Me, "link",
+     [](const std::string& root, const std::string& ext) {
          mkdirs(root, {"elsewhere"});
-         writeFile(root + "/elsewhere/real.pdf", oldBytes);
-         symlink("mid.pdf", (root + "/data/link.pdf").c_str());
-         symlink((root + "/elsewhere/real.pdf").c_str(), (root + "/data/mid.pdf").c_str());
+         writeFile(root + "/elsewhere/real" + ext, oldBytes);
+         symlink(("mid" + ext).c_str(), (root + "/data/link" + ext).c_str());
+         symlink((root + "/elsewhere/real" + ext).c_str(), (root + "/data/mid" + ext).c_str());
      },
-     "elsewhere/real.pdf", 0, nullptr},
-    {"DanglingLink", Who::Me, "link.pdf",
-     [](const std::string& root) {
+     "elsewhere/real", 0, nullptr},
+    {"DanglingLink", Who::Me, "link",
+     [](const std::string& root, const std::string& ext) {
          mkdirs(root, {"data/other"});
-         symlink("other/new.pdf", (root + "/data/link.pdf").c_str());
+         symlink(("other/new" + ext).c_str(), (root + "/data/link" + ext).c_str());
      },
-     "data/other/new.pdf", 0, nullptr},
-    {"LinkToAFolder", Who::Me, "link.pdf",
-     [](const std::string& root) {
+     "data/other/new", 0, nullptr},
+    {"LinkToAFolder", Who::Me, "link",
+     [](const std::string& root, const std::string& ext) {
          mkdirs(root, {"data/other"});
          writeFile(root + "/data/other/inside.txt", "still here");
-         symlink("other", (root + "/data/link.pdf").c_str());
+         symlink("other", (root + "/data/link" + ext).c_str());
      },
      nullptr, EISDIR, nullptr},
-    {"PrivateFileStaysPrivate", Who::Me, "type.pdf",
-     [](const std::string& root) {
-         writeFile(root + "/data/type.pdf", oldBytes);
-         chmod((root + "/data/type.pdf").c_str(), 0600);
+    {"PrivateFileStaysPrivate", Who::Me, "type",
+     [](const std::string& root, const std::string& ext) {
+         writeFile(root + "/data/type" + ext, oldBytes);
+         chmod((root + "/data/type" + ext).c_str(), 0600);
      },
-     "data/type.pdf", 0,
-     [](const std::string& root) {
-         EXPECT_EQ(statOf(root + "/data/type.pdf").st_mode & 07777, 0600u);
+     "data/type", 0,
+     [](const std::string& root, const std::string& ext) {
+         EXPECT_EQ(statOf(root + "/data/type" + ext).st_mode & 07777, 0600u);
      }},
-    {"ReadOnlyFileIsRefused", Who::NotRoot, "type.pdf",
-     [](const std::string& root) {
-         writeFile(root + "/data/type.pdf", oldBytes);
-         chmod((root + "/data/type.pdf").c_str(), 0444);
-         giveToNobody(root, "type.pdf");
+    {"ReadOnlyFileIsRefused", Who::NotRoot, "type",
+     [](const std::string& root, const std::string& ext) {
+         writeFile(root + "/data/type" + ext, oldBytes);
+         chmod((root + "/data/type" + ext).c_str(), 0444);
+         giveToNobody(root, "type" + ext);
      },
      nullptr, EACCES, nullptr},
-    {"ReadOnlyFileReplacedByRootKeepsItsMode", Who::Root, "type.pdf",
-     [](const std::string& root) {
-         writeFile(root + "/data/type.pdf", oldBytes);
-         chmod((root + "/data/type.pdf").c_str(), 0444);
+    {"ReadOnlyFileReplacedByRootKeepsItsMode", Who::Root, "type",
+     [](const std::string& root, const std::string& ext) {
+         writeFile(root + "/data/type" + ext, oldBytes);
+         chmod((root + "/data/type" + ext).c_str(), 0444);
      },
-     "data/type.pdf", 0,
-     [](const std::string& root) {
-         EXPECT_EQ(statOf(root + "/data/type.pdf").st_mode & 07777, 0444u);
+     "data/type", 0,
+     [](const std::string& root, const std::string& ext) {
+         EXPECT_EQ(statOf(root + "/data/type" + ext).st_mode & 07777, 0444u);
      }},
-    {"FileOfAnotherUserKeepsOwnerGroupAndMode", Who::Root, "type.pdf",
-     [](const std::string& root) {
-         writeFile(root + "/data/type.pdf", oldBytes);
-         chmod((root + "/data/type.pdf").c_str(), 0640);
-         chown((root + "/data/type.pdf").c_str(), nobodyId, nobodyId);
+    {"FileOfAnotherUserKeepsOwnerGroupAndMode", Who::Root, "type",
+     [](const std::string& root, const std::string& ext) {
+         writeFile(root + "/data/type" + ext, oldBytes);
+         chmod((root + "/data/type" + ext).c_str(), 0640);
+         chown((root + "/data/type" + ext).c_str(), nobodyId, nobodyId);
      },
-     "data/type.pdf", 0,
-     [](const std::string& root) {
-         const struct stat st = statOf(root + "/data/type.pdf");
+     "data/type", 0,
+     [](const std::string& root, const std::string& ext) {
+         const struct stat st = statOf(root + "/data/type" + ext);
          EXPECT_EQ(st.st_uid, nobodyId);
          EXPECT_EQ(st.st_gid, nobodyId);
          EXPECT_EQ(st.st_mode & 07777, 0640u);
      }},
-    {"FileOfAnotherUserIsRefused", Who::NotRoot, "type.pdf",
-     [](const std::string& root) {
+    {"FileOfAnotherUserIsRefused", Who::NotRoot, "type",
+     [](const std::string& root, const std::string& ext) {
          // In a folder nobody may write, a file nobody may not.
-         writeFile(root + "/data/type.pdf", oldBytes);
-         chmod((root + "/data/type.pdf").c_str(), 0644);
+         writeFile(root + "/data/type" + ext, oldBytes);
+         chmod((root + "/data/type" + ext).c_str(), 0644);
          chown((root + "/data").c_str(), nobodyId, nobodyId);
      },
      nullptr, EACCES, nullptr},
-    {"NameOf255Bytes", Who::Me, std::string(251, 'n') + ".pdf", [](const std::string&) {}, nullptr,
-     0, nullptr},
+    // Cut to leave room for the extension: 255 bytes in all.
+    {"NameOf255Bytes", Who::Me, nullptr, [](const std::string&, const std::string&) {}, nullptr, 0,
+     nullptr},
 };
 
-std::string savedPath(const FsCase& c) {
-    if (c.savedAt)
-        return c.savedAt;
-    return c.refusedWith == 0 ? "data/" + c.record : "";
+std::string recordOf(const FsCase& c, const std::string& ext) {
+    return c.record ? c.record + ext : longest.substr(0, 255 - ext.size()) + ext;
 }
 
-class FileSystem : public testing::TestWithParam<FsCase> {};
+std::string savedPath(const FsCase& c, const std::string& ext) {
+    if (c.savedAt)
+        return c.savedAt + ext;
+    return c.refusedWith == 0 ? "data/" + recordOf(c, ext) : "";
+}
+
+// What a saved recording must print and be: record_page draws one page of
+// 320 x 240, or as many as asked.
+void expectSaved(duoFormat format, const std::string& path, const std::string& out,
+                 const std::string& err, int pages = 1) {
+    EXPECT_EQ(out, std::string(duoFormatName(format)) + " Saved...\n") << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(readerFault(path, {format, 320, 240, pages}), "");
+}
+
+std::string dotExtension(duoFormat format) {
+    return std::string(".") + extensionOf(format);
+}
+
+using FsFormatCase = std::tuple<duoFormat, FsCase>;
+
+class FileSystem : public testing::TestWithParam<FsFormatCase> {};
 
 TEST_P(FileSystem, SavesThroughOrRefusesAsWritingInPlaceWould) {
-    const FsCase& c = GetParam();
+    const duoFormat format = std::get<0>(GetParam());
+    const FsCase& c = std::get<1>(GetParam());
+    const std::string ext = dotExtension(format);
+    const std::string record = recordOf(c, ext);
     const bool root = geteuid() == 0;
     if (c.who == Who::Root && !root)
         GTEST_SKIP() << "needs root";
@@ -174,15 +204,15 @@ TEST_P(FileSystem, SavesThroughOrRefusesAsWritingInPlaceWould) {
     ScratchDir scratch;
     chmod(scratch.path().c_str(), 0755);
     const std::string work = dataLayout(scratch.path());
-    c.arrange(scratch.path());
+    c.arrange(scratch.path(), ext);
     const auto before = tree(scratch.path());
 
     std::unique_ptr<ReadableCopies> copies;
-    std::vector<std::string> argv = {RECORD_PAGE, work, c.record};
+    std::vector<std::string> argv = {RECORD_PAGE, work, record};
     if (asNobody) {
         copies = std::make_unique<ReadableCopies>(RECORD_PAGE);
         ASSERT_EQ(copies->failure(), "");
-        argv = copies->asNobody({work, c.record});
+        argv = copies->asNobody({work, record});
     }
     const mode_t umaskWas = umask(022);
     ChildProcess child;
@@ -192,13 +222,9 @@ TEST_P(FileSystem, SavesThroughOrRefusesAsWritingInPlaceWould) {
     EXPECT_EQ(status, 0) << child.err();
 
     auto after = tree(scratch.path());
-    const std::string saved = savedPath(c);
+    const std::string saved = savedPath(c, ext);
     if (!saved.empty()) {
-        EXPECT_EQ(child.out(), "PDF Saved...\n") << child.err();
-        EXPECT_EQ(child.err(), "");
-        const PdfDocument pdf = readPdf(scratch / saved);
-        EXPECT_TRUE(pdf.passesCheck) << saved << ": " << pdf.error;
-        EXPECT_EQ(pdf.pageCount, 1);
+        expectSaved(format, scratch / saved, child.out(), child.err());
         ASSERT_EQ(after.count(saved), 1u) << "nothing at " << saved;
         after.erase(saved);
         auto expected = before;
@@ -206,21 +232,23 @@ TEST_P(FileSystem, SavesThroughOrRefusesAsWritingInPlaceWould) {
         EXPECT_EQ(after, expected) << "more changed than " << saved;
     } else {
         EXPECT_EQ(child.out(), "");
-        const std::string err = child.err();
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find("could not save ../../../data/" + c.record + ": "), std::string::npos)
-            << err;
-        EXPECT_NE(err.find(std::strerror(c.refusedWith)), std::string::npos) << err;
+        EXPECT_EQ(child.err(), "duoCanvas: could not save ../../../data/" + record + ": " +
+                                   std::strerror(c.refusedWith) + "\n");
         EXPECT_EQ(after, before) << "a refused recording changed something";
     }
     if (c.check)
-        c.check(scratch.path());
+        c.check(scratch.path(), ext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileSystem, testing::ValuesIn(fsCases),
-                         [](const testing::TestParamInfo<FsCase>& info) {
-                             return std::string(info.param.name);
-                         });
+std::string formatCaseName(duoFormat format, const char* name) {
+    return std::string(duoFormatName(format)) + "_" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileSystem, testing::Combine(testing::ValuesIn(allFormats), testing::ValuesIn(fsCases)),
+    [](const testing::TestParamInfo<FsFormatCase>& info) {
+        return formatCaseName(std::get<0>(info.param), std::get<1>(info.param).name);
+    });
 
 // Names in dir, opened relative to the working directory.
 std::vector<std::string> namesIn(const std::string& dir) {
@@ -234,7 +262,11 @@ std::vector<std::string> namesIn(const std::string& dir) {
     return names;
 }
 
-TEST(FileSystemPaths, APathOneByteShortOfPathMaxIsSaved) {
+class FileSystemPaths : public testing::TestWithParam<duoFormat> {};
+
+TEST_P(FileSystemPaths, APathOneByteShortOfPathMaxIsSaved) {
+    const duoFormat format = GetParam();
+    const std::string ext = dotExtension(format);
     ScratchDir scratch;
     const std::string work = dataLayout(scratch.path());
     // Folders of 200 bytes below data/, then a name making the path the
@@ -249,22 +281,27 @@ TEST(FileSystemPaths, APathOneByteShortOfPathMaxIsSaved) {
         }
     }
     const std::string name =
-        relative + std::string(PATH_MAX - 1 - prefix.size() - relative.size() - 4, 'n') + ".pdf";
+        relative + std::string(PATH_MAX - 1 - prefix.size() - relative.size() - ext.size(), 'n') +
+        ext;
     ASSERT_EQ(prefix.size() + name.size(), static_cast<size_t>(PATH_MAX - 1));
 
     ChildProcess child;
     ASSERT_TRUE(child.start({RECORD_PAGE, work, name}, "/"));
     EXPECT_EQ(child.waitForExit(30000), 0) << child.err();
-    EXPECT_EQ(child.out(), "PDF Saved...\n") << child.err();
-    EXPECT_EQ(child.err(), "");
     WorkingDir in(work);
-    const PdfDocument pdf = readPdf(prefix + name);
-    EXPECT_TRUE(pdf.passesCheck) << pdf.error;
+    expectSaved(format, prefix + name, child.out(), child.err());
     EXPECT_EQ(namesIn(prefix + relative), std::vector<std::string>{name.substr(relative.size())});
 }
 
+INSTANTIATE_TEST_SUITE_P(Formats, FileSystemPaths, testing::ValuesIn(allFormats),
+                         [](const testing::TestParamInfo<duoFormat>& info) {
+                             return std::string(duoFormatName(info.param));
+                         });
+
 // A recording ended by a signal while its document was being written.
-class EndedBySignal : public testing::TestWithParam<int> {};
+using SignalCase = std::tuple<duoFormat, int>;
+
+class EndedBySignal : public testing::TestWithParam<SignalCase> {};
 
 // The regular files pid has open in dir, as /proc names them.
 std::vector<std::string> openFilesIn(pid_t pid, const std::string& dir) {
@@ -281,35 +318,94 @@ std::vector<std::string> openFilesIn(pid_t pid, const std::string& dir) {
     return found;
 }
 
-TEST_P(EndedBySignal, LeavesNothingAndKeepsTheOldFile) {
-    const int signal = GetParam();
+// Bytes of the regular files pid has open in dir.
+long long openBytesIn(pid_t pid, const std::string& dir) {
+    long long bytes = 0;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const std::string& fd : namesIn(fds)) {
+        std::error_code ec;
+        const std::string target = fs::read_symlink(fds + "/" + fd, ec).string();
+        struct stat st;
+        if (!ec && target.compare(0, dir.size() + 1, dir + "/") == 0 &&
+            stat((fds + "/" + fd).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            bytes += st.st_size;
+    }
+    return bytes;
+}
+
+// Records pages into type.EXT, where an old file is, and ends the
+// recording by signal while it is held open; returns how many bytes of the
+// new document had reached its file by then.
+long long endBySignal(duoFormat format, int signal, int pages) {
+    const std::string name = std::string("type.") + extensionOf(format);
     ScratchDir scratch;
     const std::string work = dataLayout(scratch.path());
-    writeFile(scratch / "data/type.pdf", oldBytes);
+    writeFile(scratch / ("data/" + name), oldBytes);
     const auto before = tree(scratch.path());
 
     ChildProcess child;
-    ASSERT_TRUE(child.start({RECORD_PAGE, work, "type.pdf", "--hold"}, "/"));
-    ASSERT_TRUE(child.waitForLines("recording", 1, 30000)) << child.err();
+    EXPECT_TRUE(child.start({RECORD_PAGE, work, name, std::to_string(pages), "--hold"}, "/"));
+    if (!child.waitForLines("recording", 1, 30000)) {
+        ADD_FAILURE() << child.err();
+        return -1;
+    }
 
     // Mid-recording the document's file is open in the data folder, yet the
     // folder shows only the old file: the new one has no name until it is
-    // complete. (cairo keeps the page until the end, so the file is empty.)
+    // complete.
     const std::string data = fs::canonical(scratch / "data").string();
     EXPECT_EQ(openFilesIn(child.pid(), data).size(), 1u);
-    EXPECT_EQ(namesIn(data), std::vector<std::string>{"type.pdf"});
+    EXPECT_EQ(namesIn(data), std::vector<std::string>{name});
+    const long long written = openBytesIn(child.pid(), data);
 
-    ASSERT_EQ(kill(child.pid(), signal), 0);
+    EXPECT_EQ(kill(child.pid(), signal), 0);
     // Under AddressSanitizer a segmentation fault ends in its report and
     // exit(1) instead.
     EXPECT_NE(child.waitForExit(30000), 0) << "ended by the signal, not by exiting";
     EXPECT_EQ(tree(scratch.path()), before);
+    return written;
+}
+
+TEST_P(EndedBySignal, LeavesNothingAndKeepsTheOldFile) {
+    endBySignal(std::get<0>(GetParam()), std::get<1>(GetParam()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(SIGKILL, SIGINT, SIGTERM, SIGHUP, SIGSEGV),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(sigabbrev_np(info.param));
+                         testing::Combine(testing::ValuesIn(allFormats),
+                                          testing::Values(SIGKILL, SIGINT, SIGTERM, SIGHUP,
+                                                          SIGSEGV)),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                             return formatCaseName(std::get<0>(info.param),
+                                                   sigabbrev_np(std::get<1>(info.param)));
+                         });
+
+// Fifty pages of a PDF or PostScript recording, each begun by newPage.
+class ManyPages : public testing::TestWithParam<duoFormat> {};
+
+TEST_P(ManyPages, KilledMidRecordingLeaveNothingAndKeepTheOldFile) {
+    const duoFormat format = GetParam();
+    const long long written = endBySignal(format, SIGKILL, 50);
+    // A PDF has written the pages before the last to its file by then
+    // (PostScript, to cairo's own temporary file, unlinked from the start).
+    if (format == duoFormat::pdf) {
+        EXPECT_GT(written, 20000);
+    }
+}
+
+TEST_P(ManyPages, AreSavedWholeWhenTheRecordingEnds) {
+    const duoFormat format = GetParam();
+    const std::string name = std::string("type.") + extensionOf(format);
+    ScratchDir scratch;
+    const std::string work = dataLayout(scratch.path());
+    ChildProcess child;
+    ASSERT_TRUE(child.start({RECORD_PAGE, work, name, "50"}, "/"));
+    EXPECT_EQ(child.waitForExit(30000), 0) << child.err();
+    expectSaved(format, scratch / ("data/" + name), child.out(), child.err(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ManyPages, testing::Values(duoFormat::pdf, duoFormat::ps),
+                         [](const testing::TestParamInfo<duoFormat>& info) {
+                             return std::string(duoFormatName(info.param));
                          });
 
 } // namespace

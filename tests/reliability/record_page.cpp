@@ -1,10 +1,11 @@
-// Records one page, as an app would, for tests that must see a recording
-// from outside: run as another user, or ended by a signal.
-//   record_page WORKDIR NAME          records NAME and ends the recording
-//   record_page WORKDIR NAME --hold   records, prints "recording" once the
-//                                     document is being written, and waits
-//                                     to be ended by a signal
-// Standard output and error are the canvas's own.
+// Records one page, or many, as an app would, for tests that must see a
+// recording from outside: run as another user, or ended by a signal.
+//   record_page WORKDIR NAME [PAGES]         records NAME and ends the recording
+//   record_page WORKDIR NAME [PAGES] --hold  records, prints "recording" once the
+//                                            document is being written, and waits
+//                                            to be ended by a signal
+// PAGES (default 1) pages, each begun by newPage() after the first. Standard
+// output and error are the canvas's own.
 
 #include "duoCanvas.h"
 #include "ofMain.h"
@@ -13,14 +14,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
     if (argc < 3 || chdir(argv[1]) != 0) {
-        std::fprintf(stderr, "usage: record_page WORKDIR NAME [--hold]\n");
+        std::fprintf(stderr, "usage: record_page WORKDIR NAME [PAGES] [--hold]\n");
         return 2;
     }
-    const bool hold = argc > 3 && std::strcmp(argv[3], "--hold") == 0;
+    const bool hold = std::strcmp(argv[argc - 1], "--hold") == 0;
+    const int pages = argc > (hold ? 4 : 3) ? std::atoi(argv[3]) : 1;
     // A crash asked for by a test leaves no core file beside the app.
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -29,14 +32,20 @@ int main(int argc, char** argv) {
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
     duoCanvas canvas;
     canvas.begin(argv[2], 320, 240, 0);
-    canvas.setColor(0, 128, 255, 255);
-    canvas.rect(20, 20, 100, 60);
-    canvas.noFill();
-    // Enough lines that the document is being written well before its end.
     unsigned seed = 1;
-    for (int i = 0; i < (hold ? 4000 : 10); ++i) {
-        seed = seed * 1103515245u + 12345u;
-        canvas.line(seed % 320, (seed >> 9) % 240, (seed >> 3) % 320, (seed >> 13) % 240);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            canvas.newPage();
+        canvas.fill();
+        canvas.setColor(0, 128, 255, 255);
+        canvas.rect(20, 20, 100, 60);
+        canvas.noFill();
+        // Enough lines that the document is being written well before its
+        // end.
+        for (int i = 0; i < (hold ? 4000 / pages : 10); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            canvas.line(seed % 320, (seed >> 9) % 240, (seed >> 3) % 320, (seed >> 13) % 240);
+        }
     }
     if (!hold) {
         canvas.end();

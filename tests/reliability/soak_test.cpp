@@ -1,9 +1,10 @@
-// Ten thousand recordings in one process: memory and descriptors stay flat,
-// every recording is saved and nothing is left beside the file.
+// Ten thousand recordings in one process, in each kind of document:
+// memory and descriptors stay flat, every recording is saved and nothing is
+// left beside the file.
 
+#include "documentReaders.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
-#include "pdfContent.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +68,9 @@ std::vector<std::string> entries(const std::string& dir) {
 
 // One small frame, touching the text, shape and group paths the demo and
 // sketches use.
-void record(duoCanvas& canvas, int i) {
+void record(duoCanvas& canvas, const std::string& name, int i) {
     beginFrame();
-    canvas.begin("soak.pdf", 64, 48, 0);
+    canvas.begin(name, 64, 48, 0);
     canvas.setColor(i & 0xff, 128, 255 - (i & 0xff), 255);
     canvas.fill();
     canvas.drawString("Ag", 4, 30, 20);
@@ -91,7 +92,11 @@ void record(duoCanvas& canvas, int i) {
         glFinish();
 }
 
-TEST(Soak, TenThousandRecordingsStayFlat) {
+class Soak : public testing::TestWithParam<duoFormat> {};
+
+TEST_P(Soak, TenThousandRecordingsStayFlat) {
+    const duoFormat format = GetParam();
+    const std::string name = std::string("soak.") + extensionOf(format);
     ScratchDir scratch;
     WorkingDir in(dataLayout(scratch.path()));
     beginFrame();
@@ -99,32 +104,45 @@ TEST(Soak, TenThousandRecordingsStayFlat) {
 
     testing::internal::CaptureStdout();
     for (int i = 0; i < warmUp; ++i)
-        record(canvas, i);
+        record(canvas, name, i);
     const long rssStart = residentKb();
     const int fdStart = openDescriptors();
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < recordings; ++i)
-        record(canvas, i);
+        record(canvas, name, i);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const long rssEnd = residentKb();
     const int fdEnd = openDescriptors();
     const std::string said = testing::internal::GetCapturedStdout();
 
-    std::printf("soak: %d recordings in %.1f s; resident %ld kB -> %ld kB (%+ld kB, bound %ld); "
-                "open descriptors %d -> %d\n",
-                recordings, seconds, rssStart, rssEnd, rssEnd - rssStart, rssBoundKb, fdStart,
-                fdEnd);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), warmUp + recordings);
-    EXPECT_EQ(said.find_first_not_of("PDF Saved...\n"), std::string::npos);
+    std::printf("soak: %d %s recordings in %.1f s; resident %ld kB -> %ld kB (%+ld kB, bound "
+                "%ld); open descriptors %d -> %d\n",
+                recordings, duoFormatName(format), seconds, rssStart, rssEnd, rssEnd - rssStart,
+                rssBoundKb, fdStart, fdEnd);
+    // Every line is the format's own.
+    const std::string saved = std::string(duoFormatName(format)) + " Saved...\n";
+    size_t lines = 0;
+    while (said.compare(lines * saved.size(), saved.size(), saved) == 0)
+        ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(warmUp + recordings));
+    EXPECT_EQ(said.size(), lines * saved.size()) << said.substr(lines * saved.size(), 200);
     if (sanitized)
         std::printf("soak: resident memory not checked under AddressSanitizer\n");
     else
         EXPECT_LE(rssEnd - rssStart, rssBoundKb);
     EXPECT_EQ(fdEnd, fdStart);
-    EXPECT_EQ(entries(scratch / "data"), std::vector<std::string>{"soak.pdf"});
-    const PdfDocument last = readPdf(scratch / "data/soak.pdf");
-    EXPECT_TRUE(last.passesCheck) << last.error;
+    EXPECT_EQ(entries(scratch / "data"), std::vector<std::string>{name});
+    EXPECT_EQ(documentFault(scratch / ("data/" + name), {format, 64, 48}), "");
 }
+
+// Each surface cairo has (EPS is PostScript's, with one flag set), and
+// PNG's encoder.
+INSTANTIATE_TEST_SUITE_P(Formats, Soak,
+                         testing::Values(duoFormat::pdf, duoFormat::svg, duoFormat::ps,
+                                         duoFormat::png),
+                         [](const testing::TestParamInfo<duoFormat>& info) {
+                             return std::string(duoFormatName(info.param));
+                         });
 
 } // namespace

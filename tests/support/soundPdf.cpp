@@ -1,5 +1,7 @@
 #include "soundPdf.h"
 
+#include "soundDocument.h"
+
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -11,19 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class ContentSink : public QPDFObjectHandle::ParserCallbacks {
   public:
@@ -41,7 +35,7 @@ bool isRepeatedSameReference(const std::string& path, const QPDFExc& warning) {
     if (message.compare(0, prefix.size(), prefix) != 0)
         return false;
     const std::string key = message.substr(prefix.size(), message.find(';') - prefix.size());
-    const std::string bytes = readAll(path);
+    const std::string bytes = fileBytes(path);
     const size_t from = static_cast<size_t>(warning.getFilePosition());
     const size_t to = bytes.find(">>", from);
     if (from > bytes.size() || to == std::string::npos)
@@ -67,7 +61,7 @@ bool isRepeatedSameReference(const std::string& path, const QPDFExc& warning) {
 }
 
 // What `qpdf --check` looks at.
-std::string qpdfFault(const std::string& path, int pageCount) {
+std::string qpdfFault(const std::string& path, int expectedPages) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -79,9 +73,9 @@ std::string qpdfFault(const std::string& path, int pageCount) {
                 return path + ": a stream does not decode";
         }
         std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        if (pages.size() != static_cast<size_t>(pageCount))
+        if (pages.size() != static_cast<size_t>(expectedPages))
             return path + ": " + std::to_string(pages.size()) + " pages, not " +
-                   std::to_string(pageCount);
+                   std::to_string(expectedPages);
         for (QPDFObjectHandle& page : pages) {
             ContentSink sink;
             page.parsePageContents(&sink);
@@ -104,36 +98,36 @@ void countPopplerError(const std::string& message, void*) {
         firstPopplerError = message;
 }
 
-std::string popplerFault(const std::string& path, int pageCount) {
+std::string popplerFault(const std::string& path, int expectedPages) {
     popplerErrors = 0;
     poppler::set_debug_error_function(countPopplerError, nullptr);
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-    if (!doc || doc->pages() != pageCount)
+    if (!doc || doc->pages() != expectedPages)
         return path + ": poppler cannot open it";
-    for (int index = 0; index < pageCount; ++index) {
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    for (int index = 0; index < expectedPages; ++index) {
         std::unique_ptr<poppler::page> page(doc->create_page(index));
         if (!page)
-            return path + ": poppler has no page " + std::to_string(index);
+            return path + ": poppler has no page " + std::to_string(index + 1);
         // Every operator of the page runs through the rasteriser whatever
         // part of the page is drawn, so a corner of at most 64 x 64 points
         // is enough, and keeps pages of any size or shape quick.
-        poppler::page_renderer renderer;
-        renderer.set_image_format(poppler::image::format_argb32);
         const poppler::rectf box = page->page_rect();
         const int sliceW = static_cast<int>(std::min(64.0, std::fabs(box.width())));
         const int sliceH = static_cast<int>(std::min(64.0, std::fabs(box.height())));
         const poppler::image image = renderer.render_page(page.get(), 72, 72, 0, 0, sliceW, sliceH);
         if (sliceW >= 1 && sliceH >= 1 && !image.is_valid())
-            return path + ": poppler does not render page " + std::to_string(index);
+            return path + ": poppler does not render page " + std::to_string(index + 1);
+        if (popplerErrors > 0)
+            return path + ": poppler reports: " + firstPopplerError;
     }
-    if (popplerErrors > 0)
-        return path + ": poppler reports: " + firstPopplerError;
     return std::string();
 }
 
 } // namespace
 
-std::string pdfFault(const std::string& path, int pageCount) {
-    const std::string fault = qpdfFault(path, pageCount);
-    return fault.empty() ? popplerFault(path, pageCount) : fault;
+std::string pdfFault(const std::string& path, int pages) {
+    const std::string fault = qpdfFault(path, pages);
+    return fault.empty() ? popplerFault(path, pages) : fault;
 }
