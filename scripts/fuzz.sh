@@ -10,7 +10,7 @@
 #                             corpus, as long and as wide as asked; what it
 #                             finds becomes a corpus seed and a fix.
 #
-# Fails on any crash, sanitizer report, broken PDF, call taking over a
+# Fails on any crash, sanitizer report, broken file, call taking over a
 # second, or input running past the timeout; prints executions and time.
 #   FUZZ_RUNS      gate: executions of the fixed-seed run (default 600)
 #   FUZZ_SEED      gate: its seed (default 1)
@@ -132,4 +132,4 @@ if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFu
   echo "fuzz: the input that failed is in $build/artifacts/; once fixed, add it to fuzz/corpus/" >&2
   exit 1
 fi
-echo "fuzz ($mode): $what in $elapsed s with $workers worker(s), no crash, leak, slow call or broken PDF"
+echo "fuzz ($mode): $what in $elapsed s with $workers worker(s), no crash, leak, slow call or broken file"
