@@ -6,7 +6,8 @@
 #include "agreement.h"
 #include "galleryProgram.h"
 #include "pdfContent.h"
-#include "svgFile.h"
+#include "documentHeader.h"
+#include "documentRender.h"
 
 #include <gtest/gtest.h>
 
@@ -300,10 +301,10 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     const Image screen = sketch.capture();
     {
         SCOPED_TRACE("sketch.svg");
-        const SvgDocument svg = readSvg(svgPath);
-        ASSERT_TRUE(svg.ok) << svg.error;
-        EXPECT_EQ(svg.rootName, "svg");
-        EXPECT_EQ(svg.rootNamespace, "http://www.w3.org/2000/svg");
+        const SvgRoot svg = readSvgRoot(svgPath);
+        ASSERT_TRUE(svg.ok()) << svg.error;
+        EXPECT_EQ(svg.name, "svg");
+        EXPECT_EQ(svg.nameSpace, "http://www.w3.org/2000/svg");
         EXPECT_EQ(svg.version, "1.1");
         // User units, one a window pixel: no unit on the size.
         EXPECT_EQ(svg.width, "1024");
@@ -311,7 +312,10 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
         EXPECT_EQ(svg.viewBox, "0 0 1024 768");
 
         ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
-        const Image rendered = renderSvg(svgPath, sketch.dataDir() + "/sketch-svg.png");
+        const Rendering rendering = renderSvg(svgPath);
+        ASSERT_TRUE(rendering.ok()) << rendering.failure;
+        ASSERT_EQ(rendering.pages.size(), 1u);
+        const Image& rendered = rendering.pages[0];
         ASSERT_EQ(rendered.width, GalleryProgram::width) << "rsvg-convert's rendering";
         ASSERT_EQ(rendered.height, GalleryProgram::height);
         keepImage(screen, "sketch-svg-screen.png");
@@ -342,7 +346,7 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     EXPECT_EQ(sketch.app.out(),
               std::string(svgSaved) + "\n" + pdfSaved + "\n" + svgSaved + "\n" + pdfSaved + "\n");
     EXPECT_EQ(sketch.app.err(), "");
-    EXPECT_TRUE(readSvg(svgPath).ok);
+    EXPECT_TRUE(readSvgRoot(svgPath).ok());
     EXPECT_EQ(readPdf(sketch.dataDir() + "/sketch.pdf").pageCount, 1);
 
     const PdfDocument doc = readPdf(sketch.pdfPath());
