@@ -660,8 +660,9 @@ TEST_F(KitScreen, ConcaveShapeLeavesItsNotchEmpty) {
     EXPECT_TRUE(isInk(img.at(120, 180))) << "bottom";
 }
 
-TEST_F(KitScreen, SelfCrossingStarFillsByTheOddRule) {
-    // Every second corner of a pentagon: the middle is covered twice.
+TEST_F(KitScreen, SelfCrossingStarFillsWholeByTheNonZeroRule) {
+    // Every second corner of a pentagon: the middle is wound twice, and
+    // filled as cairo fills it.
     ofBeginShape();
     for (int k = 0; k < 5; ++k) {
         const double a = (-90 + 144 * k) * PI / 180;
@@ -669,12 +670,46 @@ TEST_F(KitScreen, SelfCrossingStarFillsByTheOddRule) {
     }
     ofEndShape(true);
     const Image img = captureFrame();
-    EXPECT_TRUE(isBackground(img.at(160, 120))) << "centre";
+    EXPECT_TRUE(isInk(img.at(160, 120))) << "centre";
     for (int k = 0; k < 5; ++k) {
         const double a = (-90 + 72 * k) * PI / 180;
         EXPECT_TRUE(isInk(img.at(int(160 + 70 * std::cos(a)), int(120 + 70 * std::sin(a)))))
             << "point " << k;
     }
+}
+
+TEST_F(KitScreen, ContoursFillTogetherAndOneWoundAgainstTheOtherIsAHole) {
+    // An outer square clockwise; inside it one square wound the other way
+    // (a hole) and one wound the same way (covered twice, still filled).
+    const float outer[][2] = {{20, 20}, {300, 20}, {300, 220}, {20, 220}};
+    const float against[][2] = {{60, 60}, {60, 180}, {140, 180}, {140, 60}};
+    const float along[][2] = {{180, 60}, {260, 60}, {260, 180}, {180, 180}};
+    ofBeginShape();
+    vertices(outer, 4);
+    ofNextContour(true);
+    vertices(against, 4);
+    ofNextContour(true);
+    vertices(along, 4);
+    ofEndShape(true);
+    const Image img = captureFrame();
+    EXPECT_TRUE(isInk(img.at(40, 120))) << "outer ring";
+    EXPECT_TRUE(isBackground(img.at(100, 120))) << "the hole";
+    EXPECT_TRUE(isInk(img.at(220, 120))) << "wound twice";
+
+    // Outlined, each contour is drawn apart: nothing joins the outer
+    // square's last corner to the hole's first.
+    beginFrame();
+    ofNoFill();
+    ofBeginShape();
+    vertices(outer, 4);
+    ofNextContour(true);
+    vertices(against, 4);
+    ofEndShape(true);
+    ofFill();
+    const Image outline = captureFrame();
+    EXPECT_TRUE(inkNear(outline, 20, 120)) << "outer square's closing edge";
+    EXPECT_TRUE(inkNear(outline, 60, 120)) << "hole's closing edge";
+    EXPECT_TRUE(clearAround(outline, 40, 140)) << "no edge from one contour to the next";
 }
 
 TEST_F(KitScreen, CurveVerticesPassThroughTheMiddlePoints) {

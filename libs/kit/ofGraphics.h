@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ofTypes.h"
+
 #include <string>
 
 // Background: every frame is cleared to it while the background is auto.
@@ -36,6 +38,19 @@ int ofGetRectMode();
 void ofPushStyle();
 void ofPopStyle();
 
+// The style the kit is drawing with, as ofPushStyle would save it; colour
+// components on the 0-255 scale. ofSetStyle applies one (GL at once).
+struct ofStyle {
+    ofColor color;
+    bool bFill = true;
+    float lineWidth = 1.0f;
+    int rectMode = 0; // OF_RECTMODE_CORNER
+    bool bBlending = false;
+    int circleResolution = 72;
+};
+ofStyle ofGetStyle();
+void ofSetStyle(const ofStyle& style);
+
 // The GL modelview matrix (the current one, as the loop leaves it): the
 // transform every drawing call goes through. Angles are in degrees; the
 // one-angle rotation turns about z, clockwise on screen since y points
@@ -62,11 +77,16 @@ void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x
 // A cubic Bezier from the first point to the last.
 void ofBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
-// Multi-call shapes; filled ones use the odd winding rule.
+// Multi-call shapes. Filled ones use the non-zero winding rule, as cairo
+// and fonts do, so a self-crossing outline (a star drawn in one go) is
+// filled whole and a contour wound against the one around it is a hole.
 void ofBeginShape();
 void ofVertex(float x, float y);
 void ofCurveVertex(float x, float y);
 void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
+// Ends the current contour (closed when bClose) and starts the next one of
+// the same shape; a fill covers all of them together.
+void ofNextContour(bool bClose = false);
 void ofEndShape(bool bClose = false);
 
 // 8 x 13 bitmap text with the left end of its baseline at (x, y).

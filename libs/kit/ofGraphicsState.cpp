@@ -111,27 +111,59 @@ void ofPushStyle() {
     ++graphics.styleDepth;
 }
 
-void ofPopStyle() {
-    kit::GraphicsState& graphics = kit::state().graphics;
-    if (graphics.styleDepth == 0)
-        return;
-    if (--graphics.styleDepth >= kit::maxStyleDepth)
-        return;
-    const kit::Style& saved = graphics.savedStyles[graphics.styleDepth];
-    // Through the setters, so GL holds the restored colour, width and
-    // blending at once, and the circle table matches its resolution.
+namespace {
+
+// Through the setters, so GL holds the colour, width and blending at once,
+// and the circle table matches its resolution.
+void applyStyle(const kit::Style& saved) {
+    kit::Style& style = currentStyle();
     const float* c = saved.color;
-    graphics.style.color[0] = c[0];
-    graphics.style.color[1] = c[1];
-    graphics.style.color[2] = c[2];
-    graphics.style.color[3] = c[3];
+    for (int i = 0; i < 4; ++i)
+        style.color[i] = c[i];
     glColor4fv(c);
-    graphics.style.bFill = saved.bFill;
-    graphics.style.rectMode = saved.rectMode;
+    style.bFill = saved.bFill;
+    style.rectMode = saved.rectMode;
     ofSetLineWidth(saved.lineWidth);
     if (saved.bBlending)
         ofEnableAlphaBlending();
     else
         ofDisableAlphaBlending();
     ofSetCircleResolution(saved.circleResolution);
+}
+
+} // namespace
+
+void ofPopStyle() {
+    kit::GraphicsState& graphics = kit::state().graphics;
+    if (graphics.styleDepth == 0)
+        return;
+    if (--graphics.styleDepth >= kit::maxStyleDepth)
+        return;
+    applyStyle(graphics.savedStyles[graphics.styleDepth]);
+}
+
+ofStyle ofGetStyle() {
+    const kit::Style& style = currentStyle();
+    ofStyle out;
+    out.color = ofColor(style.color[0] * 255.0f, style.color[1] * 255.0f, style.color[2] * 255.0f,
+                        style.color[3] * 255.0f);
+    out.bFill = style.bFill;
+    out.lineWidth = style.lineWidth;
+    out.rectMode = style.rectMode;
+    out.bBlending = style.bBlending;
+    out.circleResolution = style.circleResolution;
+    return out;
+}
+
+void ofSetStyle(const ofStyle& style) {
+    kit::Style applied;
+    const float components[4] = {style.color.r, style.color.g, style.color.b, style.color.a};
+    for (int i = 0; i < 4; ++i)
+        applied.color[i] = !(components[i] > 0.0f) ? 0.0f : std::min(components[i] / 255.0f, 1.0f);
+    applied.bFill = style.bFill;
+    applied.lineWidth = style.lineWidth;
+    applied.rectMode = style.rectMode;
+    applied.bBlending = style.bBlending;
+    applied.circleResolution = style.circleResolution;
+    applyStyle(applied);
 }

@@ -28,6 +28,8 @@ GLUtesselator* tess = nullptr;
 // tessellator sees any of it, so the addresses handed to GLU hold.
 std::vector<GLdouble> tessInput = reserved<GLdouble>(3 * 1024);
 std::vector<float> triangles = reserved<float>(6 * 1024);
+// Where each contour's vertices end in tessInput.
+std::vector<size_t> tessContourEnds = reserved<size_t>(16);
 
 // Vertices made where edges cross. GLU keeps pointers to them until the
 // polygon ends, so they live in fixed chunks that never move; the chunks
@@ -72,7 +74,7 @@ GLUtesselator* tesselator() {
         gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(tessVertex));
         gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(tessCombine));
         gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<_GLUfuncptr>(tessEdgeFlag));
-        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
         // Everything lies in z = 0; naming the normal spares GLU from
         // guessing it, which fails on degenerate outlines.
         gluTessNormal(tess, 0.0, 0.0, 1.0);
@@ -85,16 +87,26 @@ GLUtesselator* tesselator() {
 namespace kit {
 
 void fillPolygon(const float* xy, int count) {
+    fillContours(xy, &count, 1);
+}
+
+void fillContours(const float* xy, const int* ends, int contours) {
     // GLU's sweep can loop or crash on NaN, and clamps infinities with an
     // error, so such vertices are left out of the fill.
     tessInput.clear();
-    for (int i = 0; i < count; ++i) {
-        float x = xy[2 * i], y = xy[2 * i + 1];
-        if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
-        tessInput.push_back(x);
-        tessInput.push_back(y);
-        tessInput.push_back(0.0);
+    tessContourEnds.clear();
+    int from = 0;
+    for (int c = 0; c < contours; ++c) {
+        for (int i = from; i < ends[c]; ++i) {
+            float x = xy[2 * i], y = xy[2 * i + 1];
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            tessInput.push_back(x);
+            tessInput.push_back(y);
+            tessInput.push_back(0.0);
+        }
+        from = ends[c];
+        tessContourEnds.push_back(tessInput.size() / 3);
     }
     size_t inputCount = tessInput.size() / 3;
     if (inputCount < 3)
@@ -106,10 +118,16 @@ void fillPolygon(const float* xy, int count) {
     triangles.clear();
     combineUsed = 0;
     gluTessBeginPolygon(t, nullptr);
-    gluTessBeginContour(t);
-    for (size_t i = 0; i < inputCount; ++i)
-        gluTessVertex(t, &tessInput[3 * i], &tessInput[3 * i]);
-    gluTessEndContour(t);
+    size_t start = 0;
+    for (size_t end : tessContourEnds) {
+        if (end - start >= 2) {
+            gluTessBeginContour(t);
+            for (size_t i = start; i < end; ++i)
+                gluTessVertex(t, &tessInput[3 * i], &tessInput[3 * i]);
+            gluTessEndContour(t);
+        }
+        start = end;
+    }
     gluTessEndPolygon(t);
 
     // Whole triangles only, in case GLU gave up part way.
@@ -120,9 +138,20 @@ void fillPolygon(const float* xy, int count) {
 
 } // namespace kit
 
+namespace {
+
+// Index of the first point of the contour being built.
+size_t contourStart(const kit::ShapeState& shape) {
+    return shape.contourEnds.empty() ? 0 : 2 * size_t(shape.contourEnds.back());
+}
+
+} // namespace
+
 void ofBeginShape() {
     kit::ShapeState& shape = kit::state().shape;
     shape.points.clear();
+    shape.contourEnds.clear();
+    shape.contourClosed.clear();
     shape.curveCount = 0;
 }
 
@@ -161,7 +190,7 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
     std::vector<float>& shapePoints = shape.points;
     shape.curveCount = 0;
     size_t end = shapePoints.size();
-    if (end == 0) {
+    if (end == contourStart(shape)) {
         shapePoints.push_back(x3);
         shapePoints.push_back(y3);
         return;
@@ -172,16 +201,36 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
     kit::bezierPoints(control, steps, 1, &shapePoints[end]);
 }
 
-void ofEndShape(bool bClose) {
+void ofNextContour(bool bClose) {
     kit::ShapeState& shape = kit::state().shape;
-    std::vector<float>& shapePoints = shape.points;
-    int count = int(shapePoints.size() / 2);
+    shape.curveCount = 0;
+    // An empty contour adds nothing.
+    if (shape.points.size() == contourStart(shape))
+        return;
+    shape.contourEnds.push_back(int(shape.points.size() / 2));
+    shape.contourClosed.push_back(bClose);
+}
+
+void ofEndShape(bool bClose) {
+    ofNextContour(bClose);
+    kit::ShapeState& shape = kit::state().shape;
+    const std::vector<float>& shapePoints = shape.points;
+    const int contours = int(shape.contourEnds.size());
     if (kit::state().graphics.style.bFill) {
-        if (count >= 3)
-            kit::fillPolygon(shapePoints.data(), count);
-    } else if (count >= 2) {
-        kit::drawVertices(bClose ? GL_LINE_LOOP : GL_LINE_STRIP, shapePoints.data(), count);
+        if (contours > 0)
+            kit::fillContours(shapePoints.data(), shape.contourEnds.data(), contours);
+    } else {
+        int from = 0;
+        for (int c = 0; c < contours; ++c) {
+            const int count = shape.contourEnds[c] - from;
+            if (count >= 2)
+                kit::drawVertices(shape.contourClosed[c] ? GL_LINE_LOOP : GL_LINE_STRIP,
+                                  &shapePoints[2 * size_t(from)], count);
+            from = shape.contourEnds[c];
+        }
     }
-    shapePoints.clear();
+    shape.points.clear();
+    shape.contourEnds.clear();
+    shape.contourClosed.clear();
     shape.curveCount = 0;
 }

@@ -18,7 +18,11 @@ inline void drawVertices(GLenum mode, const float* xy, int count) {
 }
 
 // Fills the polygon through xy (count x, y pairs, closed implicitly) by the
-// odd winding rule, so concave and self-crossing outlines come out right.
+// non-zero winding rule, so concave and self-crossing outlines come out as
+// cairo fills them.
 void fillPolygon(const float* xy, int count);
+// The same for several contours filled together: contour i holds the points
+// from ends[i - 1] (0 for the first) up to ends[i].
+void fillContours(const float* xy, const int* ends, int contours);
 
 } // namespace kit

@@ -83,6 +83,10 @@ struct ShapeState {
     // x, y pairs collected so far. Cleared rather than freed, so once a
     // sketch has drawn its largest shape, building one stops allocating.
     std::vector<float> points;
+    // Where each contour ended by ofNextContour stops (a count of points)
+    // and whether it is closed; the last contour runs to the end of points.
+    std::vector<int> contourEnds;
+    std::vector<char> contourClosed;
     // A Catmull-Rom segment needs only the last four curve vertices;
     // curveCount counts the whole run so the first segment knows to place
     // its start point.
