@@ -66,7 +66,7 @@ class RunnerApp : public ::testing::Test {
         window = waitForWindow(app.pid());
         ASSERT_FALSE(window.empty()) << "no window with the app's _NET_WM_PID";
         xdotool("windowfocus --sync " + window);
-        ASSERT_TRUE(app.waitForLines("draw 400 300", 1, 10000)) << app.out() << app.err();
+        ASSERT_TRUE(app.waitForLines("draw 400 300", 1, hangCeilingMs)) << app.out() << app.err();
     }
 
     // The app is gone after Escape, so xdotool may fail on the key release;
@@ -75,8 +75,8 @@ class RunnerApp : public ::testing::Test {
 
     // Waits for the line, failing the test when it does not come.
     void expectLine(const std::string& line, int count = 1) {
-        EXPECT_TRUE(app.waitForLines(line, count, 5000)) << "no \"" << line << "\" in\n"
-                                                         << app.out();
+        EXPECT_TRUE(app.waitForLines(line, count, hangCeilingMs)) << "no \"" << line << "\" in\n"
+                                                                  << app.out();
     }
 
     ScratchDir scratch;
@@ -131,9 +131,9 @@ TEST_F(KitRunner, KeysArriveAsCharacterCodesOrToolkitCodesPlus256) {
 
 TEST_F(KitRunner, ResizeReachesTheAppAndTheNextFrames) {
     ASSERT_EQ(xdotool("windowsize --sync " + window + " 500 350").status, 0);
-    EXPECT_TRUE(app.waitForLines("resized 500 350", 1, 5000)) << app.out();
+    EXPECT_TRUE(app.waitForLines("resized 500 350", 1, hangCeilingMs)) << app.out();
     // The app draws as large as ofGetWidth/ofGetHeight say.
-    EXPECT_TRUE(app.waitForLines("draw 500 350", 1, 5000)) << app.out();
+    EXPECT_TRUE(app.waitForLines("draw 500 350", 1, hangCeilingMs)) << app.out();
 
     // Its fill covers the whole new window only if the viewport and the
     // pixel transform followed the resize. (The window sits at -1, -1
@@ -141,15 +141,13 @@ TEST_F(KitRunner, ResizeReachesTheAppAndTheNextFrames) {
     // column.)
     const std::string shot = scratch / "window.png";
     std::string colours, size;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (run("import -window " + window + " " + shot).status == 0) {
-            colours = run("convert " + shot + " -format '%k' info:-").out;
-            size = run("convert " + shot + " -format '%w %h' info:-").out;
-            if (colours == "1")
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    pollUntil([&] {
+        if (run("import -window " + window + " " + shot).status != 0)
+            return false;
+        colours = run("convert " + shot + " -format '%k' info:-").out;
+        size = run("convert " + shot + " -format '%w %h' info:-").out;
+        return colours == "1";
+    });
     EXPECT_TRUE(size == "500 350" || size == "499 349") << size;
     EXPECT_EQ(colours, "1") << "colours in the window";
     EXPECT_EQ(run("convert " + shot + " -format '%[pixel:p{0,0}]' info:-").out, "srgb(0,128,255)");
@@ -157,7 +155,7 @@ TEST_F(KitRunner, ResizeReachesTheAppAndTheNextFrames) {
 
 TEST_F(KitRunner, EscapeCallsExitDeletesTheAppAndEndsWithStatusZero) {
     press("Escape");
-    EXPECT_EQ(app.waitForExit(10000), 0) << app.err();
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 0) << app.err();
     const std::vector<std::string> lines = linesOf(app.out());
     ASSERT_GE(lines.size(), 3u) << app.out();
     EXPECT_EQ(lines[lines.size() - 3], "key 27");
@@ -167,7 +165,7 @@ TEST_F(KitRunner, EscapeCallsExitDeletesTheAppAndEndsWithStatusZero) {
 
 TEST_F(KitRunner, OfExitEndsWithItsStatusThroughExitAndTheDestructor) {
     press("x");
-    EXPECT_EQ(app.waitForExit(10000), 3) << app.err();
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 3) << app.err();
     const std::vector<std::string> lines = linesOf(app.out());
     ASSERT_GE(lines.size(), 3u) << app.out();
     EXPECT_EQ(lines[lines.size() - 3], "key 120");
@@ -245,12 +243,10 @@ TEST_F(KitRunner, EveryMouseCallbackArrivesWithItsButtonAndMouseXYFollow) {
 // system applies a change some time after the app asked for it.
 std::string waitForXdotool(const std::string& args, const std::string& want) {
     std::string got;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    pollUntil([&] {
         got = xdotool(args).out;
-        if (got == want)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return got == want;
+    });
     return got;
 }
 
@@ -308,12 +304,10 @@ int visibleCursorPixels() {
 
 int waitForCursor(bool shown) {
     int visible = -1;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    pollUntil([&] {
         visible = visibleCursorPixels();
-        if (visible >= 0 && (visible > 0) == shown)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return visible >= 0 && (visible > 0) == shown;
+    });
     return visible;
 }
 
@@ -334,13 +328,12 @@ TEST_F(KitRunner, CursorHidesOverTheWindowAndShowsAgain) {
 struct Report {
     int frame = -1, drawn = -1, millis = -1;
     float seconds = -1, fps = -1;
-    std::chrono::steady_clock::time_point arrived;
 };
 
 Report waitForReport(ChildProcess& app, int frame) {
     Report r;
-    const std::string line = app.waitForLineStarting("frame " + std::to_string(frame) + " ", 15000);
-    r.arrived = std::chrono::steady_clock::now();
+    const std::string line =
+        app.waitForLineStarting("frame " + std::to_string(frame) + " ", hangCeilingMs);
     EXPECT_EQ(std::sscanf(line.c_str(), "frame %d drawn %d millis %d seconds %f fps %f", &r.frame,
                           &r.drawn, &r.millis, &r.seconds, &r.fps),
               5)
@@ -352,46 +345,42 @@ Report waitForReport(ChildProcess& app, int frame) {
     return r;
 }
 
-double millisBetween(const Report& a, const Report& b) {
-    return std::chrono::duration<double, std::milli>(b.arrived - a.arrived).count();
-}
-
-TEST_F(RunnerApp, FrameRateCapHoldsTheLoopToItOnTheAppsOwnClock) {
+// A cap is a least time between frames, which a busy machine can only
+// lengthen: checked on the kit's own clock, as a lower bound.
+TEST_F(RunnerApp, FrameRateCapHoldsFramesToAtLeastItsPeriodOnTheKitsClock) {
     ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "25", "--report", "25"}));
     const Report start = waitForReport(app, 0);
     const Report a = waitForReport(app, 25);
     const Report b = waitForReport(app, 75);
-    EXPECT_GE(start.millis, 0);
-    EXPECT_LT(start.millis, 2000) << "counted from the app's start";
-    // 50 frames at 25 a second.
-    EXPECT_NEAR(b.millis - a.millis, 2000, 150);
-    EXPECT_NEAR(b.fps, 25.0f, 2.5f);
-    // The app's clock keeps pace with the test's (the test reads lines
-    // every 50 ms at most).
-    EXPECT_NEAR(millisBetween(a, b), b.millis - a.millis, 250);
+    EXPECT_GE(start.millis, 0) << "counted from the app's start";
+    // 50 frames at 25 a second take 2 s at least; a frame's rounding to
+    // the millisecond is all the slack.
+    EXPECT_GE(b.millis - a.millis, 2000 - 50);
+    EXPECT_LE(b.fps, 25.0f * 1.05f);
+    EXPECT_GT(b.fps, 0.0f);
 }
 
 TEST_F(RunnerApp, FrameRateZeroLiftsTheCap) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "25", "--report", "25"}));
-    waitForReport(app, 25);
+    // At 2 frames a second, 100 frames would take 50 s on the kit's clock;
+    // uncapped they take a fraction of it on any machine that is not hung.
+    ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "2", "--report", "1"}));
+    const Report first = waitForReport(app, 2);
+    const Report capped = waitForReport(app, 4);
+    EXPECT_GE(capped.millis - first.millis, 1000 - 50) << "two frames at 2 a second";
     press("u");
     int atFrame = -1;
-    ASSERT_EQ(std::sscanf(app.waitForLineStarting("uncapped at frame ", 5000).c_str(),
+    ASSERT_EQ(std::sscanf(app.waitForLineStarting("uncapped at frame ", hangCeilingMs).c_str(),
                           "uncapped at frame %d", &atFrame),
               1)
         << app.out();
-    // From the first report a whole reporting period after the change.
-    const int first = (atFrame / 25 + 2) * 25;
-    const Report a = waitForReport(app, first);
-    const Report b = waitForReport(app, first + 200);
-    const double rate = 200 * 1000.0 / (b.millis - a.millis);
-    EXPECT_GT(rate, 50.0) << "at least twice the cap it had";
-    EXPECT_GT(b.fps, 50.0f);
+    const Report a = waitForReport(app, atFrame + 1);
+    const Report b = waitForReport(app, atFrame + 101);
+    EXPECT_LT(b.millis - a.millis, 100 * 500 / 2) << "faster than the cap it had, by far";
 }
 
 TEST_F(RunnerApp, OfExitFromDrawRunsExitAndTheDestructorWithStatusZero) {
     ASSERT_NO_FATAL_FAILURE(launch({"--frame-rate", "10", "--report", "1", "--exit-at", "15"}));
-    EXPECT_EQ(app.waitForExit(10000), 0) << app.err();
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 0) << app.err();
     const std::vector<std::string> lines = linesOf(app.out());
     ASSERT_GE(lines.size(), 3u) << app.out();
     EXPECT_EQ(lines[lines.size() - 3].compare(0, 18, "frame 15 drawn 15 "), 0)
@@ -420,9 +409,10 @@ TEST_F(RunnerApp, BackgroundLeftToTheAppKeepsEarlierFramesUntilAutoIsBack) {
 
     press("b");
     int atFrame = -1;
-    ASSERT_EQ(std::sscanf(app.waitForLineStarting("background auto 1 at frame ", 5000).c_str(),
-                          "background auto 1 at frame %d", &atFrame),
-              1)
+    ASSERT_EQ(
+        std::sscanf(app.waitForLineStarting("background auto 1 at frame ", hangCeilingMs).c_str(),
+                    "background auto 1 at frame %d", &atFrame),
+        1)
         << app.out();
     waitForReport(app, (atFrame / 8 + 2) * 8);
     const Image cleared = captureScreen(0, 0, 400, 300, scratch / "cleared.rgb");

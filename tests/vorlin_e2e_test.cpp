@@ -56,7 +56,7 @@ TEST_F(Vorlin, SpaceWritesOnePageAndEscapeEndsWithStatusZero) {
     EXPECT_FALSE(fileExists(pdfPath)) << "no file before any space press";
 
     press("space");
-    ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000)) << app.out() << app.err();
+    ASSERT_TRUE(app.waitForLines(savedLine, 1, hangCeilingMs)) << app.out() << app.err();
     // Complete the moment the line is printed, not only at exit.
     PdfDocument doc = readPdf(pdfPath);
     ASSERT_TRUE(doc.ok) << doc.error;
@@ -76,24 +76,24 @@ TEST_F(Vorlin, SpaceWritesOnePageAndEscapeEndsWithStatusZero) {
     // A second press replaces the file, here one spoiled on purpose.
     ASSERT_TRUE(writeFile(pdfPath, "not a pdf"));
     press("space");
-    ASSERT_TRUE(app.waitForLines(savedLine, 2, 10000)) << app.out();
+    ASSERT_TRUE(app.waitForLines(savedLine, 2, hangCeilingMs)) << app.out();
     EXPECT_TRUE(readPdf(pdfPath).ok);
 
     press("a");
     press("Left");
     press("Escape");
-    EXPECT_EQ(app.waitForExit(10000), 0) << app.err();
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 0) << app.err();
     // Keys other than space wrote nothing more.
     EXPECT_EQ(app.out(), std::string(savedLine) + "\n" + savedLine + "\n");
 }
 
 TEST_F(Vorlin, SeveralPressesBeforeAFrameGiveOnePdf) {
     xdotool("key --window " + window + " --delay 0 space space space");
-    ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000));
+    ASSERT_TRUE(app.waitForLines(savedLine, 1, hangCeilingMs));
     // Escape comes after the three spaces in the window's queue, so every
     // recording they asked for is done or abandoned before the exit.
     press("Escape");
-    ASSERT_EQ(app.waitForExit(10000), 0);
+    ASSERT_EQ(app.waitForExit(hangCeilingMs), 0);
     // The presses may straddle a frame; never more recordings than presses,
     // and every one complete.
     const std::string out = app.out();
@@ -108,7 +108,7 @@ TEST_F(Vorlin, PageFollowsAResizedWindow) {
     // frame the key records already has the new size.
     xdotool("windowsize --sync " + window + " 1024 767");
     press("space");
-    ASSERT_TRUE(app.waitForLines(savedLine, 1, 10000)) << app.err();
+    ASSERT_TRUE(app.waitForLines(savedLine, 1, hangCeilingMs)) << app.err();
     PdfDocument doc = readPdf(pdfPath);
     ASSERT_TRUE(doc.ok) << doc.error;
     EXPECT_DOUBLE_EQ(doc.pageWidth, 1024);
@@ -124,7 +124,7 @@ TEST_F(Vorlin, PageFollowsAResizedWindow) {
     EXPECT_GT(baseline, 383 - 0.5);
 
     press("Escape");
-    EXPECT_EQ(app.waitForExit(10000), 0);
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 0);
 }
 
 TEST(VorlinWithoutDataFolder, SaysNoPdfWasWrittenAndKeepsRunning) {
@@ -136,14 +136,14 @@ TEST(VorlinWithoutDataFolder, SaysNoPdfWasWrittenAndKeepsRunning) {
     ASSERT_FALSE(window.empty());
     xdotool("windowfocus --sync " + window);
     xdotool("key --window " + window + " space");
-    const std::string said =
-        app.waitForLineStarting("duoCanvas: could not save", 10000, ChildProcess::Stream::Err);
+    const std::string said = app.waitForLineStarting("duoCanvas: could not save", hangCeilingMs,
+                                                     ChildProcess::Stream::Err);
     EXPECT_NE(said.find("type.pdf"), std::string::npos) << app.err();
     // The program draws on after the failure: it is still there to take a
     // key and end as asked.
     EXPECT_EQ(app.waitForExit(0), -1) << "still running";
     xdotool("key --window " + window + " Escape");
-    EXPECT_EQ(app.waitForExit(10000), 0);
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 0);
     EXPECT_EQ(app.out().find(savedLine), std::string::npos);
 }
 

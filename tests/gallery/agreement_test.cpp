@@ -17,12 +17,13 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsCellByCell) {
     GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     gallery.press("space");
-    ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 1, 10000)) << gallery.app.err();
+    ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 1, hangCeilingMs))
+        << gallery.app.err();
     // Every frame draws the same picture, so the window now shows what the
     // recorded frame showed.
     const Image screen = gallery.capture();
     gallery.press("Escape");
-    EXPECT_EQ(gallery.app.waitForExit(10000), 0) << gallery.app.err();
+    EXPECT_EQ(gallery.app.waitForExit(hangCeilingMs), 0) << gallery.app.err();
 
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
     const Image pdf = renderPdfPage(gallery.pdfPath());

@@ -16,7 +16,7 @@ TEST(Gallery, SpaceWritesGalleryPdfInTheDataFolderAndEscapeEndsWithStatusZero) {
     EXPECT_FALSE(fileExists(gallery.pdfPath())) << "no file before any space press";
 
     gallery.press("space");
-    ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 1, 10000))
+    ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 1, hangCeilingMs))
         << gallery.app.out() << gallery.app.err();
     // Complete the moment the line is printed, and alone in the data folder:
     // the name type.pdf stays vorlin's.
@@ -41,12 +41,13 @@ TEST(Gallery, SpaceWritesGalleryPdfInTheDataFolderAndEscapeEndsWithStatusZero) {
     // A second press writes the file anew, here over one spoiled on purpose.
     ASSERT_TRUE(writeFile(gallery.pdfPath(), "not a pdf"));
     gallery.press("space");
-    ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 2, 10000)) << gallery.app.out();
+    ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 2, hangCeilingMs))
+        << gallery.app.out();
     EXPECT_TRUE(readPdf(gallery.pdfPath()).ok);
 
     gallery.press("a");
     gallery.press("Escape");
-    EXPECT_EQ(gallery.app.waitForExit(10000), 0) << gallery.app.err();
+    EXPECT_EQ(gallery.app.waitForExit(hangCeilingMs), 0) << gallery.app.err();
     const std::string saved = GalleryProgram::savedLine;
     EXPECT_EQ(gallery.app.out(), saved + "\n" + saved + "\n") << "other keys record nothing";
 }

@@ -69,11 +69,11 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
     for (const Recording& r : recordings)
         gallery.press(r.key);
     for (const Recording& r : recordings)
-        ASSERT_TRUE(gallery.app.waitForLines(r.savedLine, 1, 10000))
+        ASSERT_TRUE(gallery.app.waitForLines(r.savedLine, 1, hangCeilingMs))
             << r.fileName << ": " << gallery.app.out() << gallery.app.err();
     const Image screen = gallery.capture();
     gallery.press("Escape");
-    EXPECT_EQ(gallery.app.waitForExit(10000), 0) << gallery.app.err();
+    EXPECT_EQ(gallery.app.waitForExit(hangCeilingMs), 0) << gallery.app.err();
     EXPECT_EQ(gallery.app.err(), "");
     std::string saved;
     for (const Recording& r : recordings)

@@ -184,7 +184,7 @@ std::string runAsNobody() {
     ChildProcess child;
     if (!child.start(copies.asNobody({filter}), "/"))
         return "cannot start a child process";
-    const int status = child.waitForExit(60000);
+    const int status = child.waitForExit(hangCeilingMs);
     const std::string out = child.out();
     if (out.find("[  SKIPPED ]") != std::string::npos)
         return "the case skipped as user nobody:\n" + out;

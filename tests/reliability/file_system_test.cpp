@@ -217,7 +217,7 @@ TEST_P(FileSystem, SavesThroughOrRefusesAsWritingInPlaceWould) {
     const mode_t umaskWas = umask(022);
     ChildProcess child;
     ASSERT_TRUE(child.start(argv, "/"));
-    const int status = child.waitForExit(30000);
+    const int status = child.waitForExit(hangCeilingMs);
     umask(umaskWas);
     EXPECT_EQ(status, 0) << child.err();
 
@@ -287,7 +287,7 @@ TEST_P(FileSystemPaths, APathOneByteShortOfPathMaxIsSaved) {
 
     ChildProcess child;
     ASSERT_TRUE(child.start({RECORD_PAGE, work, name}, "/"));
-    EXPECT_EQ(child.waitForExit(30000), 0) << child.err();
+    EXPECT_EQ(child.waitForExit(hangCeilingMs), 0) << child.err();
     WorkingDir in(work);
     expectSaved(format, prefix + name, child.out(), child.err());
     EXPECT_EQ(namesIn(prefix + relative), std::vector<std::string>{name.substr(relative.size())});
@@ -345,7 +345,7 @@ long long endBySignal(duoFormat format, int signal, int pages) {
 
     ChildProcess child;
     EXPECT_TRUE(child.start({RECORD_PAGE, work, name, std::to_string(pages), "--hold"}, "/"));
-    if (!child.waitForLines("recording", 1, 30000)) {
+    if (!child.waitForLines("recording", 1, hangCeilingMs)) {
         ADD_FAILURE() << child.err();
         return -1;
     }
@@ -361,7 +361,7 @@ long long endBySignal(duoFormat format, int signal, int pages) {
     EXPECT_EQ(kill(child.pid(), signal), 0);
     // Under AddressSanitizer a segmentation fault ends in its report and
     // exit(1) instead.
-    EXPECT_NE(child.waitForExit(30000), 0) << "ended by the signal, not by exiting";
+    EXPECT_NE(child.waitForExit(hangCeilingMs), 0) << "ended by the signal, not by exiting";
     EXPECT_EQ(tree(scratch.path()), before);
     return written;
 }
@@ -399,7 +399,7 @@ TEST_P(ManyPages, AreSavedWholeWhenTheRecordingEnds) {
     const std::string work = dataLayout(scratch.path());
     ChildProcess child;
     ASSERT_TRUE(child.start({RECORD_PAGE, work, name, "50"}, "/"));
-    EXPECT_EQ(child.waitForExit(30000), 0) << child.err();
+    EXPECT_EQ(child.waitForExit(hangCeilingMs), 0) << child.err();
     expectSaved(format, scratch / ("data/" + name), child.out(), child.err(), 50);
 }
 

@@ -76,12 +76,13 @@ const char pdfSaved[] = "PDF Saved...";
 // `from`, or time runs out; the last capture either way.
 Image waitForRing(GalleryProgram& sketch, Point at, Point from) {
     Image shot;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        shot = sketch.capture();
-        if (!shot.empty() && ringAround(shot, at) > ringShown && ringAround(shot, from) < ringGone)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    pollUntil(
+        [&] {
+            shot = sketch.capture();
+            return !shot.empty() && ringAround(shot, at) > ringShown &&
+                   ringAround(shot, from) < ringGone;
+        },
+        100);
     return shot;
 }
 
@@ -107,7 +108,7 @@ TEST(Sketch, TheRingAndTheBarsFollowTheMouse) {
     }
 
     sketch.press("Escape");
-    EXPECT_EQ(sketch.app.waitForExit(10000), 0) << sketch.app.err();
+    EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << sketch.app.err();
     EXPECT_FALSE(fileExists(sketch.pdfPath())) << "nothing recorded without space";
 }
 
@@ -230,13 +231,13 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     ASSERT_FALSE(waitForRing(sketch, mouse, Point{8, 8}).empty());
 
     sketch.press("space");
-    ASSERT_TRUE(sketch.app.waitForLines(GalleryProgram::savedLine, 1, 10000))
+    ASSERT_TRUE(sketch.app.waitForLines(GalleryProgram::savedLine, 1, hangCeilingMs))
         << sketch.app.out() << sketch.app.err();
     // With the time held still and the mouse where it was, every frame
     // draws the recorded picture again.
     const Image screen = sketch.capture();
     sketch.press("q");
-    EXPECT_EQ(sketch.app.waitForExit(10000), 0) << "q ends the sketch through ofExit";
+    EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << "q ends the sketch through ofExit";
     EXPECT_EQ(sketch.app.out(), std::string(GalleryProgram::savedLine) + "\n");
 
     PdfDocument doc = readPdf(sketch.pdfPath());
@@ -296,7 +297,7 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     sketch.moveMouse(mouse.x, mouse.y);
     ASSERT_FALSE(waitForRing(sketch, mouse, Point{8, 8}).empty());
     sketch.press("v");
-    ASSERT_TRUE(sketch.app.waitForLines(svgSaved, 1, 10000))
+    ASSERT_TRUE(sketch.app.waitForLines(svgSaved, 1, hangCeilingMs))
         << sketch.app.out() << sketch.app.err();
     const Image screen = sketch.capture();
     {
@@ -335,12 +336,12 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     for (int x = sweepFrom + sweepStep;
          x <= sweepTo && sketch.app.out().find(pdfSaved) == std::string::npos; x += sweepStep)
         sketch.moveMouse(x, sweepY);
-    ASSERT_TRUE(sketch.app.waitForLines(pdfSaved, 2, 10000))
+    ASSERT_TRUE(sketch.app.waitForLines(pdfSaved, 2, hangCeilingMs))
         << sketch.app.out() << sketch.app.err();
-    ASSERT_TRUE(sketch.app.waitForLines(svgSaved, 2, 10000))
+    ASSERT_TRUE(sketch.app.waitForLines(svgSaved, 2, hangCeilingMs))
         << sketch.app.out() << sketch.app.err();
     sketch.press("q");
-    EXPECT_EQ(sketch.app.waitForExit(10000), 0) << sketch.app.err();
+    EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << sketch.app.err();
     // One message for the whole flip-book, at its end; then the frames
     // v and space asked for during it.
     EXPECT_EQ(sketch.app.out(),

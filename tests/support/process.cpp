@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -199,4 +200,15 @@ std::string runCommand(const std::string& command, int* status) {
     if (status)
         *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return output;
+}
+
+bool pollUntil(const std::function<bool()>& done, int pollMs, int ceilingMs) {
+    const long long deadline = nowMs() + ceilingMs;
+    for (;;) {
+        if (done())
+            return true;
+        if (nowMs() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
 }

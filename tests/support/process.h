@@ -6,6 +6,15 @@
 #include <string>
 #include <vector>
 
+// How long a test waits for something it expects to happen: far past what
+// the slowest, busiest machine takes, so only a hang reaches it. Waits end
+// as soon as the event comes, or the child exits.
+const int hangCeilingMs = 180000;
+
+// Calls done() every pollMs until it returns true (then true) or the
+// ceiling passes (then false).
+bool pollUntil(const std::function<bool()>& done, int pollMs = 50, int ceilingMs = hangCeilingMs);
+
 // A child program whose standard output and error are read as it runs.
 class ChildProcess {
   public:
