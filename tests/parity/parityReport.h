@@ -1,0 +1,38 @@
+#pragma once
+
+// What the parity test tells: every cell's figures, a markdown summary per
+// kind and format, and crops of the worst cells for a person to look at.
+
+#include "inkAgreement.h"
+#include "parityCells.h"
+#include "pdfRender.h"
+
+#include <string>
+#include <vector>
+
+// Each cell's ink and its colour must agree to this share or more.
+const double parityBar = 0.95;
+
+struct CellResult {
+    const Cell* cell;
+    int format; // index into the formats' names
+    InkAgreement agreement;
+
+    bool passes() const;
+    double worst() const;
+};
+
+// One line a cell, one column a format.
+void printTable(const std::vector<CellResult>& results, const std::vector<std::string>& formats);
+
+// Per kind and format, the lowest figures over its cells and how many fall
+// short, as a markdown table.
+std::string markdownSummary(const std::vector<CellResult>& results,
+                            const std::vector<std::string>& formats);
+
+// The screen's crop beside the file's, enlarged, one PNG a cell.
+struct Crops {
+    const Image* screen;
+    const Image* file;
+};
+void saveCrop(const std::string& path, const Cell& cell, const Crops& crops);
