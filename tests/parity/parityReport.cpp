@@ -52,9 +52,11 @@ void printTable(const std::vector<CellResult>& results, const std::vector<std::s
 std::string markdownSummary(const std::vector<CellResult>& results,
                             const std::vector<std::string>& formats) {
     std::ostringstream md;
+    char bar[16];
+    std::snprintf(bar, sizeof bar, "%.2f", parityBar);
     md << "Each entry: the lowest ink agreement / the lowest colour agreement over the kind's "
           "cells in that format, and the number of its cells below "
-       << parityBar << ".\n\n| kind | cells |";
+       << bar << ".\n\n| kind | cells |";
     for (const std::string& f : formats)
         md << " " << f << " |";
     md << "\n|---|---|";

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -76,7 +78,9 @@ const size_t cropsKept = 16;
 
 std::string cropFolder() {
     const char* root = std::getenv("PARITY_CROPS");
-    return std::string(root && *root ? root : ".") + "/parity-crops";
+    return std::filesystem::absolute(std::string(root && *root ? root : ".") + "/parity-crops")
+        .lexically_normal()
+        .string();
 }
 
 std::string fileNameOf(const std::string& name) {
@@ -159,9 +163,10 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
         names += "\n  " + std::string(formats[r->format].name) + ": " + r->cell->name() + " (ink " +
                  std::to_string(r->agreement.ink()) + ", colour " +
                  std::to_string(r->agreement.colour()) + ")";
-    ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below "
-                  << parityBar << " (the worst as screen | file crops in " << folder
-                  << "):" << names;
+    char bar[16];
+    std::snprintf(bar, sizeof bar, "%.2f", parityBar);
+    ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below " << bar
+                  << " (the worst as screen | file crops in " << folder << "):" << names;
 }
 
 } // namespace
