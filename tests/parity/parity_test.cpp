@@ -32,16 +32,16 @@ Image onlyPage(const Rendering& rendering) {
     return rendering.pages.empty() ? Image() : rendering.pages[0];
 }
 
-Image readPdf(const std::string& path) {
+Image pdfPage(const std::string& path) {
     return renderPdfPage(path);
 }
-Image readPs(const std::string& path) {
+Image psPage(const std::string& path) {
     return onlyPage(renderPostScript(path));
 }
-Image readSvg(const std::string& path) {
+Image svgPage(const std::string& path) {
     return onlyPage(renderSvg(path));
 }
-Image readPng(const std::string& path) {
+Image pngPage(const std::string& path) {
     const PngFile png = readPngFile(path);
     EXPECT_TRUE(png.ok()) << png.error;
     return png.image;
@@ -56,10 +56,10 @@ struct Format {
 
 // EPS is the PostScript with a bounding box, read by the same reader.
 const Format formats[] = {
-    {"PDF", ".pdf", "PDF Saved...\n", readPdf},
-    {"PS", ".ps", "PS Saved...\n", readPs},
-    {"SVG", ".svg", "SVG Saved...\n", readSvg},
-    {"PNG", ".png", "PNG Saved...\n", readPng},
+    {"PDF", ".pdf", "PDF Saved...\n", pdfPage},
+    {"PS", ".ps", "PS Saved...\n", psPage},
+    {"SVG", ".svg", "SVG Saved...\n", svgPage},
+    {"PNG", ".png", "PNG Saved...\n", pngPage},
 };
 
 std::vector<std::string> formatNames() {
