@@ -1,0 +1,320 @@
+#include "duoScreenText.h"
+
+#include "duoUtf8.h"
+#include "ofMain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The file leaves out text past the largest size FreeType scales glyphs
+// to (duoPdfPage.cpp), so the screen does too.
+const float maxFontSize = 65535.0f;
+
+// Outlines are flattened at cairo's tolerance in units 2^scaleStep times
+// the kit's: the power of two at or above the kit's scale, so a curve is
+// within 0.1 pixel of the file's at any zoom, and a sketch whose scale
+// moves a little keeps hitting the caches. FreeType also scales the glyph
+// to that size, as it does to the file's device size. Past 64 times the
+// precision stops growing, and the scale step never takes a glyph past
+// the largest size FreeType scales to.
+const double flatTolerance = 0.1;
+const int minScaleStep = -6;
+const int maxScaleStep = 6;
+
+// What the caches hold before they are emptied: about 16 MB of glyph
+// points and 6 MB of laid-out strings. A string longer than the layout
+// budget is laid out on every call and kept by nobody.
+const size_t maxOutlinePoints = size_t(1) << 21;
+const size_t maxLayoutGlyphs = size_t(1) << 18;
+
+// The largest stretch the kit's modelview gives a unit in the plane.
+double modelviewScale(const GLfloat* m) {
+    const double a = m[0], b = m[4], c = m[1], d = m[5];
+    const double t = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    const double root = std::sqrt(std::max(0.0, t * t - 4 * det * det));
+    return std::sqrt((t + root) / 2);
+}
+
+int scaleStepFor(double scale, float size) {
+    int step = 0;
+    if (std::isfinite(scale) && scale > 0)
+        step =
+            std::clamp(static_cast<int>(std::ceil(std::log2(scale))), minScaleStep, maxScaleStep);
+    while (step > minScaleStep && std::ldexp(std::fabs(size), step) > maxFontSize)
+        --step;
+    return step;
+}
+
+template <typename T> void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string cacheKey(const std::string& family, float size, int scaleStep) {
+    std::string key = family;
+    key.push_back('\0');
+    appendBytes(key, size);
+    appendBytes(key, scaleStep);
+    return key;
+}
+
+// Window coordinates of (x, y, 0) through the kit's transform.
+struct WindowTransform {
+    GLfloat modelview[16], projection[16];
+    GLint viewport[4];
+
+    bool project(double x, double y, double& wx, double& wy) const {
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = modelview[r] * x + modelview[4 + r] * y + modelview[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
+                      projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
+        if (!(clip[3] > 0))
+            return false;
+        wx = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
+        wy = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
+        return std::isfinite(wx) && std::isfinite(wy);
+    }
+
+    // Whether the box may cover a pixel of the viewport, margin pixels
+    // around it included. A box whose corners cannot be placed is left out:
+    // no vertex of it could be drawn either.
+    bool mayShow(double x0, double y0, double x1, double y1, double margin) const {
+        const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+        for (int i = 0; i < 4; ++i) {
+            double wx, wy;
+            if (!project(xs[i], ys[i], wx, wy))
+                return false;
+            left = std::min(left, wx);
+            right = std::max(right, wx);
+            bottom = std::min(bottom, wy);
+            top = std::max(top, wy);
+        }
+        return right >= viewport[0] - margin && left <= viewport[0] + viewport[2] + margin &&
+               top >= viewport[1] - margin && bottom <= viewport[1] + viewport[3] + margin;
+    }
+};
+
+} // namespace
+
+duoOutlineText::duoOutlineText()
+    : surface(nullptr), cr(nullptr), layoutGlyphs(0), outlinePoints(0), laidOut(0), outlined(0) {}
+
+duoOutlineText::~duoOutlineText() {
+    if (cr != nullptr)
+        cairo_destroy(cr);
+    if (surface != nullptr)
+        cairo_surface_destroy(surface);
+}
+
+void duoOutlineText::setTypeFace(const std::string& typeFace) {
+    // The file repairs a family name as it repairs text.
+    family = duoIsValidUtf8(typeFace) ? typeFace : duoRepairUtf8(typeFace);
+    if (cr != nullptr)
+        cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+bool duoOutlineText::prepareContext(float size, int scaleStep) {
+    // A context that failed stays failed, so it is made anew.
+    if (cr != nullptr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        cr = nullptr;
+    }
+    if (cr == nullptr) {
+        // A recording surface's font options are those of cairo's vector
+        // surfaces: unhinted outlines and advances, glyph positions not
+        // rounded, so glyphs are shaped and placed as in the file. Nothing
+        // is ever painted on it; it only lends its options to the paths.
+        if (surface == nullptr)
+            surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+        cr = cairo_create(surface);
+        cairo_font_options_t* unhinted = cairo_font_options_create();
+        cairo_font_options_set_hint_style(unhinted, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, unhinted);
+        cairo_font_options_destroy(unhinted);
+        cairo_set_tolerance(cr, flatTolerance);
+        cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    cairo_identity_matrix(cr);
+    const double unit = std::ldexp(1.0, scaleStep);
+    cairo_scale(cr, unit, unit);
+    cairo_set_font_size(cr, size);
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<const duoOutlineText::Outline>
+duoOutlineText::glyphOutline(unsigned long glyph, float size, int scaleStep) {
+    std::string key = cacheKey(family, size, scaleStep);
+    appendBytes(key, glyph);
+    const auto found = outlines.find(key);
+    if (found != outlines.end())
+        return found->second;
+
+    auto outline = std::make_shared<Outline>();
+    cairo_new_path(cr);
+    const cairo_glyph_t placed = {glyph, 0.0, 0.0};
+    cairo_glyph_path(cr, &placed, 1);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    cairo_new_path(cr);
+    ++outlined;
+
+    std::vector<float>& xy = outline->xy;
+    std::vector<int>& ends = outline->ends;
+    size_t contourStart = 0;
+    // A contour of fewer than two points draws nothing either way.
+    auto endContour = [&] {
+        if (xy.size() - contourStart >= 4)
+            ends.push_back(static_cast<int>(xy.size() / 2));
+        else
+            xy.resize(contourStart);
+        contourStart = xy.size();
+    };
+    if (path->status == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t* data = &path->data[i];
+            switch (data->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                endContour();
+                [[fallthrough]];
+            case CAIRO_PATH_LINE_TO:
+                xy.push_back(static_cast<float>(data[1].point.x));
+                xy.push_back(static_cast<float>(data[1].point.y));
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                endContour();
+                break;
+            case CAIRO_PATH_CURVE_TO: // a flat path has none
+                break;
+            }
+        }
+        endContour();
+    }
+    cairo_path_destroy(path);
+
+    if (!xy.empty()) {
+        outline->x0 = outline->x1 = xy[0];
+        outline->y0 = outline->y1 = xy[1];
+        for (size_t i = 0; i < xy.size(); i += 2) {
+            outline->x0 = std::min(outline->x0, xy[i]);
+            outline->x1 = std::max(outline->x1, xy[i]);
+            outline->y0 = std::min(outline->y0, xy[i + 1]);
+            outline->y1 = std::max(outline->y1, xy[i + 1]);
+        }
+    }
+    // Strings laid out hold their glyphs, so both caches go together.
+    if (outlinePoints + xy.size() / 2 > maxOutlinePoints) {
+        outlines.clear();
+        layouts.clear();
+        outlinePoints = 0;
+        layoutGlyphs = 0;
+    }
+    outlinePoints += xy.size() / 2;
+    outlines.emplace(std::move(key), outline);
+    return outline;
+}
+
+std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::string& text,
+                                                                     float size, int scaleStep) {
+    std::string key = cacheKey(family, size, scaleStep);
+    key += text;
+    const auto found = layouts.find(key);
+    if (found != layouts.end())
+        return found->second;
+
+    if (!prepareContext(size, scaleStep))
+        return nullptr;
+    // cairo fails the whole context on ill-formed UTF-8; the file draws the
+    // repaired text, and so does the screen.
+    const std::string repaired = duoIsValidUtf8(text) ? std::string() : duoRepairUtf8(text);
+    const std::string& utf8 = repaired.empty() ? text : repaired;
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    // Placed as cairo_text_path places them, from the origin in user space.
+    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+        cairo_get_scaled_font(cr), 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+        &count, nullptr, nullptr, nullptr);
+    ++laidOut;
+    if (status != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+
+    auto placed = std::make_shared<Layout>();
+    placed->reserve(static_cast<size_t>(count));
+    // A long string repeats few glyphs: each distinct one is looked up once.
+    std::unordered_map<unsigned long, std::shared_ptr<const Outline>> seen;
+    for (int i = 0; i < count; ++i) {
+        std::shared_ptr<const Outline>& outline = seen[glyphs[i].index];
+        if (!outline)
+            outline = glyphOutline(glyphs[i].index, size, scaleStep);
+        if (!outline->ends.empty())
+            placed->push_back(
+                {outline, static_cast<float>(glyphs[i].x), static_cast<float>(glyphs[i].y)});
+    }
+    cairo_glyph_free(glyphs);
+
+    if (placed->size() <= maxLayoutGlyphs) {
+        if (layoutGlyphs + placed->size() > maxLayoutGlyphs) {
+            layouts.clear();
+            layoutGlyphs = 0;
+        }
+        layoutGlyphs += placed->size();
+        layouts.emplace(std::move(key), placed);
+    }
+    return placed;
+}
+
+void duoOutlineText::draw(const std::string& text, float x, float y, float size, bool fill) {
+    // Past the largest size the file draws nothing; at size 0, or one that
+    // is not a number, there is nothing to draw.
+    if (text.empty() || !(std::fabs(size) <= maxFontSize) || size == 0)
+        return;
+    WindowTransform window;
+    glGetFloatv(GL_MODELVIEW_MATRIX, window.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, window.projection);
+    glGetIntegerv(GL_VIEWPORT, window.viewport);
+    const int scaleStep = scaleStepFor(modelviewScale(window.modelview), size);
+
+    const std::shared_ptr<const Layout> placed = layout(text, size, scaleStep);
+    if (!placed)
+        return;
+
+    const ofStyle style = ofGetStyle();
+    // Only glyphs that may reach the window are handed to the kit, so a
+    // string far longer than the window is wide costs its layout alone.
+    const double margin = fill ? 1.0 : style.lineWidth / 2 + 1.0;
+    if (style.bFill != fill) {
+        if (fill)
+            ofFill();
+        else
+            ofNoFill();
+    }
+    ofBeginShape();
+    for (const Placed& glyph : *placed) {
+        const Outline& outline = *glyph.outline;
+        const double gx = double(x) + glyph.x, gy = double(y) + glyph.y;
+        if (!window.mayShow(gx + outline.x0, gy + outline.y0, gx + outline.x1, gy + outline.y1,
+                            margin))
+            continue;
+        size_t point = 0;
+        for (const int end : outline.ends) {
+            for (; point < static_cast<size_t>(end); ++point)
+                ofVertex(static_cast<float>(gx + outline.xy[2 * point]),
+                         static_cast<float>(gy + outline.xy[2 * point + 1]));
+            ofNextContour(true);
+        }
+    }
+    ofEndShape(true);
+    if (style.bFill != fill) {
+        if (style.bFill)
+            ofFill();
+        else
+            ofNoFill();
+    }
+}

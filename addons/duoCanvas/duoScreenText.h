@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Text on screen from the font's own outlines, as the file draws it: the
+// same face, size and glyph placement cairo gives the document, flattened
+// finely enough for the kit's current scale and drawn as one kit shape.
+class duoOutlineText {
+  public:
+    duoOutlineText();
+    ~duoOutlineText();
+
+    duoOutlineText(const duoOutlineText&) = delete;
+    duoOutlineText& operator=(const duoOutlineText&) = delete;
+
+    // As the file's setTypeFace: ill-formed UTF-8 repaired, empty for
+    // cairo's default family.
+    void setTypeFace(const std::string& family);
+
+    // The glyphs of text at size, baseline starting at (x, y) in the kit's
+    // current transform, in the kit's colour; filled by the non-zero rule
+    // when fill, else each contour stroked, closed, at the kit's line
+    // width. Leaves the kit's state as it found it.
+    void draw(const std::string& text, float x, float y, float size, bool fill);
+
+    // How often a string was laid out and a glyph outlined afresh rather
+    // than taken from the caches.
+    long stringsLaidOut() const { return laidOut; }
+    long glyphsOutlined() const { return outlined; }
+
+    // One glyph's contours with its baseline origin at (0, 0), in the
+    // kit's units, and the box they cover.
+    struct Outline {
+        std::vector<float> xy;
+        std::vector<int> ends; // where each contour's points end
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+
+  private:
+    struct Placed {
+        std::shared_ptr<const Outline> outline;
+        float x, y;
+    };
+    using Layout = std::vector<Placed>;
+
+    std::shared_ptr<const Layout> layout(const std::string& text, float size, int scaleStep);
+    std::shared_ptr<const Outline> glyphOutline(unsigned long glyph, float size, int scaleStep);
+    bool prepareContext(float size, int scaleStep);
+
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    std::string family;
+
+    std::unordered_map<std::string, std::shared_ptr<const Layout>> layouts;
+    size_t layoutGlyphs;
+    std::unordered_map<std::string, std::shared_ptr<const Outline>> outlines;
+    size_t outlinePoints;
+    long laidOut, outlined;
+};

@@ -1,0 +1,351 @@
+// Text on screen from the font's outlines: the window against the PDF the
+// canvas records from the same call, rendered by poppler at the window's
+// size.
+
+#include "canvasChecks.h"
+#include "duoCanvas.h"
+#include "duoScreenText.h"
+#include "glScreen.h"
+#include "pdfRender.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int backgroundGrey = 90;
+// The face the project installs (Liberation Sans, under Arial's name).
+const char* const face = "Arial";
+const std::string hello = "HELLO WORLD";
+
+bool inked(uint32_t pixel) {
+    return std::abs(red(pixel) - backgroundGrey) > 64 ||
+           std::abs(green(pixel) - backgroundGrey) > 64 ||
+           std::abs(blue(pixel) - backgroundGrey) > 64;
+}
+
+bool closeColour(uint32_t a, uint32_t b) {
+    return std::abs(red(a) - red(b)) <= 24 && std::abs(green(a) - green(b)) <= 24 &&
+           std::abs(blue(a) - blue(b)) <= 24;
+}
+
+// Ink of each side within a pixel of the other's ink, and screen ink with a
+// pixel of the same colour within a pixel of it in the render. Summed over
+// several windows of one drawing.
+struct InkAgreement {
+    long screenInk = 0, pdfInk = 0, screenNear = 0, pdfNear = 0, colourNear = 0;
+
+    void add(const Image& screen, const Image& pdf) {
+        auto near = [](const Image& image, int x, int y, const std::function<bool(uint32_t)>& is) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height &&
+                        is(image.at(nx, ny)))
+                        return true;
+                }
+            return false;
+        };
+        for (int y = 0; y < screen.height; ++y)
+            for (int x = 0; x < screen.width; ++x) {
+                const uint32_t s = screen.at(x, y), p = pdf.at(x, y);
+                if (inked(s)) {
+                    ++screenInk;
+                    screenNear += near(pdf, x, y, inked);
+                    colourNear += near(pdf, x, y, [s](uint32_t q) { return closeColour(s, q); });
+                }
+                if (inked(p)) {
+                    ++pdfInk;
+                    pdfNear += near(screen, x, y, inked);
+                }
+            }
+    }
+    double screenShare() const { return screenInk ? double(screenNear) / screenInk : 0; }
+    double pdfShare() const { return pdfInk ? double(pdfNear) / pdfInk : 0; }
+    double colourShare() const { return screenInk ? double(colourNear) / screenInk : 0; }
+};
+
+std::ostream& operator<<(std::ostream& out, const InkAgreement& a) {
+    return out << "screen ink " << a.screenInk << " (" << a.screenShare()
+               << " near the PDF's), PDF ink " << a.pdfInk << " (" << a.pdfShare()
+               << " near the screen's), colour " << a.colourShare();
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// A transform applied the same way to both outputs: on the canvas (and so
+// the PDF) before the text, and to the kit's modelview before the screen's.
+// cairo's pen grows with the transform; a GL line width is in pixels,
+// which the modelview does not scale, so the screen is given the width the
+// page's pen has there.
+struct Placement {
+    const char* name;
+    std::function<void(duoCanvas&)> onCanvas;
+    std::function<void()> onScreen;
+    float penScale = 1;
+};
+
+const Placement unplaced{"identity", [](duoCanvas&) {}, [] {}};
+
+class ScreenText : public ::testing::Test {
+  protected:
+    void SetUp() override { resetKit(); }
+
+    void resetKit() {
+        ofBackground(backgroundGrey, backgroundGrey, backgroundGrey);
+        ofFill();
+        ofSetLineWidth(1);
+        ofDisableAlphaBlending();
+        ofSetColor(0, 255, 255);
+        beginFrame();
+    }
+
+    // The page the canvas records for drawString(text, x, y, size).
+    Image recorded(const std::string& text, float x, float y, float size, bool fill,
+                   float lineWidth, const Placement& placement) {
+        const std::string name = "text.pdf";
+        {
+            duoCanvas canvas;
+            canvas.begin(name, screenWidth(), screenHeight(), 0);
+            canvas.disableDraw();
+            canvas.setColor(0, 255, 255, 255);
+            canvas.setLineWidth(lineWidth);
+            canvas.setTypeFace(face);
+            if (!fill)
+                canvas.noFill();
+            placement.onCanvas(canvas);
+            canvas.drawString(text, x, y, size);
+            endRecording(canvas);
+        }
+        return renderPdfPage(scratch / ("data/" + name));
+    }
+
+    // The same call drawn on screen with the outlines.
+    Image drawn(duoOutlineText& type, const std::string& text, float x, float y, float size,
+                bool fill, float lineWidth, const Placement& placement) {
+        resetKit();
+        ofSetLineWidth(lineWidth * placement.penScale);
+        placement.onScreen();
+        type.draw(text, x, y, size, fill);
+        return captureFrame();
+    }
+
+    void compare(InkAgreement& agreement, const std::string& text, float x, float y, float size,
+                 bool fill, float lineWidth, const Placement& placement, const std::string& look) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        const Image screen = drawn(type, text, x, y, size, fill, lineWidth, placement);
+        const Image pdf = recorded(text, x, y, size, fill, lineWidth, placement);
+        ASSERT_FALSE(pdf.empty());
+        agreement.add(screen, pdf);
+        if (!look.empty()) {
+            screen.save("/tmp/screen-text-" + look + "-screen.png");
+            pdf.save("/tmp/screen-text-" + look + "-pdf.png");
+        }
+    }
+
+    ScratchDir scratch;
+    WorkingDir cwd{dataLayout(scratch.path())};
+};
+
+void expectAgreement(const InkAgreement& a, long minInk) {
+    EXPECT_GT(a.screenInk, minInk) << a;
+    EXPECT_GT(a.pdfInk, minInk) << a;
+    EXPECT_GE(a.screenShare(), 0.95) << a;
+    EXPECT_GE(a.pdfShare(), 0.95) << a;
+    EXPECT_GE(a.colourShare(), 0.95) << a;
+}
+
+// The string is wider than the window: it is drawn from several starts, so
+// that every glyph of it passes through the window once.
+TEST_F(ScreenText, HelloWorldAt125AgreesWithThePdfFilledAndOutlined) {
+    const Placement turned{"translate and rotate(30)",
+                           [](duoCanvas& c) {
+                               c.translate(160, 120);
+                               c.rotate(30);
+                           },
+                           [] {
+                               glTranslatef(160, 120, 0);
+                               glRotatef(30, 0, 0, 1);
+                           }};
+    // The canvas's scale reaches neither output, so the PDF is scaled
+    // through its cairo context.
+    const Placement doubled{"scale(2)", [](duoCanvas& c) { cairo_scale(c.getCairoPtr(), 2, 2); },
+                            [] { glScalef(2, 2, 1); }, 2};
+    const struct {
+        const Placement& placement;
+        float x, y, step;
+        int starts;
+    } placements[] = {
+        {unplaced, 50, 170, -280, 4},
+        {turned, -150, 40, -280, 4},
+        {doubled, 10, 110, -150, 7},
+    };
+    for (const auto& p : placements)
+        for (const bool fill : {true, false}) {
+            SCOPED_TRACE(std::string(p.placement.name) + (fill ? ", filled" : ", outlined"));
+            const float lineWidth = fill ? 1.0f : 3.0f;
+            InkAgreement agreement;
+            for (int i = 0; i < p.starts; ++i) {
+                const std::string look = i == 1 ? std::string(p.placement.name).substr(0, 5) +
+                                                      (fill ? "-filled" : "-outlined")
+                                                : "";
+                ASSERT_NO_FATAL_FAILURE(compare(agreement, hello, p.x + i * p.step, p.y, 125, fill,
+                                                lineWidth, p.placement, look));
+            }
+            std::cout << p.placement.name << (fill ? ", filled: " : ", outlined: ") << agreement
+                      << "\n";
+            expectAgreement(agreement, 2000);
+        }
+}
+
+// The check itself: the same outlines 3 pixels to the right of the page's
+// are seen to disagree.
+TEST_F(ScreenText, OutlinesThreePixelsOffAreSeenToDisagree) {
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "filled" : "outlined");
+        duoOutlineText type;
+        type.setTypeFace(face);
+        const Image screen = drawn(type, hello, 53, 170, 125, fill, fill ? 1 : 3, unplaced);
+        InkAgreement agreement;
+        agreement.add(screen, recorded(hello, 50, 170, 125, fill, fill ? 1 : 3, unplaced));
+        std::cout << "3 px off, " << (fill ? "filled: " : "outlined: ") << agreement << "\n";
+        EXPECT_LT(std::min(agreement.screenShare(), agreement.pdfShare()), 0.95) << agreement;
+    }
+}
+
+TEST_F(ScreenText, RepeatedDrawsComeFromTheCaches) {
+    duoOutlineText type;
+    type.setTypeFace(face);
+    const Image first = drawn(type, hello, 50, 170, 125, true, 1, unplaced);
+    // H E L O space W R D: each distinct glyph outlined once.
+    EXPECT_EQ(type.stringsLaidOut(), 1);
+    EXPECT_EQ(type.glyphsOutlined(), 8);
+    const Image again = drawn(type, hello, 50, 170, 125, true, 1, unplaced);
+    EXPECT_EQ(type.stringsLaidOut(), 1);
+    EXPECT_EQ(type.glyphsOutlined(), 8);
+    EXPECT_TRUE(first.pixels == again.pixels) << "the same pixels";
+    // Elsewhere, and outlined, the string is laid out already.
+    drawn(type, hello, 10, 100, 125, false, 1, unplaced);
+    EXPECT_EQ(type.stringsLaidOut(), 1);
+
+    // A scale past the next power of two flattens the glyphs anew; one
+    // below it does not.
+    const Placement slightly{"scale(1.5)", [](duoCanvas&) {}, [] { glScalef(1.5f, 1.5f, 1); }};
+    const Placement doubled{"scale(2)", [](duoCanvas&) {}, [] { glScalef(2, 2, 1); }};
+    drawn(type, hello, 10, 100, 125, true, 1, slightly);
+    EXPECT_EQ(type.stringsLaidOut(), 2);
+    drawn(type, hello, 10, 100, 125, true, 1, doubled);
+    EXPECT_EQ(type.stringsLaidOut(), 2);
+    EXPECT_EQ(type.glyphsOutlined(), 16);
+    // Another size, another face: laid out and outlined again.
+    drawn(type, hello, 10, 100, 60, true, 1, unplaced);
+    EXPECT_EQ(type.stringsLaidOut(), 3);
+    type.setTypeFace("DejaVu Serif");
+    drawn(type, hello, 10, 100, 60, true, 1, unplaced);
+    EXPECT_EQ(type.stringsLaidOut(), 4);
+    EXPECT_EQ(type.glyphsOutlined(), 32);
+}
+
+// Ill-formed UTF-8 is drawn as the file repairs it: one U+FFFD for each
+// maximal ill-formed part, and the same glyphs as the page's.
+TEST_F(ScreenText, IllFormedUtf8IsDrawnRepairedAsInThePdf) {
+    const struct {
+        const char* text;
+        const char* repaired;
+    } cases[] = {
+        {"A\xFF"
+         "B",
+         "A\xEF\xBF\xBD"
+         "B"},
+        {"A\xE2\x82", "A\xEF\xBF\xBD"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        duoOutlineText type;
+        type.setTypeFace(face);
+        const Image repaired = drawn(type, c.repaired, 40, 150, 90, true, 1, unplaced);
+        const Image screen = drawn(type, c.text, 40, 150, 90, true, 1, unplaced);
+        EXPECT_TRUE(screen.pixels == repaired.pixels);
+        InkAgreement agreement;
+        agreement.add(screen, recorded(c.text, 40, 150, 90, true, 1, unplaced));
+        expectAgreement(agreement, 500);
+    }
+}
+
+// Calls that draw nothing leave the window and the kit as they were.
+TEST_F(ScreenText, TextTheFileLeavesOutDrawsNothingAndKeepsTheKitState) {
+    const struct {
+        const char* name;
+        std::string text;
+        float x, size;
+    } cases[] = {
+        {"empty text", "", 50, 40},
+        {"size past the file's limit", "A", 50, 1e6f},
+        {"size NaN", "A", 50, NAN},
+        {"size 0", "A", 50, 0},
+        {"origin at -FLT_MAX", "far", -FLT_MAX, 12},
+    };
+    duoOutlineText type;
+    type.setTypeFace(face);
+    for (const auto& c : cases)
+        for (const bool fill : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fill ? ", filled" : ", outlined"));
+            resetKit();
+            ofSetLineWidth(2);
+            glTranslatef(7, 3, 0);
+            std::array<float, 16> before, after;
+            glGetFloatv(GL_MODELVIEW_MATRIX, before.data());
+            type.draw(c.text, c.x, 100, c.size, fill);
+            glGetFloatv(GL_MODELVIEW_MATRIX, after.data());
+            EXPECT_TRUE(before == after);
+            EXPECT_TRUE(litBox(captureFrame(), 0x5a5a5a).empty());
+            EXPECT_TRUE(ofGetFill());
+            EXPECT_EQ(ofGetStyle().lineWidth, 2);
+        }
+    // Outlines drawn under a fill mode they do not use leave it as it was.
+    resetKit();
+    ofNoFill();
+    type.draw("Ag", 20, 100, 60, true);
+    EXPECT_FALSE(ofGetFill());
+    ofFill();
+    type.draw("Ag", 20, 200, 60, false);
+    EXPECT_TRUE(ofGetFill());
+    EXPECT_FALSE(litBox(captureFrame(), 0x5a5a5a).empty());
+}
+
+// A string far longer than the window is wide costs its layout, not the
+// outlines of glyphs the window cannot show; its few distinct glyphs are
+// outlined once.
+TEST_F(ScreenText, AMillionGlyphStringStaysBounded) {
+    const std::string huge(1000000, 'W');
+    duoOutlineText type;
+    type.setTypeFace(face);
+    resetKit();
+    const double started = threadSeconds();
+    type.draw(huge, 10, 100, 20, true);
+    const double seconds = threadSeconds() - started;
+    std::cout << "a million glyphs: " << seconds << " s of this thread\n";
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(type.glyphsOutlined(), 1);
+    const PixelBox box = litBox(captureFrame(), 0x5a5a5a);
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box.right, screenWidth() - 1) << "drawn to the window's edge";
+}
+
+} // namespace
