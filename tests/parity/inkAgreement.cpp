@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -15,53 +16,108 @@ bool isInk(uint32_t pixel, uint32_t background) {
            std::abs(blue(pixel) - blue(background)) > inkDistance;
 }
 
-// Whether p is colour c laid over the background at some coverage: the
-// point nearest p on the segment from the background to c is within the
-// tolerance of it.
-bool blendOf(uint32_t p, uint32_t c, uint32_t background) {
-    const double b[3] = {double(red(background)), double(green(background)),
-                         double(blue(background))};
-    const double d[3] = {red(c) - b[0], green(c) - b[1], blue(c) - b[2]};
-    const double q[3] = {red(p) - b[0], green(p) - b[1], blue(p) - b[2]};
-    const double length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-    if (length2 == 0)
-        return false;
-    const double t = std::clamp((q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / length2, 0.0, 1.0);
+struct Rgb3 {
+    double c[3];
+};
+
+Rgb3 rgbOf(uint32_t pixel) {
+    return {{double(red(pixel)), double(green(pixel)), double(blue(pixel))}};
+}
+
+bool within(const Rgb3& p, const Rgb3& q) {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(q[i] - t * d[i]) > colourTolerance)
+        if (std::abs(p.c[i] - q.c[i]) > colourTolerance)
             return false;
     return true;
 }
 
-// Either is the other over the background at part coverage: the screen's
-// solid pixel beside the file's edge, or the other way round.
-bool sameInk(uint32_t a, uint32_t b, uint32_t background) {
-    return blendOf(a, b, background) || blendOf(b, a, background);
+// Whether p is within the tolerance of the segment from a to b.
+bool nearSegment(const Rgb3& p, const Rgb3& a, const Rgb3& b) {
+    double d2 = 0, dot = 0;
+    for (int i = 0; i < 3; ++i) {
+        d2 += (b.c[i] - a.c[i]) * (b.c[i] - a.c[i]);
+        dot += (p.c[i] - a.c[i]) * (b.c[i] - a.c[i]);
+    }
+    const double t = d2 == 0 ? 0 : std::clamp(dot / d2, 0.0, 1.0);
+    Rgb3 nearest;
+    for (int i = 0; i < 3; ++i)
+        nearest.c[i] = a.c[i] + t * (b.c[i] - a.c[i]);
+    return within(p, nearest);
+}
+
+// Whether p is a and b laid over the background, each at some coverage:
+// within the tolerance of the triangle the three span.
+bool mixOf(const Rgb3& p, const Rgb3& a, const Rgb3& b, const Rgb3& background) {
+    if (nearSegment(p, background, a) || nearSegment(p, background, b) || nearSegment(p, a, b))
+        return true;
+    // Inside the triangle: p - background = s (a - background) + t (b -
+    // background), by least squares.
+    double u[3], v[3], w[3];
+    for (int i = 0; i < 3; ++i) {
+        u[i] = a.c[i] - background.c[i];
+        v[i] = b.c[i] - background.c[i];
+        w[i] = p.c[i] - background.c[i];
+    }
+    auto dot = [](const double* x, const double* y) {
+        return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+    };
+    const double uu = dot(u, u), uv = dot(u, v), vv = dot(v, v);
+    const double det = uu * vv - uv * uv;
+    if (det == 0)
+        return false;
+    const double s = (vv * dot(w, u) - uv * dot(w, v)) / det;
+    const double t = (uu * dot(w, v) - uv * dot(w, u)) / det;
+    if (s < 0 || t < 0 || s + t > 1)
+        return false;
+    Rgb3 nearest;
+    for (int i = 0; i < 3; ++i)
+        nearest.c[i] = background.c[i] + s * u[i] + t * v[i];
+    return within(p, nearest);
+}
+
+// Whether pixel p, of one side, shows the colours the other side has round
+// it: one of them over the background at part coverage (a file's edge
+// beside the screen's solid pixel), or the other way round (the screen's
+// pixel beside a file's edge), or two of them meeting over the background
+// (a file's edge between an outline and its fill).
+bool rightColour(uint32_t p, const std::vector<uint32_t>& round, uint32_t background) {
+    const Rgb3 bg = rgbOf(background), pc = rgbOf(p);
+    for (uint32_t q : round) {
+        const Rgb3 qc = rgbOf(q);
+        if (nearSegment(pc, bg, qc) || nearSegment(qc, bg, pc))
+            return true;
+    }
+    for (size_t i = 0; i < round.size(); ++i)
+        for (size_t j = i + 1; j < round.size(); ++j)
+            if (round[i] != round[j] && mixOf(pc, rgbOf(round[i]), rgbOf(round[j]), bg))
+                return true;
+    return false;
 }
 
 // Counts one side's ink against the other's within a pixel.
 void measure(const Image& side, const Image& other, Region r, uint32_t background, long& ink,
              long& near, long& coloured) {
+    std::vector<uint32_t> round;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
             const uint32_t p = side.at(x, y);
             if (!isInk(p, background))
                 continue;
             ++ink;
-            bool found = false, matched = false;
+            round.clear();
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < r.x0 || nx >= r.x1 || ny < r.y0 || ny >= r.y1)
                         continue;
                     const uint32_t q = other.at(nx, ny);
-                    if (!isInk(q, background))
-                        continue;
-                    found = true;
-                    matched = matched || sameInk(p, q, background);
+                    if (isInk(q, background))
+                        round.push_back(q);
                 }
-            near += found;
-            coloured += matched;
+            if (round.empty())
+                continue;
+            ++near;
+            coloured += rightColour(p, round, background);
         }
 }
 
