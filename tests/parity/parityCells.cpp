@@ -67,7 +67,9 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
         canvas.bezier(x - 12, y + 8, x - 6, y - 18, x + 6, y + 18, x + 12, y - 8);
         return;
     case Kind::curve:
-        canvas.curve(x - 20, y + 20, x - 12, y - 6, x + 12, y + 6, x + 20, y - 20);
+        // An arch: the outer points, far below the ends, steer the ends
+        // steeply up and down, so that filled it has an area, not a sliver.
+        canvas.curve(x - 12, y + 100, x - 12, y + 6, x + 12, y + 6, x + 12, y + 100);
         return;
     case Kind::concaveShape: {
         // An L: one reflex corner.
