@@ -1,6 +1,7 @@
 // One-call shapes and clipping groups of duoCanvas, on the real screen and in
 // real PDF files read back with qpdf and rendered with poppler.
 
+#include "agreement.h"
 #include "canvasChecks.h"
 #include "documentReaders.h"
 #include "duoCanvas.h"
@@ -483,6 +484,69 @@ TEST_F(Primitives, GroupsOpenAtTheEndAreStillPainted) {
         EXPECT_PIXEL(page, 40, 40, redColour);
         EXPECT_PIXEL(page, 120, 40, blueColour);
         EXPECT_PIXEL(page, 200, 40, background);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The screen's arc is the file's path flattened: both cover the same
+// pixels, in the same colour, whatever the radius, the direction of the
+// angles or the transform.
+TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
+    struct Row {
+        const char* name;
+        bool bFill;
+        std::function<void(duoCanvas&)> draw;
+    };
+    const std::vector<Row> rows = {
+        {"three quarters filled across the chord", true,
+         [](duoCanvas& c) { c.arc(160, 120, 80, 0, 1.5 * PI); }},
+        {"a quarter stroked", false, [](duoCanvas& c) { c.arc(160, 120, 80, 0, HALF_PI); }},
+        // cairo adds a turn to the end until it passes the start.
+        {"backwards angles go forward to the end a turn later", false,
+         [](duoCanvas& c) { c.arc(160, 120, 60, 5, 1); }},
+        {"a radius of 5,000 crossing the page", true,
+         [](duoCanvas& c) { c.arc(160, 5100, 5000, -2, -1); }},
+        {"a tiny one", true, [](duoCanvas& c) { c.arc(40, 40, 3, 0, TWO_PI); }},
+        {"translated, rotated and scaled", true,
+         [](duoCanvas& c) {
+             c.translate(160, 120);
+             c.rotate(30);
+             c.scale(3, 1.5f);
+             c.arc(0, 0, 30, 0, PI);
+         }},
+    };
+    const Backdrop backdrop{background.r, background.g, background.b, 40};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        beginFrame();
+        duoCanvas c;
+        row.bFill ? c.fill() : c.noFill();
+        c.setColor(0, 0, 255, 255);
+        c.setLineWidth(4);
+        c.begin(path, pageWidth, pageHeight, 0);
+        row.draw(c);
+        const Image frame = captureFrame();
+        endRecording(c);
+        const Image page = renderPdfPage(path);
+        ASSERT_FALSE(page.empty());
+        const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
+        EXPECT_GT(a.pdfPixels, 10);
+        if (row.bFill) {
+            EXPECT_GT(a.overlap(), 0.95)
+                << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+        } else {
+            // The kit's GL lines are thinner than cairo's strokes; what they
+            // cover lies on the file's stroke.
+            EXPECT_GT(double(a.both) / a.screenPixels, 0.95)
+                << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+        }
+        // At a few pixels across, antialiased edges are most of the arc.
+        if (a.pdfPixels > 200) {
+            EXPECT_GT(a.colourAgreement(), 0.9);
+        }
     }
 }
 

@@ -407,3 +407,12 @@ cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double li
     duoAddArc(cr, xc, yc, radius, angle1, angle2, deviceWidth, deviceHeight, forFill);
     return cairo_copy_path_flat(cr);
 }
+
+bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m) {
+    cairo_matrix_t inverse = m;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return false;
+    const double det = m.xx * m.yy - m.yx * m.xy;
+    const double stretch = largestStretch(m);
+    return std::isfinite(stretch) && stretch <= 65536.0 && std::fabs(det) >= 0x1p-32;
+}

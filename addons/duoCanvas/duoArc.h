@@ -45,3 +45,9 @@ class duoArcFlattener {
     cairo_surface_t* surface;
     cairo_t* cr;
 };
+
+// Whether a transform keeps every arc and circle within what cairo and the
+// screen finish at once: invertible, and stretching a length by at most
+// 2^16 and shrinking an area by at most 2^-32. Past that, the chords that
+// keep a cut arc within a tenth of a pixel grow without bound.
+bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m);

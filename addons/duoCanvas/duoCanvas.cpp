@@ -232,7 +232,12 @@ void duoCanvas::rotate(float angle) {
 void duoCanvas::scale(float sx, float sy) {
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
         return;
-    if (bOutput && !pdf.scale(sx, sy))
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    cairo_matrix_t screen;
+    cairo_matrix_init(&screen, m[0], m[1], m[4], m[5], m[12], m[13]);
+    cairo_matrix_scale(&screen, sx, sy);
+    if (!duoTransformKeepsArcsBounded(screen) || (bOutput && !pdf.scale(sx, sy)))
         return;
     glScalef(sx, sy, 1);
 }

@@ -262,13 +262,12 @@ void duoPdfPage::rotate(float degrees) {
 }
 
 bool duoPdfPage::scale(float sx, float sy) {
-    // A singular or non-finite transform fails the whole context.
+    // A singular or non-finite transform fails the whole context, and one
+    // stretched far enough makes arcs endless.
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     cairo_matrix_scale(&m, sx, sy);
-    cairo_matrix_t inverse = m;
-    if (!std::isfinite(sx) || !std::isfinite(sy) ||
-        cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !duoTransformKeepsArcsBounded(m))
         return false;
     cairo_set_matrix(cr, &m);
     return true;
