@@ -376,7 +376,7 @@ TEST_F(Text, TransformsOnBothOutputs) {
     beginFrame();
 }
 
-TEST_F(Text, TypeFaceCountsOnlyInsideTheRecording) {
+TEST_F(Text, TypeFaceChosenAtAnyTimeIsTheRecordingsFace) {
     auto record = [this](duoCanvas& canvas, const std::string& name, const char* faceInside) {
         canvas.begin(name, 300, 100, 0);
         if (faceInside)
@@ -397,15 +397,17 @@ TEST_F(Text, TypeFaceCountsOnlyInsideTheRecording) {
 
     duoCanvas inside;
     const PdfDocument arial = record(inside, "arial.pdf", "Arial");
-    // The face does not outlive its recording.
     const PdfDocument afterwards = record(inside, "afterwards.pdf", nullptr);
 
     ASSERT_TRUE(byDefault.ok && arial.ok);
     EXPECT_GT(byDefault.pathOps().size(), 10u);
-    EXPECT_TRUE(sameOps(beforeBegin, byDefault, Words::ignored));
-    EXPECT_TRUE(sameOps(betweenRecordings, byDefault, Words::ignored));
-    EXPECT_TRUE(sameOps(afterwards, byDefault, Words::ignored));
+    // The face is the canvas's, as the screen's outlines use it: chosen
+    // before begin, between recordings or in an earlier one, it is the
+    // face the recording's text is drawn in.
     EXPECT_FALSE(sameOps(arial, byDefault, Words::ignored));
+    EXPECT_TRUE(sameOps(beforeBegin, arial, Words::ignored));
+    EXPECT_TRUE(sameOps(betweenRecordings, arial, Words::ignored));
+    EXPECT_TRUE(sameOps(afterwards, arial, Words::ignored));
 }
 
 TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {

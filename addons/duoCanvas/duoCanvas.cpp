@@ -1,5 +1,7 @@
 #include "duoCanvas.h"
 
+#include "duoScreenText.h"
+
 #include "duoArc.h"
 
 #include <climits>
@@ -87,6 +89,9 @@ void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
     setLineWidth(strokeSize);
     pdf.paintBackground(ofBgColorPtr());
     colourFileAsScreen();
+    // The face the screen's outlines use, whenever it was chosen.
+    if (!typeFace.empty())
+        pdf.setTypeFace(typeFace);
 }
 
 void duoCanvas::end() {
@@ -265,6 +270,8 @@ void duoCanvas::popMatrix() {
 void duoCanvas::setTypeFace(std::string family) {
     if (bOutput)
         pdf.setTypeFace(family);
+    if (outlineText)
+        outlineText->setTypeFace(family);
     typeFace = std::move(family);
 }
 
@@ -280,9 +287,15 @@ void duoCanvas::drawString(std::string text, float x, float y, float size) {
 }
 
 void duoCanvas::drawScreenText(const std::string& text, float x, float y, float size) {
-    // Both modes draw the bitmap until the outline module is in.
-    (void)size;
-    ofDrawBitmapString(text, x, y);
+    if (screenText == duoScreenText::bitmap) {
+        ofDrawBitmapString(text, x, y);
+        return;
+    }
+    if (!outlineText) {
+        outlineText = std::make_unique<duoOutlineText>();
+        outlineText->setTypeFace(typeFace);
+    }
+    outlineText->draw(text, x, y, size, bFill);
 }
 
 // ---- primitives ----

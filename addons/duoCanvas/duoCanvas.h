@@ -16,6 +16,7 @@
 enum class duoScreenText { bitmap, outlines };
 
 class duoArcFlattener;
+class duoOutlineText;
 
 // A 2D drawing context with two outputs: every call draws on screen at once
 // through the kit and, between begin() and end(), is mirrored into a vector
@@ -158,6 +159,8 @@ class duoCanvas {
     std::string typeFace;
     // Made at the first arc drawn on screen.
     std::unique_ptr<duoArcFlattener> screenArcs;
+    // Made on the first string drawn in outlines.
+    std::unique_ptr<duoOutlineText> outlineText;
 
     duoPdfPage pdf;
 };
