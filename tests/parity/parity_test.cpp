@@ -96,9 +96,8 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     ofBackground(backgroundColour.r, backgroundColour.g, backgroundColour.b);
     ScratchDir scratch;
     duoCanvas canvas;
-#ifdef PARITY_SCREEN_TEXT
+    // The window's text from the font's outlines, as the files hold it.
     canvas.setScreenText(duoScreenText::outlines);
-#endif
 
     std::vector<CellResult> results;
     // Frames kept for the crops of the cells that fail.
