@@ -1,6 +1,7 @@
 #include "parityReport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 
@@ -97,18 +98,58 @@ std::string markdownSummary(const std::vector<CellResult>& results,
     return md.str();
 }
 
-void saveCrop(const std::string& path, const Cell& cell, const Crops& crops) {
+namespace {
+
+Image crop(const Image& image, const Cell& cell) {
+    Image out;
+    out.width = cellWidth;
+    out.height = cellHeight;
+    for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < cellWidth; ++x)
+            out.pixels.push_back(image.at(cell.x0 + x, cell.y0 + y));
+    return out;
+}
+
+std::string fileNameOf(const std::string& name) {
+    std::string out;
+    for (char c : name)
+        out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return out;
+}
+
+} // namespace
+
+void WorstCells::offer(const CellResult& result, const Image& screen, const Image& file) {
+    if (result.passes() || kept == 0)
+        return;
+    if (cells.size() == kept && cells.back().result.worst() <= result.worst())
+        return;
+    const auto at =
+        std::upper_bound(cells.begin(), cells.end(), result.worst(),
+                         [](double worst, const Kept& k) { return worst < k.result.worst(); });
+    cells.insert(at, {result, crop(screen, *result.cell), crop(file, *result.cell)});
+    if (cells.size() > kept)
+        cells.pop_back();
+}
+
+void WorstCells::save(const std::string& folder, const std::vector<std::string>& formats) const {
     // Three times the size, the screen on the left, a grey bar between.
     const int zoom = 3, gap = 4;
-    Image out;
-    out.width = (2 * cellWidth + gap) * zoom;
-    out.height = cellHeight * zoom;
-    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0xff808080);
-    const Image* sides[2] = {crops.screen, crops.file};
-    for (int s = 0; s < 2; ++s)
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < cellWidth * zoom; ++x)
-                out.pixels[static_cast<size_t>(y) * out.width + s * (cellWidth + gap) * zoom + x] =
-                    sides[s]->at(cell.x0 + x / zoom, cell.y0 + y / zoom);
-    out.save(path);
+    for (size_t rank = 0; rank < cells.size(); ++rank) {
+        const Kept& k = cells[rank];
+        Image out;
+        out.width = (2 * cellWidth + gap) * zoom;
+        out.height = cellHeight * zoom;
+        out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0xff808080);
+        const Image* sides[2] = {&k.screen, &k.file};
+        for (int s = 0; s < 2; ++s)
+            for (int y = 0; y < out.height; ++y)
+                for (int x = 0; x < cellWidth * zoom; ++x)
+                    out.pixels[static_cast<size_t>(y) * out.width + s * (cellWidth + gap) * zoom +
+                               x] = sides[s]->at(x / zoom, y / zoom);
+        char number[24];
+        std::snprintf(number, sizeof number, "%02zu", rank);
+        out.save(folder + "/" + number + "-" + formats[k.result.format] + "-" +
+                 fileNameOf(k.result.cell->name()) + ".png");
+    }
 }

@@ -30,9 +30,22 @@ void printTable(const std::vector<CellResult>& results, const std::vector<std::s
 std::string markdownSummary(const std::vector<CellResult>& results,
                             const std::vector<std::string>& formats);
 
-// The screen's crop beside the file's, enlarged, one PNG a cell.
-struct Crops {
-    const Image* screen;
-    const Image* file;
+// The worst failing cells seen, each as its screen's and its file's crop.
+class WorstCells {
+  public:
+    explicit WorstCells(size_t kept) : kept(kept) {}
+
+    // Keeps the cell's crops when it fails and is among the worst so far.
+    void offer(const CellResult& result, const Image& screen, const Image& file);
+    // One PNG a cell in folder, named by its rank, format and cell: the
+    // screen's crop beside the file's, enlarged.
+    void save(const std::string& folder, const std::vector<std::string>& formats) const;
+
+  private:
+    struct Kept {
+        CellResult result;
+        Image screen, file;
+    };
+    size_t kept;
+    std::vector<Kept> cells; // worst first
 };
-void saveCrop(const std::string& path, const Cell& cell, const Crops& crops);

@@ -83,13 +83,6 @@ std::string cropFolder() {
         .string();
 }
 
-std::string fileNameOf(const std::string& name) {
-    std::string out;
-    for (char c : name)
-        out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-    return out;
-}
-
 TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     ASSERT_GE(screenWidth(), 3 * cellWidth + 1);
     ASSERT_GE(screenHeight(), 2 * cellHeight);
@@ -100,8 +93,9 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     canvas.setScreenText(duoScreenText::outlines);
 
     std::vector<CellResult> results;
-    // Frames kept for the crops of the cells that fail.
-    std::vector<std::vector<Image>> screens(parityFrameCount()), files(parityFrameCount());
+    WorstCells worst(cropsKept);
+    // The screen of each frame as the first recording left it.
+    Image firstScreen;
     for (int frame = 0; frame < parityFrameCount(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         for (size_t f = 0; f < std::size(formats); ++f) {
@@ -116,22 +110,24 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
             EXPECT_EQ(endRecording(canvas).out, format.savedLine) << format.name;
             const Image screen = captureFrame();
             // The screen draws alike whichever file is being recorded.
-            if (!screens[frame].empty()) {
-                EXPECT_TRUE(screen.pixels == screens[frame][0].pixels)
+            if (f == 0) {
+                firstScreen = screen;
+            } else {
+                EXPECT_TRUE(screen.pixels == firstScreen.pixels)
                     << format.name << " recording changed the screen";
             }
-            screens[frame].push_back(screen);
             const Image file = format.read(path);
             ASSERT_EQ(file.width, screenWidth()) << format.name << " " << path;
             ASSERT_EQ(file.height, screenHeight()) << format.name << " " << path;
-            files[frame].push_back(file);
             for (const Cell& cell : parityCells())
-                if (cell.frame == frame)
+                if (cell.frame == frame) {
                     results.push_back(
                         {&cell, static_cast<int>(f),
                          compareInk(screen, file,
                                     {cell.x0, cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight},
                                     argb(backgroundColour))});
+                    worst.offer(results.back(), screen, file);
+                }
         }
     }
 
@@ -146,17 +142,10 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
             failing.push_back(&r);
     if (failing.empty())
         return;
-    std::sort(failing.begin(), failing.end(),
-              [](const CellResult* a, const CellResult* b) { return a->worst() < b->worst(); });
     const std::string folder = cropFolder();
     std::filesystem::remove_all(folder);
     makeDirs(folder);
-    for (size_t i = 0; i < failing.size() && i < cropsKept; ++i) {
-        const CellResult& r = *failing[i];
-        saveCrop(folder + "/" + std::to_string(i) + "-" + formats[r.format].name + "-" +
-                     fileNameOf(r.cell->name()) + ".png",
-                 *r.cell, {&screens[r.cell->frame][r.format], &files[r.cell->frame][r.format]});
-    }
+    worst.save(folder, formatNames());
     std::string names;
     for (const CellResult* r : failing)
         names += "\n  " + std::string(formats[r->format].name) + ": " + r->cell->name() + " (ink " +
