@@ -873,6 +873,21 @@ TEST_F(KitScreen, DrawingDoesNotAllocatePerCall) {
              ofVertex(100, 200);
              ofEndShape(true);
          }},
+        // Wide outlines are stroked into triangles in kept buffers.
+        {"wide outlines",
+         [] {
+             ofNoFill();
+             ofSetLineWidth(8);
+             ofLine(0, 0, 300, 200);
+             ofRect(10, 10, 50, 40);
+             ofCircle(100, 100, 50);
+             ofBezier(50, 200, 50, 100, 250, 100, 250, 200);
+             ofBeginShape();
+             for (int i = 0; i < 6; ++i)
+                 ofCurveVertex(200.0f + 10 * i, 40.0f + 25 * i);
+             ofEndShape(true);
+             ofSetLineWidth(1);
+         }},
         // Short enough for the string argument to stay in place.
         {"bitmap string", [] { ofDrawBitmapString("HELLO WORLD", 50, 100); }},
         {"ellipse filled",
