@@ -630,7 +630,7 @@ TEST_F(KitScreen, LineWidthWidensLines) {
         ofSetLineWidth(c.width);
         ofLine(20, 100, 300, 100);
         const Image img = captureFrame();
-        // A 7 pixel line on y = 100 covers the rows 97 to 102.
+        // 7 pixels wide across y = 100: y 96.5 to 103.5, the rows 97 to 103.
         EXPECT_EQ(isInk(img.at(160, 98)), c.covers);
         EXPECT_EQ(isInk(img.at(160, 102)), c.covers);
         EXPECT_TRUE(inkNear(img, 160, 100));
