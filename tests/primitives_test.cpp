@@ -303,7 +303,7 @@ TEST_F(Primitives, ColourAfterAPopIsTheScreensNotTheGroup) {
     EXPECT_TRUE(doc.find("SCN").empty());
 }
 
-TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourOnBoth) {
+TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourAloneWhenUnfilled) {
     canvas.setStrokeColor(255, 0, 0, 255);
     canvas.setLineWidth(4);
     start();
@@ -327,8 +327,10 @@ TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourOnBoth) {
     const Image frame = captureFrame();
     const PdfDocument doc = finish();
 
+    // Filled: the disc and its outline (cairo writes both as one B);
+    // unfilled with an outline colour: that outline alone; then two rings.
     EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
-              "m c c c c B m c c c c S m c c c c S m c c c c S m c c c c S");
+              "m c c c c B m c c c c S m c c c c S m c c c c S");
     const Image page = renderPdfPage(path);
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {

@@ -318,10 +318,13 @@ void duoCanvas::rect(float x, float y, float w, float h) {
 
 void duoCanvas::circle(float x, float y, float radius) {
     // Filled or outlined by bFill, then outlined in the stroke colour when
-    // one is set, at the current line width on both.
+    // one is set, at the current line width on both. Unfilled, the outline
+    // in the stroke colour is the only one: a ring in the current colour
+    // under it would show through its antialiased edges in the file only.
     if (bDraw) {
         ScreenFill screenFill(bFill);
-        ofCircle(x, y, radius);
+        if (bFill || !bStroke)
+            ofCircle(x, y, radius);
         if (bStroke) {
             const ofStyle style = ofGetStyle();
             ofNoFill();

@@ -418,9 +418,11 @@ void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
 void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float pageHeight,
                         bool fill, const duoRgba* outline) {
     cairo_path_t* shape = setShapeAside();
-    cairo_new_sub_path(cr);
-    duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
-    finish(fill);
+    if (fill || outline == nullptr) {
+        cairo_new_sub_path(cr);
+        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+        finish(fill);
+    }
     if (outline != nullptr) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
