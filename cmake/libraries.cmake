@@ -43,6 +43,7 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
@@ -61,6 +62,7 @@ vorlin_flags(kit duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
 )
