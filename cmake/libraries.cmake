@@ -47,6 +47,7 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
@@ -65,6 +66,7 @@ set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
 list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})

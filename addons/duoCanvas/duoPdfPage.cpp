@@ -100,13 +100,23 @@ namespace {
 const int maxPageSide = 1 << 22;
 
 // Every vector surface streams its bytes to the file as cairo makes them.
-cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, double width, double height) {
+// A size in a page's own unit, as an SVG's width and height give it.
+std::string svgLength(double value, duoUnit unit) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6g%s", value, unit == duoUnit::inches ? "in" : "mm");
+    return text;
+}
+
+cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, duoSvgSize* svgSize,
+                               double width, double height) {
     cairo_surface_t* surface = nullptr;
     switch (format) {
     case duoFormat::pdf:
         return cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, width, height);
     case duoFormat::svg:
-        surface = cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+        surface =
+            svgSize ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
+                    : cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
         cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
         // A drawing in user units: a viewer or cutter scales it as it
         // would any SVG, where points would fix it at 1/72 inch each.
@@ -178,7 +188,11 @@ std::string duoPdfPage::open(const std::string& path, const duoPage& page) {
     if (!refused.empty())
         return refused;
     file.open(path);
-    surface = createSurface(kind, file, deviceW, deviceH);
+    const bool svgInUnit = kind == duoFormat::svg && page.unit() != duoUnit::points;
+    if (svgInUnit)
+        svgSize.start(file, svgLength(page.widthInUnit(), page.unit()),
+                      svgLength(page.heightInUnit(), page.unit()));
+    surface = createSurface(kind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
     if (kind == duoFormat::ps || kind == duoFormat::eps)
         setFallbackResolution(surface, deviceW, deviceH);
     cr = cairo_create(surface);
@@ -275,8 +289,12 @@ bool duoPdfPage::complete(const std::string& path) {
                             ? cairo_surface_status(surface)
                             : duoWritePng(surface, duoPdfFile::write, &file);
     cairo_surface_finish(surface);
-    const cairo_status_t status =
+    // What an SVG's root element held back goes on to the file.
+    const cairo_status_t held = svgSize.finish();
+    cairo_status_t status =
         drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = held;
 
     bool saved = false;
     if (status == CAIRO_STATUS_SUCCESS)

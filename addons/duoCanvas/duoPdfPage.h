@@ -3,6 +3,7 @@
 #include "duoFormat.h"
 #include "duoPage.h"
 #include "duoPdfFile.h"
+#include "duoSvgSize.h"
 
 #include <cairo.h>
 
@@ -134,6 +135,8 @@ class duoPdfPage {
     double deviceW, deviceH;
     duoFormat kind;
     duoPdfFile file;
+    // Between an SVG surface and file when the page has a unit of its own.
+    duoSvgSize svgSize;
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;
