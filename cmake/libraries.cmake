@@ -43,9 +43,11 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
@@ -61,8 +63,10 @@ vorlin_flags(kit duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
 list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})

@@ -277,11 +277,13 @@ double secondsNow() {
 
 // The recording just completed; byEnd: end() did it, so only it may say
 // "PDF Saved..." (or "SVG Saved...", ...). nextName: a recording begun in
-// its place, whose temporary file may be there.
-void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "") {
+// its place, whose temporary file may be there. err: what the canvas
+// reported of it, when already read.
+void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "",
+                    const std::string* reported = nullptr) {
     const double started = secondsNow();
     const std::string out = said.newOut();
-    const std::string err = reportedErr();
+    const std::string err = reported ? *reported : reportedErr();
     const FileState now = stateOf(rec.path);
     ++recordings;
     const bool replaced = now.exists && (!rec.before.exists || now.inode != rec.before.inode);
@@ -385,9 +387,33 @@ void run(Input& in) {
                 const std::string path = dataDir + "/" + name;
                 if (!rec.active)
                     rec.before = stateOf(path);
+                const FileState before = stateOf(path);
                 canvas.begin(name, w, h, format);
+                // A page no format holds (no area, past cairo's range or the
+                // PNG limit) is refused at once, on one line after whatever
+                // the recording it completed reported, and nothing starts.
+                const bool refused = canvas.getCairoPtr() == nullptr;
+                std::string err = reportedErr();
+                if (refused) {
+                    const std::string line =
+                        "duoCanvas: could not record ../../../data/" + name + ": ";
+                    const size_t last = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
+                    const size_t start = last == std::string::npos || err.size() < 2 ? 0 : last + 1;
+                    if (err.compare(start, line.size(), line) != 0 ||
+                        err.size() <= start + line.size() + 1)
+                        fault("a refused begin said \"" + err + "\"");
+                    err.erase(start);
+                }
+                // The recording begin completed may have replaced the file.
+                const bool sameFile = rec.active && rec.name == name;
                 if (rec.active)
-                    checkCompleted(rec, false, name);
+                    checkCompleted(rec, false, name, &err);
+                if (refused) {
+                    const FileState now = stateOf(path);
+                    if (!sameFile && (now.exists != before.exists || now.bytes != before.bytes))
+                        fault(path + " changed by a refused begin");
+                    break;
+                }
                 rec.active = true;
                 rec.name = name;
                 rec.path = "../../../data/" + name;

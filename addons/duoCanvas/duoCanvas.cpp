@@ -53,7 +53,8 @@ duoCanvas::duoCanvas()
     : output(0), width(0.0f), height(0.0f), bOutput(false), strokeColor(255, 255, 255, 255),
       strokeSize(0.5f), bStroke(false), bFill(true), bDraw(true), lastPoint(0, 0, 0),
       bShouldClose(false), bFirstPoint(false), whichShapeMode(straightShapeMode),
-      blendingBefore(false), bBlendingSaved(false), screenText(duoScreenText::bitmap) {}
+      blendingBefore(false), bBlendingSaved(false), screenText(duoScreenText::bitmap),
+      textMode(duoTextMode::outlines) {}
 
 duoCanvas::~duoCanvas() {
     if (bOutput)
@@ -63,6 +64,11 @@ duoCanvas::~duoCanvas() {
 // ---- recording ----
 
 void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
+    output = outputFormat;
+    begin(std::move(fileName), duoPage::points(w, h));
+}
+
+void duoCanvas::begin(std::string fileName, const duoPage& page) {
     // A second begin before end keeps what the app had before the first.
     if (!bBlendingSaved) {
         blendingBefore = ofGetStyle().bBlending;
@@ -78,14 +84,18 @@ void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
     if (bOutput)
         pdf.complete(filename);
     pdf.release();
-
-    bOutput = true;
-    width = static_cast<float>(w);
-    height = static_cast<float>(h);
-    output = outputFormat;
+    bOutput = false;
     filename = ofToDataPath(fileName);
 
-    pdf.open(filename, w, h);
+    const std::string refused = pdf.open(filename, page);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: could not record %s: %s\n", filename.c_str(),
+                     refused.c_str());
+        return;
+    }
+    bOutput = true;
+    width = static_cast<float>(pdf.deviceWidth());
+    height = static_cast<float>(pdf.deviceHeight());
     setLineWidth(strokeSize);
     pdf.paintBackground(ofBgColorPtr());
     colourFileAsScreen();
@@ -115,6 +125,15 @@ void duoCanvas::end() {
 void duoCanvas::newPage() {
     if (bOutput && pdf.newPage(filename, ofBgColorPtr()))
         colourFileAsScreen();
+}
+
+void duoCanvas::newPage(const duoPage& page) {
+    if (!bOutput)
+        return;
+    if (pdf.newPage(filename, ofBgColorPtr(), &page))
+        colourFileAsScreen();
+    width = static_cast<float>(pdf.deviceWidth());
+    height = static_cast<float>(pdf.deviceHeight());
 }
 
 void duoCanvas::colourFileAsScreen() {
@@ -279,11 +298,15 @@ void duoCanvas::setScreenText(duoScreenText mode) {
     screenText = mode;
 }
 
+void duoCanvas::setTextMode(duoTextMode mode) {
+    textMode = mode;
+}
+
 void duoCanvas::drawString(std::string text, float x, float y, float size) {
     if (bDraw)
         drawScreenText(text, x, y, size);
     if (bOutput)
-        pdf.text(text, x, y, size, bFill);
+        pdf.text(text, x, y, size, bFill, textMode == duoTextMode::text);
 }
 
 void duoCanvas::drawScreenText(const std::string& text, float x, float y, float size) {

@@ -2,6 +2,7 @@
 
 #include "ofMain.h"
 
+#include "duoPage.h"
 #include "duoPdfPage.h"
 
 #include <cairo.h>
@@ -10,6 +11,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// How drawString's text is held in the file: as the glyphs' outlines (a
+// drawing, the same in every reader), or as text in the font, embedded as
+// the subset the file uses, which readers can search, select and copy.
+// Text drawn with noFill is outlines either way: its stroke is a drawing.
+enum class duoTextMode { outlines, text };
 
 // How drawString draws on screen: the kit's bitmap font, or the outlines of
 // the chosen family at the size asked for, as the file has them.
@@ -38,6 +45,11 @@ class duoCanvas {
     // document: .svg, .ps, .eps or .png; any other name records a PDF.
     // outputFormat is kept but chooses nothing.
     void begin(std::string fileName, int w, int h, int outputFormat);
+    // The same on page: a paper or a size in points, millimetres or inches,
+    // the drawing fitted to it or not, and a raster's resolution. A page no
+    // format can hold, or this one cannot (a PNG past its pixel limit), is
+    // refused on one line of standard error, and nothing is recorded.
+    void begin(std::string fileName, const duoPage& page);
     // Completes the document; prints "PDF Saved..." (or "SVG Saved...",
     // "PS Saved...", "EPS Saved...", "PNG Saved...") once the file is whole.
     void end();
@@ -48,6 +60,9 @@ class duoCanvas {
     // and in a one-page format (SVG, EPS, PNG) says so on standard error
     // and draws on on the same page.
     void newPage();
+    // The same, the next page being page (its size and fit) in PDF and
+    // PostScript; in a one-page format the page is not changed.
+    void newPage(const duoPage& page);
 
     void enableDraw();
     void disableDraw();
@@ -92,6 +107,8 @@ class duoCanvas {
     // it only while recording.
     void setTypeFace(std::string typeFace);
     void setScreenText(duoScreenText mode);
+    // Kept across recordings; outlines unless set.
+    void setTextMode(duoTextMode mode);
     void drawString(std::string text, float x, float y, float size);
 
     void rect(float x, float y, float w, float h);
@@ -126,8 +143,8 @@ class duoCanvas {
     // output (the format begin was given), lastPoint (the last straight
     // vertex) and bShouldClose (set once a shape has a start, cleared at its
     // end; the path is closed by endShape's bClose alone) are read by
-    // nothing else, and width and height (the page) only to cut arcs too
-    // large for cairo.
+    // nothing else, and width and height (the page in the surface's units)
+    // only to cut arcs too large for cairo.
     int output;
     float width, height;
     bool bOutput;
@@ -156,6 +173,7 @@ class duoCanvas {
     bool blendingBefore;
     bool bBlendingSaved;
     duoScreenText screenText;
+    duoTextMode textMode;
     std::string typeFace;
     // Made at the first arc drawn on screen.
     std::unique_ptr<duoArcFlattener> screenArcs;

@@ -54,13 +54,12 @@ const double fallbackPixelsPerInch = 300.0;
 const double maxFallbackPixels = 4194304.0;
 const double maxImageSide = 32767.0;
 
-// An image is painted at begin and encoded whole at end, where a busy
-// drawing encoded at 3.8 million pixels a second (2,000 x 2,000 pixels with
-// 2,000 lines: 1.06 s), and cairo takes up to 32,767 pixels a side, 4 GB.
-// 2^21 pixels, a full-HD frame and a little more, keep end() near half a
-// second at worst; a larger page is refused as cairo refuses a side past
-// 32,767 pixels, with the same reason.
-const double maxPngPixels = 2097152.0;
+// An image is painted at begin and encoded whole at end (duoPng.cpp): a
+// page as large as A4 at 600 dpi (34.8 million pixels) or an 8K frame (33.2
+// million) fits, within the bound on a call measured in docs/RELIABILITY.md.
+const double maxPngPixels = 37748736.0; // 6,144 x 6,144
+// cairo's image surfaces take at most 32,767 pixels a side.
+const double maxPngSide = 32767.0;
 
 void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
                         const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
@@ -79,8 +78,10 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 } // namespace
 
 duoPdfPage::duoPdfPage()
-    : surface(nullptr), cr(nullptr), kind(duoFormat::pdf), openGroups(0), refusedGroups(0),
-      shapeOpen(false) {}
+    : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
+      refusedGroups(0), shapeOpen(false) {
+    cairo_matrix_init_identity(&pageTransform);
+}
 
 duoPdfPage::~duoPdfPage() {
     release();
@@ -99,18 +100,23 @@ namespace {
 const int maxPageSide = 1 << 22;
 
 // Every vector surface streams its bytes to the file as cairo makes them.
-cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, int w, int h) {
-    // A surface in cairo's own error for a size it cannot take.
-    if (w > maxPageSide || h > maxPageSide)
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-    const double width = static_cast<double>(w);
-    const double height = static_cast<double>(h);
+// A size in a page's own unit, as an SVG's width and height give it.
+std::string svgLength(double value, duoUnit unit) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6g%s", value, unit == duoUnit::inches ? "in" : "mm");
+    return text;
+}
+
+cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, duoSvgSize* svgSize,
+                               double width, double height) {
     cairo_surface_t* surface = nullptr;
     switch (format) {
     case duoFormat::pdf:
         return cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, width, height);
     case duoFormat::svg:
-        surface = cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+        surface =
+            svgSize ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
+                    : cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
         cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
         // A drawing in user units: a viewer or cutter scales it as it
         // would any SVG, where points would fix it at 1/72 inch each.
@@ -121,31 +127,74 @@ cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, int w, int h)
         surface = cairo_ps_surface_create_for_stream(duoPdfFile::write, &file, width, height);
         cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
         cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
-        if (width > 0 && height > 0) {
-            const double dots = fallbackPixelsPerInch / 72.0;
-            double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
-            scale = std::min({1.0, scale, maxImageSide / (std::max(width, height) * dots)});
-            if (scale < 1.0)
-                cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
-                                                      fallbackPixelsPerInch * scale);
-        }
         return surface;
     case duoFormat::png:
         // Written to the file whole, once the recording is complete.
-        if (width * height > maxPngPixels)
-            // A surface in cairo's own error for a size it cannot take.
-            return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                          static_cast<int>(height));
     }
     return nullptr;
 }
 
+// The resolution of PostScript's images for alpha on a page of this size.
+void setFallbackResolution(cairo_surface_t* surface, double width, double height) {
+    const double dots = fallbackPixelsPerInch / 72.0;
+    double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
+    scale = std::min({1.0, scale, maxImageSide / (std::max(width, height) * dots)});
+    if (scale < 1.0)
+        cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
+                                              fallbackPixelsPerInch * scale);
+}
+
 } // namespace
 
-void duoPdfPage::open(const std::string& path, int w, int h) {
+std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
+                                    double& h) const {
+    const std::string problem = page.problem();
+    if (!problem.empty())
+        return problem;
+    w = page.widthInPoints();
+    h = page.heightInPoints();
+    double perPoint = 1.0;
+    if (kind == duoFormat::png) {
+        perPoint = page.pixelsPerInch() / 72.0;
+        w = std::round(w * perPoint);
+        h = std::round(h * perPoint);
+        if (!(w >= 1 && h >= 1))
+            return "a PNG of " + duoSizeText(w, h) + " pixels has no pixels";
+        if (w > maxPngSide || h > maxPngSide || w * h > maxPngPixels)
+            return "a PNG of " + duoSizeText(w, h) + " pixels is larger than the " +
+                   std::to_string(static_cast<long>(maxPngPixels)) + "-pixel limit" +
+                   (w * h > maxPngPixels ? "" : " (or 32767 a side)");
+    } else if (w > maxPageSide || h > maxPageSide) {
+        return "a page of " + duoSizeText(w, h) + " points is larger than " +
+               std::to_string(maxPageSide) + " points a side";
+    }
+    cairo_matrix_init_scale(&placement, perPoint, perPoint);
+    if (page.fitted()) {
+        const double m = page.marginInPoints();
+        const double roomW = page.widthInPoints() - 2 * m, roomH = page.heightInPoints() - 2 * m;
+        const double s = std::min(roomW / page.drawingWidth(), roomH / page.drawingHeight());
+        cairo_matrix_translate(&placement, m + (roomW - s * page.drawingWidth()) / 2,
+                               m + (roomH - s * page.drawingHeight()) / 2);
+        cairo_matrix_scale(&placement, s, s);
+    }
+    return std::string();
+}
+
+std::string duoPdfPage::open(const std::string& path, const duoPage& page) {
     kind = duoFormatForName(path);
+    const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
+    if (!refused.empty())
+        return refused;
     file.open(path);
-    surface = createSurface(kind, file, w, h);
+    const bool svgInUnit = kind == duoFormat::svg && page.unit() != duoUnit::points;
+    if (svgInUnit)
+        svgSize.start(file, svgLength(page.widthInUnit(), page.unit()),
+                      svgLength(page.heightInUnit(), page.unit()));
+    surface = createSurface(kind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
+    if (kind == duoFormat::ps || kind == duoFormat::eps)
+        setFallbackResolution(surface, deviceW, deviceH);
     cr = cairo_create(surface);
     if (kind == duoFormat::png) {
         // On an image cairo fits glyph outlines and advances to whole
@@ -158,6 +207,8 @@ void duoPdfPage::open(const std::string& path, int w, int h) {
         cairo_set_font_options(cr, unhinted);
         cairo_font_options_destroy(unhinted);
     }
+    cairo_set_matrix(cr, &pageTransform);
+    return std::string();
 }
 
 void duoPdfPage::paintBackground(const float* rgb) {
@@ -175,7 +226,7 @@ bool duoPdfPage::popOpenGroups() {
     return any;
 }
 
-bool duoPdfPage::newPage(const std::string& path, const float* rgb) {
+bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPage* next) {
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
@@ -183,8 +234,44 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb) {
                      duoFormatName(kind), path.c_str());
         return false;
     }
+    cairo_matrix_t placement;
+    double w = deviceW, h = deviceH;
+    if (next != nullptr) {
+        const std::string refused = placementOf(*next, placement, w, h);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "duoCanvas: newPage(): %s; the page keeps the size of the last\n",
+                         refused.c_str());
+            next = nullptr;
+            w = deviceW;
+            h = deviceH;
+        }
+    }
     const bool popped = popOpenGroups();
     cairo_show_page(cr);
+    if (next != nullptr) {
+        if (kind == duoFormat::pdf)
+            cairo_pdf_surface_set_size(surface, w, h);
+        else
+            cairo_ps_surface_set_size(surface, w, h);
+        deviceW = w;
+        deviceH = h;
+        // The drawing's transform, and those its pushes saved, carry over
+        // from the old placement to the new one.
+        cairo_matrix_t fromDevice = pageTransform;
+        if (cairo_matrix_invert(&fromDevice) == CAIRO_STATUS_SUCCESS) {
+            auto replace = [&](cairo_matrix_t& m) {
+                cairo_matrix_multiply(&m, &m, &fromDevice);
+                cairo_matrix_multiply(&m, &m, &placement);
+            };
+            cairo_matrix_t now;
+            cairo_get_matrix(cr, &now);
+            replace(now);
+            cairo_set_matrix(cr, &now);
+            for (cairo_matrix_t& saved : savedTransforms)
+                replace(saved);
+        }
+        pageTransform = placement;
+    }
     // The page's background leaves the source, and all else the drawing
     // had set, as it was.
     cairo_save(cr);
@@ -202,8 +289,12 @@ bool duoPdfPage::complete(const std::string& path) {
                             ? cairo_surface_status(surface)
                             : duoWritePng(surface, duoPdfFile::write, &file);
     cairo_surface_finish(surface);
-    const cairo_status_t status =
+    // What an SVG's root element held back goes on to the file.
+    const cairo_status_t held = svgSize.finish();
+    cairo_status_t status =
         drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = held;
 
     bool saved = false;
     if (status == CAIRO_STATUS_SUCCESS)
@@ -282,9 +373,9 @@ void duoPdfPage::pushTransform() {
 void duoPdfPage::popTransform() {
     // A recording begun inside the caller's pushes started from the page's
     // own transform, which is what those pushes saved as far as the page
-    // knows.
+    // knows: the fit stays under the drawing whatever it does.
     if (savedTransforms.empty()) {
-        cairo_identity_matrix(cr);
+        cairo_set_matrix(cr, &pageTransform);
         return;
     }
     cairo_set_matrix(cr, &savedTransforms.back());
@@ -387,7 +478,8 @@ void duoPdfPage::takeUpShape(cairo_path_t* shape) {
     cairo_path_destroy(shape);
 }
 
-void duoPdfPage::text(const std::string& text, float x, float y, float size, bool fill) {
+void duoPdfPage::text(const std::string& text, float x, float y, float size, bool fill,
+                      bool asText) {
     cairo_path_t* shape = setShapeAside();
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
@@ -396,6 +488,15 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     // and leaks the font it was making, so such text is left out.
     if (!(std::fabs(size) > maxFontSize)) {
         cairo_set_font_size(cr, size);
+        if (asText && fill) {
+            // The same glyphs at the same place, filled with the source,
+            // as text a reader can find and copy.
+            withValidUtf8(text, cairo_show_text, cr);
+            cairo_new_path(cr);
+            cairo_set_matrix(cr, &unplaced);
+            takeUpShape(shape);
+            return;
+        }
         withValidUtf8(text, cairo_text_path, cr);
     }
     // The outline is in device space by now and a translation does not

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "duoFormat.h"
+#include "duoPage.h"
 #include "duoPdfFile.h"
+#include "duoSvgSize.h"
 
 #include <cairo.h>
 
@@ -32,17 +34,24 @@ class duoPdfPage {
 
     // ---- the document ----
 
-    // A new document of w x h points (pixels for PNG) writing to path, of
-    // the format its name asks for; the handles of the last one must have
-    // been released.
-    void open(const std::string& path, int w, int h);
+    // A new document on page writing to path, of the format its name asks
+    // for; the handles of the last one must have been released. Returns
+    // why the page cannot be recorded in that format ("" when it can), and
+    // then nothing is opened and nothing is written.
+    std::string open(const std::string& path, const duoPage& page);
     duoFormat format() const { return kind; }
+    // The page in the surface's own units: points, or pixels for PNG.
+    double deviceWidth() const { return deviceW; }
+    double deviceHeight() const { return deviceH; }
     void paintBackground(const float* rgb);
     // Ends the page and starts the next, painted with rgb, in a format that
     // holds pages; in one that does not, says so on standard error and
     // draws on. Open groups are painted onto the page they were opened on;
     // true when there were any (the source is then the last of them).
-    bool newPage(const std::string& path, const float* rgb);
+    // The next page is of size next, with its fit, when one is given and
+    // the format takes pages of their own size; one that cannot be recorded
+    // is refused on a line of standard error and the page keeps its size.
+    bool newPage(const std::string& path, const float* rgb, const duoPage* next = nullptr);
     // Finishes the document and puts the file in place. On any failure the
     // previous file is kept and one line on standard error names the file
     // and says why.
@@ -75,7 +84,10 @@ class duoPdfPage {
 
     // ---- drawing; fill chooses between filling and stroking ----
 
-    void text(const std::string& text, float x, float y, float size, bool fill);
+    // asText: filled text is shown as text in the file (cairo embeds the
+    // glyphs it uses as a font); stroked text, and all text otherwise, is
+    // the glyphs' outlines.
+    void text(const std::string& text, float x, float y, float size, bool fill, bool asText);
     void rect(float x, float y, float w, float h, bool fill);
     // pageWidth and pageHeight: the page an arc too large for cairo is cut
     // to. An outline, when given, strokes the same circle again in its
@@ -111,10 +123,20 @@ class duoPdfPage {
     cairo_path_t* setShapeAside();
     void takeUpShape(cairo_path_t* shape);
 
+    // The page's size and placement checked for the format, or why not.
+    std::string placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
+                            double& h) const;
+
     cairo_surface_t* surface;
     cairo_t* cr;
+    // The drawing's coordinates to the surface's: the fit and a raster's
+    // resolution, under everything drawn; the identity on a page of points.
+    cairo_matrix_t pageTransform;
+    double deviceW, deviceH;
     duoFormat kind;
     duoPdfFile file;
+    // Between an SVG surface and file when the page has a unit of its own.
+    duoSvgSize svgSize;
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;

@@ -86,7 +86,7 @@ Image readPngPage(const std::string& path) {
     const PngFile png = readPngFile(path);
     EXPECT_TRUE(png.ok()) << png.error;
     EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colourType, 6) << "not RGBA";
+    EXPECT_EQ(png.colourType, 2) << "an opaque page is RGB";
     EXPECT_EQ(png.width, pageWidth);
     EXPECT_EQ(png.height, pageHeight);
     return png.image;

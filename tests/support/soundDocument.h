@@ -40,7 +40,8 @@ std::string svgFault(const std::string& path, int width, int height);
 // "0 0 width height" where cairo can write the size (1 to 2^23 - 1).
 std::string postScriptFault(const std::string& path, bool eps, int width, int height, int pages);
 
-// A PNG that libpng decodes whole: 8-bit RGBA, width x height pixels.
+// A PNG that libpng decodes whole: 8-bit RGB or RGBA, width x height
+// pixels.
 // pixels, if given, receive them as 0xAARRGGBB, rows top to bottom.
 std::string pngFault(const std::string& path, int width, int height,
                      std::vector<uint32_t>* pixels = nullptr);

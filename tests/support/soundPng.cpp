@@ -38,8 +38,8 @@ std::string pngFault(const std::string& path, int width, int height,
     std::vector<uint32_t> decoded;
     int w = 0, h = 0;
     const std::string fault = decode(path, decoded, w, h, [&](const png_image& image) {
-        if (image.format != PNG_FORMAT_RGBA)
-            return "not 8-bit RGBA (libpng format " + std::to_string(image.format) + ")";
+        if (image.format != PNG_FORMAT_RGBA && image.format != PNG_FORMAT_RGB)
+            return "not 8-bit RGB or RGBA (libpng format " + std::to_string(image.format) + ")";
         if (image.width != static_cast<png_uint_32>(width) ||
             image.height != static_cast<png_uint_32>(height))
             return std::to_string(image.width) + " x " + std::to_string(image.height) +
