@@ -63,7 +63,6 @@ set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
 list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})

@@ -32,6 +32,11 @@ TEST(KitWithoutWindow, RunningAnAppSaysWhyItCannotAndFails) {
                 "app destroyed\n$");
 }
 
+TEST(KitWithoutWindow, SettingUpWithNoWindowObjectSaysSoAndFails) {
+    EXPECT_EXIT(ofSetupOpenGL(nullptr, 1024, 768, OF_WINDOW), testing::ExitedWithCode(1),
+                "^ofSetupOpenGL: no window to set up; pass an ofAppGlutWindow\n$");
+}
+
 TEST(KitWithoutWindow, WindowCallsDoNothing) {
     struct Case {
         const char* what;

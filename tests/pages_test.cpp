@@ -112,7 +112,9 @@ TEST_F(Pages, TheDrawingStateCarriesOverToTheNextPage) {
     canvas.newPage();
     // Neither the colour nor the transform is the background's or the
     // page's own after the break.
+    canvas.fill();
     canvas.rect(0, 0, 10, 10);
+    canvas.noFill();
     canvas.line(0, 0, 10, 0);
     canvas.popMatrix();
     canvas.drawString("Ag", 10, 80, 40);

@@ -1,7 +1,9 @@
 // One-call shapes and clipping groups of duoCanvas, on the real screen and in
 // real PDF files read back with qpdf and rendered with poppler.
 
+#include "agreement.h"
 #include "canvasChecks.h"
+#include "documentReaders.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +55,7 @@ class Primitives : public ::testing::Test {
 
 // ---- screen ----
 
-TEST_F(Primitives, ScreenDrawingFollowsBDrawPerOperation) {
+TEST_F(Primitives, DisableDrawKeepsEveryPrimitiveOffTheScreen) {
     struct Row {
         const char* name;
         std::function<void(duoCanvas&)> draw;
@@ -60,12 +63,12 @@ TEST_F(Primitives, ScreenDrawingFollowsBDrawPerOperation) {
     };
     // Each inside the box (60, 40) - (260, 200).
     const std::vector<Row> rows = {
-        {"arc", [](duoCanvas& c) { c.arc(160, 120, 50, 0, TWO_PI); }, false, false},
+        {"arc", [](duoCanvas& c) { c.arc(160, 120, 50, 0, TWO_PI); }, true, false},
         {"circle", [](duoCanvas& c) { c.circle(160, 120, 50); }, true, false},
-        {"rect", [](duoCanvas& c) { c.rect(100, 80, 120, 80); }, true, true},
-        {"line", [](duoCanvas& c) { c.line(70.5f, 100.5f, 250.5f, 150.5f); }, true, true},
+        {"rect", [](duoCanvas& c) { c.rect(100, 80, 120, 80); }, true, false},
+        {"line", [](duoCanvas& c) { c.line(70.5f, 100.5f, 250.5f, 150.5f); }, true, false},
         {"triangle", [](duoCanvas& c) { c.triangle(80, 60, 240, 60, 160, 180); }, true, false},
-        {"curve", [](duoCanvas& c) { c.curve(70, 190, 90, 100, 230, 100, 250, 190); }, true, true},
+        {"curve", [](duoCanvas& c) { c.curve(70, 190, 90, 100, 230, 100, 250, 190); }, true, false},
         {"bezier", [](duoCanvas& c) { c.bezier(80, 180, 100, 40, 220, 40, 240, 180); }, true,
          false},
     };
@@ -103,7 +106,7 @@ TEST_F(Primitives, ScreenDrawingFollowsBDrawPerOperation) {
 
 // ---- PDF ----
 
-TEST_F(Primitives, PdfPathsAreFinishedByTheirOwnRule) {
+TEST_F(Primitives, PdfPathsAreFilledOrStrokedByFillAndLinesAlwaysStroked) {
     // curve(10,100, 60,40, 160,40, 210,100): the Catmull-Rom controls are a
     // sixth of the neighbours' difference away from the segment's ends.
     const double cp1x = 60 + (160 - 10) / 6.0, cp1y = 40 + (40 - 100) / 6.0;
@@ -132,7 +135,7 @@ TEST_F(Primitives, PdfPathsAreFinishedByTheirOwnRule) {
         {"rect",
          [](duoCanvas& c) { c.rect(40, 30, 100, 50); },
          "re f",
-         "re f",
+         "re S",
          {{0, 0, 40, 30}, {0, 1, 140, 80}},
          false},
         {"line",
@@ -141,11 +144,11 @@ TEST_F(Primitives, PdfPathsAreFinishedByTheirOwnRule) {
          "m l S",
          {{0, 0, 10, 20}, {1, 0, 200, 100}},
          false},
-        // Not closed: stroked, only the edges through the second point.
+        // Closed, so that a stroke has all three edges.
         {"triangle",
          [](duoCanvas& c) { c.triangle(10, 10, 100, 10, 100, 100); },
-         "m l l f",
-         "m l l S",
+         "m l l h m f",
+         "m l l h m S",
          {{0, 0, 10, 10}, {1, 0, 100, 10}, {2, 0, 100, 100}},
          false},
         {"curve",
@@ -220,119 +223,149 @@ TEST_F(Primitives, CurveControlPointsComeFromTheCatmullRomConversion) {
                  {{0, 0, 10, 0}, {1, 0, 40.0 / 3, 0}, {1, 1, 50.0 / 3, 0}, {1, 2, 20, 0}});
 }
 
-TEST_F(Primitives, ClippingGroupUndoesPdfColourAndTransformButNotTheScreens) {
-    canvas.setColor(255, 0, 0, 255);
+TEST_F(Primitives, APoppedGroupLeavesTheFileInTheScreensState) {
+    for (const char* name : {"page.pdf", "page.svg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir / name;
+        beginFrame();
+        duoCanvas c;
+        c.setColor(255, 0, 0, 255);
+        c.begin(file, pageWidth, pageHeight, 0);
+        c.setTypeFace("Liberation Serif");
+        c.pushClippingGroup();
+        c.translate(10, 0);
+        c.setColor(0, 0, 255, 255);
+        c.setLineWidth(6);
+        c.setTypeFace("Liberation Mono");
+        c.rect(20, 20, 40, 40); // at 30..70 on both outputs
+        c.popClippingGroup();
+        // Blue, moved by 10, 6 wide and in the group's face, as on screen.
+        c.rect(100, 100, 40, 40);
+        c.noFill();
+        c.line(10, 200, 100, 200);
+        c.drawString("Ag", 200, 60, 40);
+        c.setTypeFace("Liberation Mono");
+        c.drawString("Ag", 200, 160, 40);
+        const Image frame = captureFrame();
+        printed = endRecording(c).out;
+        ASSERT_EQ(printed, std::string(std::strstr(name, ".svg") ? "SVG" : "PDF") + " Saved...\n");
+        const Image page =
+            renderDocument(file, std::strstr(name, ".svg") ? duoFormat::svg : duoFormat::pdf);
+        ASSERT_FALSE(page.empty());
+
+        for (const Image* image : {&page, &frame}) {
+            SCOPED_TRACE(image == &page ? "file" : "screen");
+            EXPECT_PIXEL(*image, 65, 40, blueColour);
+            EXPECT_PIXEL(*image, 145, 120, blueColour);
+            EXPECT_PIXEL(*image, 105, 120, background);
+            // 6 wide about y = 200: rows 197 to 202.
+            EXPECT_PIXEL(*image, 60, 198, blueColour);
+            EXPECT_PIXEL(*image, 60, 201, blueColour);
+        }
+        if (std::strstr(name, ".pdf")) {
+            const std::vector<Painted> paths = paintedPaths(readPdf(file), LoneMove::dropped);
+            ASSERT_EQ(paths.size(), 6u);
+            EXPECT_DOUBLE_EQ(paths[3].lineWidth, 6);
+            // The same face before and after its second setting.
+            const std::vector<PdfPoint> a = paths[4].points(), b = paths[5].points();
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                EXPECT_NEAR(a[i].y + 100, b[i].y, 1e-3);
+        }
+    }
+}
+
+// A chain of groups without a colour set after each pop used to make every
+// group the source of the next, doubling the file's work at every link.
+TEST_F(Primitives, ColourAfterAPopIsTheScreensNotTheGroup) {
     start();
-    canvas.pushClippingGroup();
-    canvas.translate(10, 0);
     canvas.setColor(0, 0, 255, 255);
-    canvas.rect(20, 20, 40, 40); // at 30..70 on both outputs
+    canvas.pushClippingGroup();
+    canvas.rect(20, 20, 40, 40);
     canvas.popClippingGroup();
-    // The PDF source is now the group, empty here; the screen is still blue.
-    canvas.rect(100, 100, 40, 40);
-    canvas.setColor(0, 255, 0, 255);
-    canvas.rect(200, 100, 40, 40);
+    canvas.rect(100, 20, 40, 40);
+    ofSetColor(0, 255, 0); // behind the canvas's back: the screen's colour counts
+    canvas.pushClippingGroup();
+    canvas.popClippingGroup();
+    canvas.rect(180, 20, 40, 40);
     const Image frame = captureFrame();
     const PdfDocument doc = finish();
     const Image page = renderPdfPage(path);
     ASSERT_FALSE(page.empty());
-
-    EXPECT_PIXEL(page, 65, 40, blueColour);
-    EXPECT_PIXEL(frame, 65, 40, blueColour);
-
-    EXPECT_PIXEL(page, 120, 120, background);
-    EXPECT_PIXEL(page, 135, 120, background);
-    EXPECT_PIXEL(frame, 135, 120, blueColour);
-
-    EXPECT_PIXEL(page, 205, 120, greenColour);
-    EXPECT_PIXEL(page, 245, 120, background);
-    EXPECT_PIXEL(frame, 205, 120, background);
-    EXPECT_PIXEL(frame, 245, 120, greenColour);
-
-    // The last rectangle is filled in the colour just set, at its own place.
-    const std::vector<const PdfOp*> rects = doc.find("re");
-    ASSERT_FALSE(rects.empty());
-    expectPoints(doc, {rects.back()}, {{0, 0, 200, 100}});
-    const std::vector<const PdfOp*> colours = doc.find("rg");
-    ASSERT_FALSE(colours.empty());
-    EXPECT_EQ(colours.back()->numbers, (std::vector<double>{0, 1, 0}));
+    for (const Image* image : {&page, &frame}) {
+        SCOPED_TRACE(image == &page ? "file" : "screen");
+        EXPECT_PIXEL(*image, 40, 40, blueColour);
+        EXPECT_PIXEL(*image, 120, 40, blueColour);
+        EXPECT_PIXEL(*image, 200, 40, greenColour);
+    }
+    // Each rectangle is filled with a colour, never a form as the pattern.
+    EXPECT_TRUE(doc.find("scn").empty());
+    EXPECT_TRUE(doc.find("SCN").empty());
 }
 
-TEST_F(Primitives, CircleLeavesTheScreenStateItSet) {
+TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourOnBoth) {
     canvas.setStrokeColor(255, 0, 0, 255);
+    canvas.setLineWidth(4);
     start();
     canvas.setColor(0, 0, 255, 255);
     canvas.circle(80, 120, 40);
+    canvas.noFill();
     canvas.circle(240, 120, 40);
-    const Image frame = captureFrame();
-
-    EXPECT_FALSE(ofGetFill());
+    // The kit is left as the caller had it: colour, fill mode, line width.
     GLfloat current[4];
     glGetFloatv(GL_CURRENT_COLOR, current);
-    EXPECT_FLOAT_EQ(current[0], 1);
-    EXPECT_FLOAT_EQ(current[1], 0);
-    EXPECT_FLOAT_EQ(current[2], 0);
-    EXPECT_FLOAT_EQ(current[3], 1);
-
-    // Without an outline the screen is left filling, even after noFill().
-    canvas.noStoke();
-    canvas.noFill();
+    EXPECT_FLOAT_EQ(current[0], 0);
+    EXPECT_FLOAT_EQ(current[2], 1);
+    EXPECT_FALSE(ofGetFill());
+    EXPECT_FLOAT_EQ(ofGetStyle().lineWidth, 4);
+    canvas.noStroke();
     canvas.circle(160, 200, 20);
+    // The canvas's fill mode counts, whatever the kit was left in.
+    ofFill();
+    canvas.circle(290, 200, 15);
     EXPECT_TRUE(ofGetFill());
+    const Image frame = captureFrame();
     const PdfDocument doc = finish();
 
-    EXPECT_PIXEL(frame, 80, 120, blueColour);
-    EXPECT_GT(countPixels(frame, 36, 76, 124, 164, redColour), 100) << "first circle's outline";
-    EXPECT_PIXEL(frame, 240, 120, redColour);
-
     EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
-              "m c c c c f m c c c c f m c c c c S");
-    for (const PdfOp* rg : doc.find("rg"))
-        EXPECT_NE(rg->numbers, (std::vector<double>{1, 0, 0})) << "outline colour reached the PDF";
+              "m c c c c B m c c c c S m c c c c S m c c c c S m c c c c S");
     const Image page = renderPdfPage(path);
     ASSERT_FALSE(page.empty());
-    EXPECT_PIXEL(page, 80, 120, blueColour);
-    EXPECT_PIXEL(page, 240, 120, blueColour);
-    EXPECT_PIXEL(page, 116, 120, blueColour);
+    for (const Image* image : {&page, &frame}) {
+        SCOPED_TRACE(image == &page ? "file" : "screen");
+        EXPECT_PIXEL(*image, 80, 120, blueColour);
+        EXPECT_PIXEL(*image, 119, 120, redColour); // the outline over the disc's edge
+        EXPECT_PIXEL(*image, 240, 120, background);
+        EXPECT_PIXEL(*image, 279, 120, redColour);
+        EXPECT_PIXEL(*image, 160, 200, background);
+        EXPECT_PIXEL(*image, 179, 200, blueColour);
+        EXPECT_PIXEL(*image, 290, 200, background);
+        EXPECT_PIXEL(*image, 304, 200, blueColour);
+    }
 }
 
-TEST_F(Primitives, PrimitiveFinishesAPendingShapePath) {
+TEST_F(Primitives, PrimitiveInsideAShapeIsDrawnAloneAndTheShapeGoesOn) {
     struct Row {
         const char* name;
         bool bFill;
         std::function<void(duoCanvas&)> draw;
         const char* signature;
-        std::vector<KeyPoint> points;
     };
-    // The shape's edge (0,0)-(100,0) goes with the primitive; the lone vertex
-    // left after it paints nothing.
+    // The shape (0,0)-(100,0)-(100,100) is painted whole at endShape.
     const std::vector<Row> rows = {
-        {"line strokes it",
-         true,
-         [](duoCanvas& c) { c.line(0, 50, 100, 50); },
-         "m l m l S",
-         {{0, 0, 0, 0}, {1, 0, 100, 0}, {2, 0, 0, 50}, {3, 0, 100, 50}}},
-        {"rect fills it",
-         false,
-         [](duoCanvas& c) { c.rect(0, 50, 100, 50); },
-         // Sharing a path, cairo writes the rectangle as its four edges.
-         "m l m l l l h m f",
-         {{1, 0, 100, 0}, {2, 0, 0, 50}, {3, 0, 100, 50}, {4, 0, 100, 100}, {5, 0, 0, 100}}},
-        {"circle starts its own sub-path",
-         true,
-         [](duoCanvas& c) { c.circle(50, 50, 20); },
-         "m l m c c c c f",
-         {{1, 0, 100, 0}, {2, 0, 70, 50}}},
-        {"arc is joined to it by a line",
-         false,
-         [](duoCanvas& c) { c.arc(50, 50, 20, 0, PI); },
-         "m l l c c S",
-         {{1, 0, 100, 0}, {2, 0, 70, 50}, {4, 2, 30, 50}}},
+        {"line", true, [](duoCanvas& c) { c.line(0, 50, 100, 50); }, "m l S m l l f"},
+        {"rect", false, [](duoCanvas& c) { c.rect(0, 150, 100, 50); }, "re S m l l S"},
+        {"circle", true, [](duoCanvas& c) { c.circle(50, 180, 20); }, "m c c c c f m l l f"},
+        {"arc", false, [](duoCanvas& c) { c.arc(50, 180, 20, 0, PI); }, "m c c S m l l S"},
+        {"text", true, [](duoCanvas& c) { c.drawString("-", 150, 180, 40); }, "re f m l l f"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        beginFrame();
         duoCanvas c;
         row.bFill ? c.fill() : c.noFill();
+        c.setColor(255, 0, 0, 255);
+        c.setLineWidth(3);
         c.begin(path, pageWidth, pageHeight, 0);
         c.beginShape();
         c.vertex(0, 0);
@@ -340,26 +373,42 @@ TEST_F(Primitives, PrimitiveFinishesAPendingShapePath) {
         row.draw(c);
         c.vertex(100, 100);
         c.endShape(false);
-        testing::internal::CaptureStdout();
-        c.end();
-        testing::internal::GetCapturedStdout();
+        const Image frame = captureFrame();
+        endRecording(c);
 
         const PdfDocument doc = readPdf(path);
         ASSERT_TRUE(doc.ok) << doc.error;
         const std::vector<const PdfOp*> ops = drawnPath(doc, pageWidth, pageHeight);
         EXPECT_EQ(signature(ops), row.signature);
-        expectPoints(doc, ops, row.points);
+        const std::vector<const PdfOp*> starts = doc.find("m");
+        ASSERT_FALSE(starts.empty());
+        const PdfPoint shapeStart = doc.pagePoint(*starts.back(), 0);
+        EXPECT_NEAR(shapeStart.x, 0, pdfPrecision);
+        EXPECT_NEAR(shapeStart.y, 0, pdfPrecision);
+
+        // The screen's shape is whole too, even around an arc drawn through
+        // the kit's own shape.
+        const Image page = renderPdfPage(path);
+        ASSERT_FALSE(page.empty());
+        for (const Image* image : {&page, &frame}) {
+            SCOPED_TRACE(image == &page ? "file" : "screen");
+            if (row.bFill)
+                EXPECT_PIXEL(*image, 90, 30, redColour);
+            else
+                EXPECT_PIXEL(*image, 100, 60, redColour);
+        }
     }
 }
 
-TEST_F(Primitives, ArcAndGroupsDoNothingWhileIdle) {
+TEST_F(Primitives, IdleArcDrawsOnlyOnScreenAndIdleGroupsDoNothing) {
     canvas.setColor(255, 0, 0, 255);
     canvas.arc(160, 120, 50, 0, TWO_PI);
     canvas.pushClippingGroup();
     canvas.popClippingGroup();
     canvas.popClippingGroup();
     canvas.pushClippingGroup();
-    EXPECT_EQ(countPixels(captureFrame(), 0, 0, screenWidth(), screenHeight(), redColour), 0);
+    // The disc: pi 50^2 is 7,854 pixels.
+    EXPECT_NEAR(countPixels(captureFrame(), 110, 70, 211, 171, redColour), 7854, 60);
     EXPECT_FALSE(fileExists(path));
 
     // Nothing of the idle group carries into a recording.
@@ -435,6 +484,69 @@ TEST_F(Primitives, GroupsOpenAtTheEndAreStillPainted) {
         EXPECT_PIXEL(page, 40, 40, redColour);
         EXPECT_PIXEL(page, 120, 40, blueColour);
         EXPECT_PIXEL(page, 200, 40, background);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The screen's arc is the file's path flattened: both cover the same
+// pixels, in the same colour, whatever the radius, the direction of the
+// angles or the transform.
+TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
+    struct Row {
+        const char* name;
+        bool bFill;
+        std::function<void(duoCanvas&)> draw;
+    };
+    const std::vector<Row> rows = {
+        {"three quarters filled across the chord", true,
+         [](duoCanvas& c) { c.arc(160, 120, 80, 0, 1.5 * PI); }},
+        {"a quarter stroked", false, [](duoCanvas& c) { c.arc(160, 120, 80, 0, HALF_PI); }},
+        // cairo adds a turn to the end until it passes the start.
+        {"backwards angles go forward to the end a turn later", false,
+         [](duoCanvas& c) { c.arc(160, 120, 60, 5, 1); }},
+        {"a radius of 5,000 crossing the page", true,
+         [](duoCanvas& c) { c.arc(160, 5100, 5000, -2, -1); }},
+        {"a tiny one", true, [](duoCanvas& c) { c.arc(40, 40, 3, 0, TWO_PI); }},
+        {"translated, rotated and scaled", true,
+         [](duoCanvas& c) {
+             c.translate(160, 120);
+             c.rotate(30);
+             c.scale(3, 1.5f);
+             c.arc(0, 0, 30, 0, PI);
+         }},
+    };
+    const Backdrop backdrop{background.r, background.g, background.b, 40};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        beginFrame();
+        duoCanvas c;
+        row.bFill ? c.fill() : c.noFill();
+        c.setColor(0, 0, 255, 255);
+        c.setLineWidth(4);
+        c.begin(path, pageWidth, pageHeight, 0);
+        row.draw(c);
+        const Image frame = captureFrame();
+        endRecording(c);
+        const Image page = renderPdfPage(path);
+        ASSERT_FALSE(page.empty());
+        const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
+        EXPECT_GT(a.pdfPixels, 10);
+        if (row.bFill) {
+            EXPECT_GT(a.overlap(), 0.95)
+                << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+        } else {
+            // The kit's GL lines are thinner than cairo's strokes; what they
+            // cover lies on the file's stroke.
+            EXPECT_GT(double(a.both) / a.screenPixels, 0.95)
+                << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+        }
+        // At a few pixels across, antialiased edges are most of the arc.
+        if (a.pdfPixels > 200) {
+            EXPECT_GT(a.colourAgreement(), 0.9);
+        }
     }
 }
 

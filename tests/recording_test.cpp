@@ -170,9 +170,11 @@ TEST_F(Recording, ResolvedNamesAreUsedUnchanged) {
     }
 }
 
-TEST_F(Recording, BackgroundIsTheSourceColourUntilSetColor) {
+TEST_F(Recording, TheScreensColourIsTheSourceColourUntilSetColor) {
     {
         duoCanvas canvas;
+        // Set on the kit, before begin: what the screen draws with.
+        ofSetColor(0, 51, 255);
         canvas.begin("type.pdf", 1024, 768, 0);
         canvas.rect(10, 20, 100, 50);
         canvas.setColor(255, 0, 0, 255);
@@ -186,7 +188,7 @@ TEST_F(Recording, BackgroundIsTheSourceColourUntilSetColor) {
     const double grey = unit(90);
     expectRgb(painted[0].fill, grey, grey, grey);
     expectBox(bounds(painted[1].points()), {10, 20, 110, 70});
-    expectRgb(painted[1].fill, grey, grey, grey);
+    expectRgb(painted[1].fill, 0, unit(51), 1);
     expectRgb(painted[2].fill, 1, 0, 0);
 }
 
@@ -297,19 +299,25 @@ TEST_F(Recording, ColourSettersTakeTemporariesAndConstColours) {
         expectRgb(painted[1].fill, unit(12), unit(100), unit(200));
     }
 
-    // The outline colour, as a temporary, is what a circle's outline gets on
-    // screen; noStroke() takes the outline away again, as noStoke() does.
+    // The outline colour, as a temporary, is what a circle's outline gets;
+    // noStroke() takes the outline away again, as noStoke() does. Neither
+    // leaves the kit's colour or fill mode changed.
     duoCanvas canvas;
     canvas.setStrokeColor(ofColor(255, 0, 0));
     canvas.setColor(0, 0, 255, 255);
+    canvas.setLineWidth(3);
+    beginFrame();
     canvas.circle(50, 50, 20);
-    EXPECT_EQ(glColour(), (std::vector<float>{1, 0, 0, 1}));
-    EXPECT_FALSE(ofGetFill()) << "the outline is drawn in no-fill mode";
-    canvas.noStroke();
-    canvas.setColor(0, 0, 255, 255);
-    canvas.circle(50, 50, 20);
+    EXPECT_GT(countPixels(captureFrame(), 25, 25, 76, 76, redColour), 100);
     EXPECT_EQ(glColour(), (std::vector<float>{0, 0, 1, 1}));
-    EXPECT_TRUE(ofGetFill()) << "without an outline the circle is only filled";
+    EXPECT_TRUE(ofGetFill());
+    canvas.noStroke();
+    beginFrame();
+    canvas.circle(50, 50, 20);
+    EXPECT_EQ(countPixels(captureFrame(), 0, 0, 100, 100, redColour), 0);
+    EXPECT_EQ(glColour(), (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_TRUE(ofGetFill());
+    canvas.setLineWidth(1);
 }
 
 TEST_F(Recording, StrokeColourChangesNeitherOutput) {
@@ -391,23 +399,30 @@ TEST_F(Recording, FillModeFollowsWithDrawingDisabled) {
     EXPECT_FALSE(ofGetFill());
 }
 
-TEST_F(Recording, BlendingIsOnOnlyWhileRecording) {
-    for (bool draw : {true, false}) {
-        SCOPED_TRACE(draw ? "drawing" : "drawing disabled");
-        duoCanvas canvas;
-        if (!draw)
-            canvas.disableDraw();
-        EXPECT_FALSE(glIsEnabled(GL_BLEND));
-        canvas.begin("type.pdf", 100, 100, 0);
-        EXPECT_TRUE(glIsEnabled(GL_BLEND));
-        GLint src = 0, dst = 0;
-        glGetIntegerv(GL_BLEND_SRC_RGB, &src);
-        glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-        EXPECT_EQ(src, GL_SRC_ALPHA);
-        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
-        endRecording(canvas);
-        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+TEST_F(Recording, BeginBlendsAndEndGivesBackTheAppsBlending) {
+    for (bool appBlends : {false, true}) {
+        for (bool draw : {true, false}) {
+            SCOPED_TRACE(std::string(draw ? "drawing" : "drawing disabled") +
+                         (appBlends ? ", app blending" : ", app not blending"));
+            appBlends ? ofEnableAlphaBlending() : ofDisableAlphaBlending();
+            duoCanvas canvas;
+            if (!draw)
+                canvas.disableDraw();
+            canvas.begin("type.pdf", 100, 100, 0);
+            // A second begin keeps what the app had before the first.
+            canvas.begin("type.pdf", 100, 100, 0);
+            EXPECT_TRUE(glIsEnabled(GL_BLEND));
+            GLint src = 0, dst = 0;
+            glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+            glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+            EXPECT_EQ(src, GL_SRC_ALPHA);
+            EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+            endRecording(canvas);
+            EXPECT_EQ(glIsEnabled(GL_BLEND), appBlends);
+            EXPECT_EQ(ofGetStyle().bBlending, appBlends);
+        }
     }
+    ofDisableAlphaBlending();
 }
 
 TEST_F(Recording, DestroyingWhileRecordingCompletesTheFile) {

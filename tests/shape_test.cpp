@@ -340,11 +340,12 @@ TEST_F(Shapes, CurveVerticesCarryIntoTheNextRecording) {
     }
 }
 
-TEST_F(Shapes, DisableDrawLeavesOnlyBeginShapeOnScreen) {
+TEST_F(Shapes, DisableDrawKeepsTheShapeOffTheScreenAndTheKitsOwnShapeWhole) {
     duoCanvas c;
     c.begin(path, pageWidth, pageHeight, 0);
     c.setColor(0, 255, 0, 255);
-    // A kit shape already under way, which beginShape must start afresh.
+    // A kit shape of the app's own already under way, which the canvas's
+    // shape leaves as it is.
     ofBeginShape();
     ofVertex(20, 20);
     ofVertex(100, 20);
@@ -363,16 +364,17 @@ TEST_F(Shapes, DisableDrawLeavesOnlyBeginShapeOnScreen) {
     c.setColor(255, 0, 0, 255);
     c.endShape(true);
 
-    // Whatever the kit still holds is drawn now, in green.
+    // What the kit holds is drawn now, in green: the app's two triangles.
     c.setColor(0, 255, 0, 255);
     ofEndShape(true);
     const Image frame = captureFrame();
     const PdfDocument doc = finish(c);
 
     const int green = countPixels(frame, 0, 0, screenWidth(), screenHeight(), greenColour);
-    EXPECT_GT(green, 2000) << "the kit shape after beginShape";
-    EXPECT_EQ(countPixels(frame, 20, 140, 100, 220, greenColour), green)
-        << "earlier kit vertices or the canvas's own reached the screen";
+    const int first = countPixels(frame, 20, 20, 100, 100, greenColour);
+    EXPECT_GT(first, 2000) << "the app's vertices before beginShape";
+    EXPECT_EQ(countPixels(frame, 20, 140, 100, 220, greenColour), first);
+    EXPECT_EQ(2 * first, green) << "the canvas's own vertices reached the screen";
     EXPECT_EQ(countPixels(frame, 0, 0, screenWidth(), screenHeight(), redColour), 0)
         << "endShape drew on screen";
 

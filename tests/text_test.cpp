@@ -211,7 +211,7 @@ TEST_F(Text, OutlinedTextKeepsThePenOfItsTransform) {
     }
 }
 
-TEST_F(Text, DrawStringResetsThePdfTransformButNotTheScreen) {
+TEST_F(Text, DrawStringLeavesTheTransformInPlaceOnBothOutputs) {
     duoCanvas canvas;
     canvas.begin("type.pdf", 320, 240, 0);
     // 40 down as well, so the screen text's baseline is inside the window.
@@ -227,14 +227,13 @@ TEST_F(Text, DrawStringResetsThePdfTransformButNotTheScreen) {
     ASSERT_EQ(paths.size(), 3u);
     // The first contour is the H, flat on the baseline.
     ASSERT_FALSE(paths[1].subpaths.empty() || paths[2].subpaths.empty());
-    const Box moved = bounds(paths[1].subpaths.front());
-    const Box home = bounds(paths[2].subpaths.front());
-    EXPECT_GE(moved.x0, 100);
-    EXPECT_LE(moved.x0, 103);
-    EXPECT_NEAR(moved.y1, 40, 0.01);
-    EXPECT_GE(home.x0, 0);
-    EXPECT_LE(home.x0, 3);
-    EXPECT_NEAR(home.y1, 0, 0.01);
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i == 1 ? "first" : "second");
+        const Box moved = bounds(paths[i].subpaths.front());
+        EXPECT_GE(moved.x0, 100);
+        EXPECT_LE(moved.x0, 103);
+        EXPECT_NEAR(moved.y1, 40, 0.01);
+    }
 
     for (const Image* frame : {&first, &second}) {
         SCOPED_TRACE(frame == &first ? "first" : "second");
@@ -262,16 +261,89 @@ TEST_F(Text, TransformsOnBothOutputs) {
          },
          {50, 50, 70, 70},
          identity},
-        {"translate before the push is gone from the PDF only",
+        {"translate before the push is kept by both",
          [](duoCanvas& c) {
              c.translate(30, 0);
              c.pushMatrix();
              c.translate(10, 0);
              c.popMatrix();
          },
-         {50, 50, 70, 70},
+         {80, 50, 100, 70},
          translation(30, 0)},
-        {"scale", [](duoCanvas& c) { c.scale(2, 2); }, {50, 50, 70, 70}, identity},
+        {"each pop restores its own push, three deep",
+         [](duoCanvas& c) {
+             c.translate(1, 0);
+             c.pushMatrix();
+             c.translate(2, 0);
+             c.pushMatrix();
+             c.translate(4, 0);
+             c.pushMatrix();
+             c.translate(8, 0);
+             c.popMatrix();
+             c.popMatrix();
+         },
+         {53, 50, 73, 70},
+         translation(3, 0)},
+        {"past GL's own stack: forty pushes, each translated, forty pops",
+         [](duoCanvas& c) {
+             c.translate(0, 5);
+             for (int i = 0; i < 40; ++i) {
+                 c.pushMatrix();
+                 c.translate(1, 0);
+             }
+             for (int i = 0; i < 40; ++i)
+                 c.popMatrix();
+         },
+         {50, 55, 70, 75},
+         translation(0, 5)},
+        {"a pop without a push changes nothing",
+         [](duoCanvas& c) {
+             c.translate(5, 0);
+             c.popMatrix();
+         },
+         {55, 50, 75, 70},
+         translation(5, 0)},
+        {"scale",
+         [](duoCanvas& c) { c.scale(2, 3); },
+         {100, 150, 140, 210},
+         {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"a pop restores the scale of its push",
+         [](duoCanvas& c) {
+             c.scale(2, 2);
+             c.pushMatrix();
+             c.scale(0.5f, 4);
+             c.popMatrix();
+         },
+         {100, 100, 140, 140},
+         {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"zero and non-finite scales change neither output",
+         [](duoCanvas& c) {
+             c.scale(0, 1);
+             c.scale(1, 0);
+             c.scale(NAN, 1);
+             c.scale(1, INFINITY);
+         },
+         {50, 50, 70, 70},
+         identity},
+        {"scales too small together for cairo to invert leave the recording whole",
+         [](duoCanvas& c) {
+             // Each factor alone is fine; a dozen leave nothing to invert in
+             // double precision, which would fail the file's context.
+             c.pushMatrix();
+             for (int i = 0; i < 12; ++i)
+                 c.scale(1e-30f, 1e-30f);
+             c.popMatrix();
+         },
+         {50, 50, 70, 70},
+         identity},
+        {"translate, rotate and scale compose in the order given",
+         [](duoCanvas& c) {
+             c.translate(100, 100);
+             c.rotate(90);
+             c.scale(2, 1);
+         },
+         {30, 200, 50, 240},
+         {0, 2, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 100, 100, 0, 1}},
         {"translate", [](duoCanvas& c) { c.translate(5, 7); }, {55, 57, 75, 77}, translation(5, 7)},
         {"rotate a quarter turn about (100, 100)",
          [](duoCanvas& c) {
@@ -304,7 +376,7 @@ TEST_F(Text, TransformsOnBothOutputs) {
     beginFrame();
 }
 
-TEST_F(Text, TypeFaceCountsOnlyInsideTheRecording) {
+TEST_F(Text, TypeFaceChosenAtAnyTimeIsTheRecordingsFace) {
     auto record = [this](duoCanvas& canvas, const std::string& name, const char* faceInside) {
         canvas.begin(name, 300, 100, 0);
         if (faceInside)
@@ -325,15 +397,17 @@ TEST_F(Text, TypeFaceCountsOnlyInsideTheRecording) {
 
     duoCanvas inside;
     const PdfDocument arial = record(inside, "arial.pdf", "Arial");
-    // The face does not outlive its recording.
     const PdfDocument afterwards = record(inside, "afterwards.pdf", nullptr);
 
     ASSERT_TRUE(byDefault.ok && arial.ok);
     EXPECT_GT(byDefault.pathOps().size(), 10u);
-    EXPECT_TRUE(sameOps(beforeBegin, byDefault, Words::ignored));
-    EXPECT_TRUE(sameOps(betweenRecordings, byDefault, Words::ignored));
-    EXPECT_TRUE(sameOps(afterwards, byDefault, Words::ignored));
+    // The face is the canvas's, as the screen's outlines use it: chosen
+    // before begin, between recordings or in an earlier one, it is the
+    // face the recording's text is drawn in.
     EXPECT_FALSE(sameOps(arial, byDefault, Words::ignored));
+    EXPECT_TRUE(sameOps(beforeBegin, arial, Words::ignored));
+    EXPECT_TRUE(sameOps(betweenRecordings, arial, Words::ignored));
+    EXPECT_TRUE(sameOps(afterwards, arial, Words::ignored));
 }
 
 TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {

@@ -378,3 +378,41 @@ void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, 
     }
     addCutArc(cr, xc, yc, radius, sweep, pageWidth, pageHeight, forFill, stretch);
 }
+
+duoArcFlattener::duoArcFlattener() : surface(nullptr), cr(nullptr) {}
+
+duoArcFlattener::~duoArcFlattener() {
+    if (cr != nullptr)
+        cairo_destroy(cr);
+    if (surface != nullptr)
+        cairo_surface_destroy(surface);
+}
+
+cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double lineWidth, double xc,
+                                       double yc, double radius, double angle1, double angle2,
+                                       double deviceWidth, double deviceHeight, bool forFill) {
+    // A matrix cairo cannot invert would put the context in an error state
+    // for good.
+    cairo_matrix_t inverse = toDevice;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    if (cr == nullptr) {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cr = cairo_create(surface);
+    }
+    cairo_new_path(cr);
+    cairo_set_matrix(cr, &toDevice);
+    if (std::isfinite(lineWidth) && lineWidth >= 0)
+        cairo_set_line_width(cr, lineWidth);
+    duoAddArc(cr, xc, yc, radius, angle1, angle2, deviceWidth, deviceHeight, forFill);
+    return cairo_copy_path_flat(cr);
+}
+
+bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m) {
+    cairo_matrix_t inverse = m;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return false;
+    const double det = m.xx * m.yy - m.yx * m.xy;
+    const double stretch = largestStretch(m);
+    return std::isfinite(stretch) && stretch <= 65536.0 && std::fabs(det) >= 0x1p-32;
+}

@@ -1,5 +1,9 @@
 #include "duoCanvas.h"
 
+#include "duoScreenText.h"
+
+#include "duoArc.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -18,12 +22,38 @@ int truncateToInt(float value) {
     return static_cast<int>(value);
 }
 
+// The kit's fill mode for one call: the canvas's own, whatever the kit was
+// left in, and back to the kit's after.
+class ScreenFill {
+  public:
+    explicit ScreenFill(bool fill) : before(ofGetFill()) { set(fill); }
+    ~ScreenFill() { set(before); }
+    ScreenFill(const ScreenFill&) = delete;
+    ScreenFill& operator=(const ScreenFill&) = delete;
+
+  private:
+    static void set(bool fill) {
+        if (ofGetFill() == fill)
+            return;
+        if (fill)
+            ofFill();
+        else
+            ofNoFill();
+    }
+    bool before;
+};
+
+duoRgba rgbaOf(const ofColor& c) {
+    return {truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a)};
+}
+
 } // namespace
 
 duoCanvas::duoCanvas()
     : output(0), width(0.0f), height(0.0f), bOutput(false), strokeColor(255, 255, 255, 255),
       strokeSize(0.5f), bStroke(false), bFill(true), bDraw(true), lastPoint(0, 0, 0),
-      bShouldClose(false), bFirstPoint(false), whichShapeMode(straightShapeMode) {}
+      bShouldClose(false), bFirstPoint(false), whichShapeMode(straightShapeMode),
+      blendingBefore(false), bBlendingSaved(false), screenText(duoScreenText::bitmap) {}
 
 duoCanvas::~duoCanvas() {
     if (bOutput)
@@ -33,6 +63,11 @@ duoCanvas::~duoCanvas() {
 // ---- recording ----
 
 void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
+    // A second begin before end keeps what the app had before the first.
+    if (!bBlendingSaved) {
+        blendingBefore = ofGetStyle().bBlending;
+        bBlendingSaved = true;
+    }
     ofEnableAlphaBlending();
     if (fileName.empty()) {
         std::fprintf(stderr, "duoCanvas: begin() was given no file name; nothing is recorded\n");
@@ -53,10 +88,20 @@ void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
     pdf.open(filename, w, h);
     setLineWidth(strokeSize);
     pdf.paintBackground(ofBgColorPtr());
+    colourFileAsScreen();
+    // The face the screen's outlines use, whenever it was chosen.
+    if (!typeFace.empty())
+        pdf.setTypeFace(typeFace);
 }
 
 void duoCanvas::end() {
-    ofDisableAlphaBlending();
+    if (bBlendingSaved) {
+        if (blendingBefore)
+            ofEnableAlphaBlending();
+        else
+            ofDisableAlphaBlending();
+        bBlendingSaved = false;
+    }
     if (bOutput) {
         const bool saved = pdf.complete(filename);
         bOutput = false;
@@ -68,8 +113,13 @@ void duoCanvas::end() {
 }
 
 void duoCanvas::newPage() {
-    if (bOutput)
-        pdf.newPage(filename, ofBgColorPtr());
+    if (bOutput && pdf.newPage(filename, ofBgColorPtr()))
+        colourFileAsScreen();
+}
+
+void duoCanvas::colourFileAsScreen() {
+    const duoRgba c = rgbaOf(ofGetStyle().color);
+    pdf.setColor(c.r, c.g, c.b, c.a);
 }
 
 void duoCanvas::clear() {
@@ -157,67 +207,104 @@ void duoCanvas::pushClippingGroup() {
 }
 
 void duoCanvas::popClippingGroup() {
-    if (bOutput)
-        pdf.popGroup();
+    // The group stops being the source: drawing goes on in the colour the
+    // screen goes on with.
+    if (bOutput && pdf.popGroup())
+        colourFileAsScreen();
 }
 
 // ---- transforms ----
 
+// What the file cannot take (a non-finite or singular transform would fail
+// its context) the screen leaves out too, so that the two stay in step.
+
 void duoCanvas::translate(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
     glTranslatef(x, y, 0);
     if (bOutput)
         pdf.translate(x, y);
 }
 
 void duoCanvas::rotate(float angle) {
+    if (!std::isfinite(ofDegToRad(angle)))
+        return;
     glRotatef(angle, 0, 0, 1);
     if (bOutput)
         pdf.rotate(angle);
 }
 
 void duoCanvas::scale(float sx, float sy) {
-    // Neither output scales: the screen's bitmap text and GL line widths
-    // cannot follow a scale, so the two would no longer show the same.
-    (void)sx;
-    (void)sy;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
+        return;
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    cairo_matrix_t screen;
+    cairo_matrix_init(&screen, m[0], m[1], m[4], m[5], m[12], m[13]);
+    cairo_matrix_scale(&screen, sx, sy);
+    if (!duoTransformKeepsArcsBounded(screen) || (bOutput && !pdf.scale(sx, sy)))
+        return;
+    glScalef(sx, sy, 1);
 }
 
 void duoCanvas::pushMatrix() {
-    glPushMatrix();
+    // Kept by the canvas rather than on GL's stack, which holds 32 at most.
+    std::array<float, 16> m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    screenMatrices.push_back(m);
+    if (bOutput)
+        pdf.pushTransform();
 }
 
 void duoCanvas::popMatrix() {
-    glPopMatrix();
-    // The PDF keeps no stack of transforms (pushMatrix saves nothing there),
-    // so a pop returns it to the page's own; callers nest one level.
+    if (screenMatrices.empty())
+        return;
+    glLoadMatrixf(screenMatrices.back().data());
+    screenMatrices.pop_back();
     if (bOutput)
-        pdf.resetTransform();
+        pdf.popTransform();
 }
 
 // ---- text ----
 
-void duoCanvas::setTypeFace(std::string typeFace) {
-    // The bitmap font on screen has one face.
+void duoCanvas::setTypeFace(std::string family) {
     if (bOutput)
-        pdf.setTypeFace(typeFace);
+        pdf.setTypeFace(family);
+    if (outlineText)
+        outlineText->setTypeFace(family);
+    typeFace = std::move(family);
+}
+
+void duoCanvas::setScreenText(duoScreenText mode) {
+    screenText = mode;
 }
 
 void duoCanvas::drawString(std::string text, float x, float y, float size) {
-    // The one call whose PDF step comes first: the kit takes the text by
-    // value and is handed ours last, which spares a heap copy per call for
-    // text too long for the string's inline buffer.
+    if (bDraw)
+        drawScreenText(text, x, y, size);
     if (bOutput)
         pdf.text(text, x, y, size, bFill);
-    if (bDraw)
-        ofDrawBitmapString(std::move(text), x, y);
+}
+
+void duoCanvas::drawScreenText(const std::string& text, float x, float y, float size) {
+    if (screenText == duoScreenText::bitmap) {
+        ofDrawBitmapString(text, x, y);
+        return;
+    }
+    if (!outlineText) {
+        outlineText = std::make_unique<duoOutlineText>();
+        outlineText->setTypeFace(typeFace);
+    }
+    outlineText->draw(text, x, y, size, bFill);
 }
 
 // ---- primitives ----
 
 void duoCanvas::rect(float x, float y, float w, float h) {
-    // rect, line and curve never took bDraw into account, and what existing
-    // drawings show on screen depends on that, so they keep drawing.
-    ofRect(x, y, w, h);
+    if (bDraw) {
+        ScreenFill screenFill(bFill);
+        ofRect(x, y, w, h);
+    }
     if (bOutput) {
         // cairo has no rectangle modes: the kit's centre mode becomes the
         // corner the page needs.
@@ -225,61 +312,114 @@ void duoCanvas::rect(float x, float y, float w, float h) {
             x = w / -2.0f + x;
             y = h / -2.0f + y;
         }
-        // Always filled in the PDF, whatever bFill holds.
-        pdf.rect(x, y, w, h);
+        pdf.rect(x, y, w, h, bFill);
     }
 }
 
 void duoCanvas::circle(float x, float y, float radius) {
-    // On screen a circle is a filled disc, outlined in the stroke colour
-    // when one is set, the only call that uses it; the PDF follows bFill.
+    // Filled or outlined by bFill, then outlined in the stroke colour when
+    // one is set, at the current line width on both.
     if (bDraw) {
-        ofFill();
+        ScreenFill screenFill(bFill);
         ofCircle(x, y, radius);
         if (bStroke) {
+            const ofStyle style = ofGetStyle();
             ofNoFill();
-            ofSetColor(truncateToInt(strokeColor.r), truncateToInt(strokeColor.g),
-                       truncateToInt(strokeColor.b), truncateToInt(strokeColor.a));
+            const duoRgba c = rgbaOf(strokeColor);
+            ofSetColor(c.r, c.g, c.b, c.a);
             ofCircle(x, y, radius);
+            ofSetStyle(style);
         }
     }
-    if (bOutput)
-        pdf.circle(x, y, radius, width, height, bFill);
+    if (bOutput) {
+        const duoRgba outline = rgbaOf(strokeColor);
+        pdf.circle(x, y, radius, width, height, bFill, bStroke ? &outline : nullptr);
+    }
 }
 
 void duoCanvas::arc(double x, double y, double radius, double angle1, double angle2) {
-    // Never drawn on screen: the kit has no arc.
+    if (bDraw)
+        drawScreenArc(x, y, radius, angle1, angle2);
     if (bOutput)
         pdf.arc(x, y, radius, angle1, angle2, width, height, bFill);
 }
 
+void duoCanvas::drawScreenArc(double x, double y, double radius, double angle1, double angle2) {
+    // The kit has no arc: the file's own path, flattened to within a tenth
+    // of a window pixel under the screen's transform, goes through the
+    // kit's shape, filled across the chord as cairo fills it, or open.
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    cairo_matrix_t toWindow;
+    cairo_matrix_init(&toWindow, m[0], m[1], m[4], m[5], m[12], m[13]);
+    if (!screenArcs)
+        screenArcs = std::make_unique<duoArcFlattener>();
+    cairo_path_t* path = screenArcs->flatten(toWindow, strokeSize, x, y, radius, angle1, angle2,
+                                             ofGetWidth(), ofGetHeight(), bFill);
+    if (path == nullptr)
+        return;
+    ScreenFill screenFill(bFill);
+    ofBeginShape();
+    bool started = false;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        switch (d.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            if (started)
+                ofNextContour(false);
+            started = true;
+            ofVertex(static_cast<float>(path->data[i + 1].point.x),
+                     static_cast<float>(path->data[i + 1].point.y));
+            break;
+        case CAIRO_PATH_LINE_TO:
+            ofVertex(static_cast<float>(path->data[i + 1].point.x),
+                     static_cast<float>(path->data[i + 1].point.y));
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            ofNextContour(true);
+            started = false;
+            break;
+        case CAIRO_PATH_CURVE_TO: // a flat path has none
+            break;
+        }
+    }
+    ofEndShape(false);
+    cairo_path_destroy(path);
+}
+
 void duoCanvas::line(float x1, float y1, float x2, float y2) {
-    // Drawn on screen whatever bDraw holds, as rect is; always stroked in
-    // the PDF.
-    ofLine(x1, y1, x2, y2);
+    // A stroke on both, whatever bFill holds.
+    if (bDraw)
+        ofLine(x1, y1, x2, y2);
     if (bOutput)
         pdf.line(x1, y1, x2, y2);
 }
 
 void duoCanvas::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                        float y4) {
-    if (bDraw)
+    if (bDraw) {
+        ScreenFill screenFill(bFill);
         ofBezier(x1, y1, x2, y2, x3, y3, x4, y4);
+    }
     if (bOutput)
         pdf.bezier(x1, y1, x2, y2, x3, y3, x4, y4, bFill);
 }
 
 void duoCanvas::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                       float y4) {
-    // Drawn on screen whatever bDraw holds, as rect is.
-    ofCurve(x1, y1, x2, y2, x3, y3, x4, y4);
+    if (bDraw) {
+        ScreenFill screenFill(bFill);
+        ofCurve(x1, y1, x2, y2, x3, y3, x4, y4);
+    }
     if (bOutput)
         pdf.curve(x1, y1, x2, y2, x3, y3, x4, y4, bFill);
 }
 
 void duoCanvas::triangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    if (bDraw)
+    if (bDraw) {
+        ScreenFill screenFill(bFill);
         ofTriangle(x1, y1, x2, y2, x3, y3);
+    }
     if (bOutput)
         pdf.triangle(x1, y1, x2, y2, x3, y3, bFill);
 }
@@ -287,9 +427,9 @@ void duoCanvas::triangle(float x1, float y1, float x2, float y2, float x3, float
 // ---- shapes ----
 
 void duoCanvas::beginShape() {
-    // The kit's shape is started whatever bDraw holds, so a shape begun
-    // while drawing is off never picks up vertices left from an earlier one.
-    ofBeginShape();
+    // The screen's vertices are the canvas's until endShape, so a shape
+    // never picks up vertices left from an earlier one.
+    screenShape.clear();
     if (bOutput) {
         bFirstPoint = true;
         bShouldClose = false;
@@ -299,7 +439,7 @@ void duoCanvas::beginShape() {
 
 void duoCanvas::vertex(float x, float y) {
     if (bDraw)
-        ofVertex(x, y);
+        screenShape.push_back({straightShapeMode, {x, y, 0, 0, 0, 0}});
     if (bOutput) {
         if (whichShapeMode == curveShapeMode)
             pdf.clearCurvePoints();
@@ -315,7 +455,7 @@ void duoCanvas::vertex(float x, float y) {
 
 void duoCanvas::curveVertex(float x, float y) {
     if (bDraw)
-        ofCurveVertex(x, y);
+        screenShape.push_back({curveShapeMode, {x, y, 0, 0, 0, 0}});
     // Collected: they become the PDF path only at endShape, when the
     // neighbours of every segment are known.
     if (bOutput) {
@@ -326,7 +466,7 @@ void duoCanvas::curveVertex(float x, float y) {
 
 void duoCanvas::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
     if (bDraw)
-        ofBezierVertex(x1, y1, x2, y2, x3, y3);
+        screenShape.push_back({bezierShapeMode, {x1, y1, x2, y2, x3, y3}});
     if (bOutput) {
         if (whichShapeMode == curveShapeMode)
             pdf.clearCurvePoints();
@@ -336,8 +476,20 @@ void duoCanvas::bezierVertex(float x1, float y1, float x2, float y2, float x3, f
 }
 
 void duoCanvas::endShape(bool bClose) {
-    if (bDraw)
+    if (bDraw) {
+        ScreenFill screenFill(bFill);
+        ofBeginShape();
+        for (const ScreenVertex& v : screenShape) {
+            if (v.mode == straightShapeMode)
+                ofVertex(v.p[0], v.p[1]);
+            else if (v.mode == curveShapeMode)
+                ofCurveVertex(v.p[0], v.p[1]);
+            else
+                ofBezierVertex(v.p[0], v.p[1], v.p[2], v.p[3], v.p[4], v.p[5]);
+        }
         ofEndShape(bClose);
+    }
+    screenShape.clear();
     if (bOutput) {
         pdf.endShape(whichShapeMode == curveShapeMode, bClose, bFill);
         bShouldClose = false;

@@ -6,7 +6,17 @@
 
 #include <cairo.h>
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
+
+// How drawString draws on screen: the kit's bitmap font, or the outlines of
+// the chosen family at the size asked for, as the file has them.
+enum class duoScreenText { bitmap, outlines };
+
+class duoArcFlattener;
+class duoOutlineText;
 
 // A 2D drawing context with two outputs: every call draws on screen at once
 // through the kit and, between begin() and end(), is mirrored into a vector
@@ -61,20 +71,27 @@ class duoCanvas {
     void setColor(const ofColor& c);
     void setColor(int r, int g, int b, int a);
 
-    // PDF only: drawing between the two is composed apart, then painted.
+    // Drawing between the two is composed apart in the file, then painted
+    // whole, which shows as the screen's drawing as it comes. A pop leaves
+    // the file's colour, transform, line width and font as the canvas has
+    // them.
     void pushClippingGroup();
     void popClippingGroup();
 
     void translate(float x, float y);
     void rotate(float angle);
     void scale(float sx, float sy);
+    // Saves the transform of both outputs; popMatrix restores the one the
+    // matching push saved, and a pop without one changes nothing.
     void pushMatrix();
-    // Resets the PDF transform to the identity rather than restoring it.
     void popMatrix();
 
     void clear();
 
+    // The family is kept for the screen whenever it is set; the file takes
+    // it only while recording.
     void setTypeFace(std::string typeFace);
+    void setScreenText(duoScreenText mode);
     void drawString(std::string text, float x, float y, float size);
 
     void rect(float x, float y, float w, float h);
@@ -95,6 +112,11 @@ class duoCanvas {
     cairo_t* getCairoPtr();
 
   private:
+    void drawScreenText(const std::string& text, float x, float y, float size);
+    void drawScreenArc(double x, double y, double radius, double angle1, double angle2);
+    // The file's source colour becomes the one the screen draws with.
+    void colourFileAsScreen();
+
     // The kinds of vertex whichShapeMode records: the last one given.
     static constexpr int straightShapeMode = 0;
     static constexpr int curveShapeMode = 1;
@@ -119,6 +141,26 @@ class duoCanvas {
     bool bShouldClose;
     bool bFirstPoint;
     int whichShapeMode;
+
+    // The screen's side of the open shape, handed to the kit at endShape,
+    // so that a primitive drawn through the kit's own shape (an arc) in
+    // between leaves it whole.
+    struct ScreenVertex {
+        int mode; // straightShapeMode, curveShapeMode or bezierShapeMode
+        float p[6];
+    };
+    std::vector<ScreenVertex> screenShape;
+    // The screen transforms pushMatrix saved, as many as the caller nests.
+    std::vector<std::array<float, 16>> screenMatrices;
+    // The blending the app had before begin, which end gives back.
+    bool blendingBefore;
+    bool bBlendingSaved;
+    duoScreenText screenText;
+    std::string typeFace;
+    // Made at the first arc drawn on screen.
+    std::unique_ptr<duoArcFlattener> screenArcs;
+    // Made on the first string drawn in outlines.
+    std::unique_ptr<duoOutlineText> outlineText;
 
     duoPdfPage pdf;
 };

@@ -79,7 +79,8 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 } // namespace
 
 duoPdfPage::duoPdfPage()
-    : surface(nullptr), cr(nullptr), kind(duoFormat::pdf), openGroups(0), refusedGroups(0) {}
+    : surface(nullptr), cr(nullptr), kind(duoFormat::pdf), openGroups(0), refusedGroups(0),
+      shapeOpen(false) {}
 
 duoPdfPage::~duoPdfPage() {
     release();
@@ -164,29 +165,32 @@ void duoPdfPage::paintBackground(const float* rgb) {
     cairo_paint(cr);
 }
 
-void duoPdfPage::popOpenGroups() {
+bool duoPdfPage::popOpenGroups() {
     // Drawing made inside a group reaches the page only when the group is
     // painted, so groups left open are closed innermost first.
     refusedGroups = 0;
+    const bool any = openGroups > 0;
     while (openGroups > 0)
         popGroup();
+    return any;
 }
 
-void duoPdfPage::newPage(const std::string& path, const float* rgb) {
+bool duoPdfPage::newPage(const std::string& path, const float* rgb) {
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
                      "on the same page\n",
                      duoFormatName(kind), path.c_str());
-        return;
+        return false;
     }
-    popOpenGroups();
+    const bool popped = popOpenGroups();
     cairo_show_page(cr);
     // The page's background leaves the source, and all else the drawing
     // had set, as it was.
     cairo_save(cr);
     paintBackground(rgb);
     cairo_restore(cr);
+    return popped;
 }
 
 bool duoPdfPage::complete(const std::string& path) {
@@ -223,6 +227,8 @@ void duoPdfPage::release() {
     surface = nullptr;
     openGroups = 0;
     refusedGroups = 0;
+    shapeOpen = false;
+    savedTransforms.clear();
 }
 
 void duoPdfPage::flush() {
@@ -255,8 +261,34 @@ void duoPdfPage::rotate(float degrees) {
         cairo_rotate(cr, radians);
 }
 
-void duoPdfPage::resetTransform() {
-    cairo_identity_matrix(cr);
+bool duoPdfPage::scale(float sx, float sy) {
+    // A singular or non-finite transform fails the whole context, and one
+    // stretched far enough makes arcs endless.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_matrix_scale(&m, sx, sy);
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !duoTransformKeepsArcsBounded(m))
+        return false;
+    cairo_set_matrix(cr, &m);
+    return true;
+}
+
+void duoPdfPage::pushTransform() {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    savedTransforms.push_back(m);
+}
+
+void duoPdfPage::popTransform() {
+    // A recording begun inside the caller's pushes started from the page's
+    // own transform, which is what those pushes saved as far as the page
+    // knows.
+    if (savedTransforms.empty()) {
+        cairo_identity_matrix(cr);
+        return;
+    }
+    cairo_set_matrix(cr, &savedTransforms.back());
+    savedTransforms.pop_back();
 }
 
 void duoPdfPage::setTypeFace(const std::string& typeFace) {
@@ -298,21 +330,35 @@ void duoPdfPage::pushGroup() {
     ++openGroups;
 }
 
-void duoPdfPage::popGroup() {
+bool duoPdfPage::popGroup() {
     if (refusedGroups > 0) {
         --refusedGroups;
-        return;
+        return false;
     }
     // Without an open group cairo would fail the whole context.
     if (openGroups == 0)
-        return;
+        return false;
+    // cairo's pop gives back the state of the push, while the screen keeps
+    // what the drawing in the group set: the transform, line width and
+    // font go on as they are now.
+    cairo_matrix_t transform, fontMatrix;
+    cairo_get_matrix(cr, &transform);
+    cairo_get_font_matrix(cr, &fontMatrix);
+    const double lineWidth = cairo_get_line_width(cr);
+    cairo_font_face_t* face = cairo_font_face_reference(cairo_get_font_face(cr));
     if (kind == duoFormat::svg) {
         cairo_restore(cr);
     } else {
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
     }
+    cairo_set_matrix(cr, &transform);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_matrix(cr, &fontMatrix);
+    cairo_font_face_destroy(face);
     --openGroups;
+    return true;
 }
 
 // ---- drawing ----
@@ -324,7 +370,25 @@ void duoPdfPage::finish(bool fill) {
         cairo_stroke(cr);
 }
 
+cairo_path_t* duoPdfPage::setShapeAside() {
+    if (!shapeOpen)
+        return nullptr;
+    cairo_path_t* shape = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    return shape;
+}
+
+void duoPdfPage::takeUpShape(cairo_path_t* shape) {
+    if (shape == nullptr)
+        return;
+    // A path cairo could not copy would fail the context if appended.
+    if (shape->status == CAIRO_STATUS_SUCCESS)
+        cairo_append_path(cr, shape);
+    cairo_path_destroy(shape);
+}
+
 void duoPdfPage::text(const std::string& text, float x, float y, float size, bool fill) {
+    cairo_path_t* shape = setShapeAside();
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
     translate(x, y);
@@ -341,19 +405,32 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     // product and a hypot per segment of every glyph).
     cairo_set_matrix(cr, &unplaced);
     finish(fill);
-    // Text ends as the canvas's popMatrix ends, and for the same reason.
-    resetTransform();
+    takeUpShape(shape);
 }
 
-void duoPdfPage::rect(float x, float y, float w, float h) {
+void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
+    cairo_path_t* shape = setShapeAside();
     cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
+    finish(fill);
+    takeUpShape(shape);
 }
 
 void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float pageHeight,
-                        bool fill) {
+                        bool fill, const duoRgba* outline) {
+    cairo_path_t* shape = setShapeAside();
     cairo_new_sub_path(cr);
-    arc(x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+    duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+    finish(fill);
+    if (outline != nullptr) {
+        cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
+        setColor(outline->r, outline->g, outline->b, outline->a);
+        cairo_new_sub_path(cr);
+        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, false);
+        cairo_stroke(cr);
+        cairo_set_source(cr, source);
+        cairo_pattern_destroy(source);
+    }
+    takeUpShape(shape);
 }
 
 void duoPdfPage::arc(double x, double y, double radius, double angle1, double angle2,
@@ -363,21 +440,27 @@ void duoPdfPage::arc(double x, double y, double radius, double angle1, double an
     // spends seconds and megabytes on radii far past the page; duoAddArc
     // keeps every arc within what cairo finishes, and the path is still
     // finished.
+    cairo_path_t* shape = setShapeAside();
     duoAddArc(cr, x, y, radius, angle1, angle2, pageWidth, pageHeight, fill);
     finish(fill);
+    takeUpShape(shape);
 }
 
 void duoPdfPage::line(float x1, float y1, float x2, float y2) {
+    cairo_path_t* shape = setShapeAside();
     cairo_move_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);
     cairo_stroke(cr);
+    takeUpShape(shape);
 }
 
 void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                         float y4, bool fill) {
+    cairo_path_t* shape = setShapeAside();
     cairo_move_to(cr, x1, y1);
     cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
     finish(fill);
+    takeUpShape(shape);
 }
 
 void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
@@ -385,24 +468,29 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
     ofPoint cp1, cp2;
     catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
                        cp2);
+    cairo_path_t* shape = setShapeAside();
     cairo_move_to(cr, x2, y2);
     cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
     finish(fill);
+    takeUpShape(shape);
 }
 
 void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
-    // Not closed: a stroked triangle is two edges, as it has always been
-    // recorded, while a fill closes anyway.
+    // Closed, so that a stroked triangle has its three edges, as on screen.
+    cairo_path_t* shape = setShapeAside();
     cairo_move_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);
     cairo_line_to(cr, x3, y3);
+    cairo_close_path(cr);
     finish(fill);
+    takeUpShape(shape);
 }
 
 // ---- shapes ----
 
 void duoPdfPage::beginShape() {
     cairo_new_path(cr);
+    shapeOpen = true;
 }
 
 void duoPdfPage::vertex(float x, float y, bool first) {
@@ -461,4 +549,5 @@ void duoPdfPage::endShape(bool curves, bool close, bool fill) {
         cairo_close_path(cr);
     finish(fill);
     clearCurvePoints();
+    shapeOpen = false;
 }

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// A colour on the 0-255 scale, as the canvas and the kit hold colours.
+struct duoRgba {
+    int r, g, b, a;
+};
+
 // The PDF side of a duoCanvas recording, whatever format the document is
 // (PDF by default; SVG, PostScript, EPS or PNG by the file name): the cairo
 // context and surface, the file they write to, the open groups and the
@@ -35,8 +40,9 @@ class duoPdfPage {
     void paintBackground(const float* rgb);
     // Ends the page and starts the next, painted with rgb, in a format that
     // holds pages; in one that does not, says so on standard error and
-    // draws on. Open groups are painted onto the page they were opened on.
-    void newPage(const std::string& path, const float* rgb);
+    // draws on. Open groups are painted onto the page they were opened on;
+    // true when there were any (the source is then the last of them).
+    bool newPage(const std::string& path, const float* rgb);
     // Finishes the document and puts the file in place. On any failure the
     // previous file is kept and one line on standard error names the file
     // and says why.
@@ -53,20 +59,29 @@ class duoPdfPage {
     void setColor(int r, int g, int b, int a);
     void translate(float x, float y);
     void rotate(float degrees);
-    // Back to the page's own transform.
-    void resetTransform();
+    // False, and the transform unchanged, for a scale cairo could not
+    // invert the transform after.
+    bool scale(float sx, float sy);
+    void pushTransform();
+    // The transform of the matching push; past the pushes of this document,
+    // the page's own.
+    void popTransform();
     void setTypeFace(const std::string& typeFace);
 
     void pushGroup();
-    void popGroup();
+    // True when a group was painted; the transform, line width and font are
+    // then those before the pop, and the source is the group.
+    bool popGroup();
 
     // ---- drawing; fill chooses between filling and stroking ----
 
     void text(const std::string& text, float x, float y, float size, bool fill);
-    void rect(float x, float y, float w, float h);
+    void rect(float x, float y, float w, float h, bool fill);
     // pageWidth and pageHeight: the page an arc too large for cairo is cut
-    // to.
-    void circle(float x, float y, float radius, float pageWidth, float pageHeight, bool fill);
+    // to. An outline, when given, strokes the same circle again in its
+    // colour, the source staying as it was.
+    void circle(float x, float y, float radius, float pageWidth, float pageHeight, bool fill,
+                const duoRgba* outline);
     void arc(double x, double y, double radius, double angle1, double angle2, float pageWidth,
              float pageHeight, bool fill);
     void line(float x1, float y1, float x2, float y2);
@@ -90,7 +105,11 @@ class duoPdfPage {
 
   private:
     void finish(bool fill);
-    void popOpenGroups();
+    bool popOpenGroups();
+    // A primitive inside an open shape is drawn alone, as on screen: the
+    // shape's path is set aside for it and taken up again after.
+    cairo_path_t* setShapeAside();
+    void takeUpShape(cairo_path_t* shape);
 
     cairo_surface_t* surface;
     cairo_t* cr;
@@ -99,4 +118,7 @@ class duoPdfPage {
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;
+    // Between beginShape and endShape.
+    bool shapeOpen;
+    std::vector<cairo_matrix_t> savedTransforms;
 };

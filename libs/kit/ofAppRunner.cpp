@@ -48,6 +48,10 @@ void* glxProc(const char* name) {
 } // namespace
 
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode) {
+    if (windowPtr == nullptr) {
+        std::fputs("ofSetupOpenGL: no window to set up; pass an ofAppGlutWindow\n", stderr);
+        std::exit(EXIT_FAILURE);
+    }
     kit::state().window.window = windowPtr;
     windowPtr->setupOpenGL(w, h, screenMode);
     windowPtr->initializeWindow();

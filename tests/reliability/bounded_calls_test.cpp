@@ -253,26 +253,32 @@ const LookCase lookCases[] = {
          c.arc(pow30 + 128, 120, pow30, M_PI - half, M_PI + half);
      },
      [](duoCanvas& c) { c.rect(128, -10, 100, 300); }},
-    {"HugeArcJoinedToAShapeInProgress",
+    {"HugeArcInsideAShapeIsDrawnAloneAndTheShapeGoesOn",
      [](duoCanvas& c) {
-         // The circle starts and ends 5e8 points above the page: a line
-         // runs there from the shape's last vertex, and the fill's close
-         // runs back from there to its first, nearly parallel, so the page
-         // shows a sliver between them at the top and the disc.
          c.beginShape();
          c.vertex(10, 10);
          c.vertex(100, 10);
          c.arc(pow30 + 128, 120, pow30, M_PI + 0.5, 3 * M_PI + 0.5);
+         c.vertex(60, 80);
+         c.endShape(true);
      },
      [](duoCanvas& c) {
-         const float lean = static_cast<float>(20 * (1 - std::cos(0.5)) / std::sin(0.5));
-         c.beginShape();
-         c.vertex(10, 10);
-         c.vertex(100, 10);
-         c.vertex(100 + lean, -10);
-         c.vertex(10 + lean, -10);
-         c.endShape(true);
          c.rect(128, -10, 300, 300);
+         c.triangle(10, 10, 100, 10, 60, 80);
+     }},
+    // Each popped group once stayed the source, so that every rectangle
+    // painted the whole chain before it again: 2^16 copies of the first.
+    {"SixteenGroupsChainedWithoutAColourBetween",
+     [](duoCanvas& c) {
+         for (int i = 0; i < 16; ++i) {
+             c.pushClippingGroup();
+             c.rect(10 + 18 * i, 100, 12, 40);
+             c.popClippingGroup();
+         }
+     },
+     [](duoCanvas& c) {
+         for (int i = 0; i < 16; ++i)
+             c.rect(10 + 18 * i, 100, 12, 40);
      }},
 };
 
