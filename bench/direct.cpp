@@ -5,6 +5,7 @@
 #include "direct.h"
 
 #include "kitGeometry.h"
+#include "kitStroke.h"
 #include "measure.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
@@ -94,6 +95,14 @@ void fillPolygon(const float* xy, int count) {
     draw(GL_TRIANGLES, triangles.data(), int(triangles.size() / 6 * 3));
 }
 
+kit::Stroker stroker;
+float curveXy[2 * (kit::maxCurveSteps + 1)];
+
+void stroke(const float* xy, int count, bool closed, float width) {
+    stroker.stroke(xy, count, closed, width);
+    draw(GL_TRIANGLES, stroker.triangles.data(), int(stroker.triangles.size() / 2));
+}
+
 void curvePoints(const float* xy, int steps, bool fill) {
     if (fill)
         fillPolygon(xy, steps + 1);
@@ -131,14 +140,14 @@ void triangle(const float* v, bool fill) {
 
 void curve(const float* v, bool fill) {
     const int steps = kit::catmullRomSteps(v);
-    kit::catmullRomPoints(v, steps, 0, points);
-    curvePoints(points, steps, fill);
+    kit::catmullRomPoints(v, steps, 0, curveXy);
+    curvePoints(curveXy, steps, fill);
 }
 
 void bezier(const float* v, bool fill) {
     const int steps = kit::bezierSteps(v);
-    kit::bezierPoints(v, steps, 0, points);
-    curvePoints(points, steps, fill);
+    kit::bezierPoints(v, steps, 0, curveXy);
+    curvePoints(curveXy, steps, fill);
 }
 
 void polygon(const float* xy, int count, bool fill, bool close) {
@@ -193,6 +202,48 @@ void drawScreen(const std::vector<Item>& items) {
         case Kind::Bezier:
             bezier(v, item.fill);
             break;
+        default:
+            break;
+        }
+    }
+}
+
+void drawScreenWide(const std::vector<Item>& items, float width) {
+    for (const Item& item : items) {
+        setColor(item.r, item.g, item.b, item.a);
+        const float* v = item.v;
+        switch (item.kind) {
+        case Kind::Rect: {
+            const float xy[8] = {v[0],        v[1],        v[0] + v[2], v[1],
+                                 v[0] + v[2], v[1] + v[3], v[0],        v[1] + v[3]};
+            stroke(xy, 4, true, width);
+            break;
+        }
+        case Kind::Circle:
+            for (int i = 0; i < 2 * segments; i += 2) {
+                points[i] = v[0] + v[2] * unit.xy[i];
+                points[i + 1] = v[1] + v[2] * unit.xy[i + 1];
+            }
+            stroke(points, segments, true, width);
+            break;
+        case Kind::Line:
+            stroke(v, 2, false, width);
+            break;
+        case Kind::Triangle:
+            stroke(v, 3, true, width);
+            break;
+        case Kind::Curve: {
+            const int steps = kit::catmullRomSteps(v);
+            kit::catmullRomPoints(v, steps, 0, curveXy);
+            stroke(curveXy, steps + 1, false, width);
+            break;
+        }
+        case Kind::Bezier: {
+            const int steps = kit::bezierSteps(v);
+            kit::bezierPoints(v, steps, 0, curveXy);
+            stroke(curveXy, steps + 1, false, width);
+            break;
+        }
         default:
             break;
         }

@@ -28,6 +28,9 @@ void text(const std::string& s, float x, float y);
 
 // Screen side of the screen-only frames.
 void drawScreen(const std::vector<Item>& items);
+// The same outlined items stroked width wide: the kit's stroke geometry
+// (its GL-free stroker) drawn as one triangle array per outline.
+void drawScreenWide(const std::vector<Item>& items, float width);
 
 // begin() and end() switch blending on and off on screen; the direct
 // frames do the same so the GL work matches.

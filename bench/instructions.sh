@@ -8,6 +8,8 @@
 # left out on both sides alike. Takes about 20 minutes.
 #   bench/instructions.sh [BUILD_DIR]   (default build-bench, made by
 #                                        `make bench`)
+# INSTRUCTIONS_ROWS=REGEX counts only the rows whose label matches, for a
+# side-by-side look at a part without the whole 20 minutes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,7 +56,12 @@ line() { # label function caller project-k baseline-k
     'BEGIN { printf "| %s | %.2f M | %.2f M | %.3f |\n", l, p / 1e6, b / 1e6, p / b }'
 }
 
+wanted() { # label
+  [ -z "${INSTRUCTIONS_ROWS:-}" ] || [[ $1 =~ $INSTRUCTIONS_ROWS ]]
+}
+
 frames() { # label filter pairs function
+  wanted "$1" || return 0
   profile "$2" "$3"
   line "$1" "$4" timePairs 1 2
 }
@@ -63,9 +70,11 @@ echo "| Row | Project | Baseline | Ratio |"
 echo "|---|---|---|---|"
 frames "a. recorded frame, 1,000 mixed calls" 'pdfFrame/1000/' 2 pdfFrame
 frames "a. recorded frame, 10,000 mixed calls" 'pdfFrame/10000/' 1 pdfFrame
-profile 'demoExport' 3
-line "c. demo export, vs minimal cairo program" demoExport demoExport 1 2
-line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport demoExport 1 3
+if wanted "c. demo export"; then
+  profile 'demoExport' 3
+  line "c. demo export, vs minimal cairo program" demoExport demoExport 1 2
+  line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport demoExport 1 3
+fi
 frames "a. recorded frame as SVG, 10,000 mixed calls" 'svgFrame/10000/' 1 svgFrame
 frames "d. recorded PDF of 100 pages, 100 mixed calls each" 'manyPagePdf/100/' 1 manyPagePdf
 frames "d. recorded outlined shape, 1,000 curve vertices" 'curveShape/1000/80/0' 2 curveShape
@@ -73,3 +82,5 @@ frames "d. recorded outlined shape, 100,000 curve vertices" 'curveShape/100000/4
 frames "d. recorded filled shape, 1,000 curve vertices" 'curveShape/1000/50/1' 2 curveShape
 frames "b. screen frame, 1,000 primitives" 'screenFrame/1000/' 2 screenFrame
 frames "b. screen frame, 10,000 primitives" 'screenFrame/10000/' 1 screenFrame
+frames "b. screen frame, 1,000 outlines 8 px wide" 'wideScreenFrame/1000/' 2 wideScreenFrame
+frames "b. screen frame, 10,000 outlines 8 px wide" 'wideScreenFrame/10000/' 1 wideScreenFrame

@@ -39,4 +39,35 @@ BENCHMARK(screenFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Every outline 8 pixels wide, stroked into triangles, against the same
+// stroke geometry handed to plain GL vertex arrays: what the kit adds on
+// the way (the transform's scale read back, the style lookups).
+void wideScreenFrame(benchmark::State& state) {
+    const int n = int(state.range(0)), pairs = int(state.range(1));
+    const float width = 8.0f;
+    const std::vector<Item> items = outlineItems(n, 8765);
+    auto project = [&] { drawThroughKit(items); };
+    auto baseline = [&] { direct::drawScreenWide(items, width); };
+    ofSetLineWidth(width);
+    drawThroughKit(items);
+    direct::drawScreenWide(items, width);
+    const size_t pixels = differingPixels(project, baseline);
+    const PairTimes t = timePairs(state, pairs, project, baseline);
+    ofSetLineWidth(1.0f);
+    const double perCall = t.projectAllocations / n;
+    state.counters["allocs_per_call"] = perCall;
+    char note[160];
+    std::snprintf(note, sizeof note, "%.3g allocations per call, %zu pixels differ", perCall,
+                  pixels);
+    recordRow({"wideScreen/" + std::to_string(n),
+               "b. screen frame, " + std::to_string(n / 1000) + ",000 outlines 8 px wide",
+               t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, 1.2, pairNote(t) + "; " + note});
+}
+BENCHMARK(wideScreenFrame)
+    ->Args({1000, 100})
+    ->Args({10000, 20})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

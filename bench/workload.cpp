@@ -97,6 +97,13 @@ std::vector<Item> screenItems(int count, unsigned seed) {
     return items;
 }
 
+std::vector<Item> outlineItems(int count, unsigned seed) {
+    std::vector<Item> items = screenItems(count, seed);
+    for (Item& item : items)
+        item.fill = false;
+    return items;
+}
+
 std::vector<float> ringPoints(int count) {
     std::vector<float> xy(2 * static_cast<size_t>(count));
     const float cx = benchWidth / 2.0f, cy = benchHeight / 2.0f;

@@ -29,6 +29,9 @@ std::vector<Item> mixedItems(int count, unsigned seed);
 // Screen primitives only: circles, rectangles, lines and triangles filled
 // or outlined, curves and Beziers outlined.
 std::vector<Item> screenItems(int count, unsigned seed);
+// The same kinds, all outlined: lines, rectangles, circles and triangles
+// (closed polylines), curves and Beziers.
+std::vector<Item> outlineItems(int count, unsigned seed);
 
 // Points of a closed wavy ring (never crossing itself) for one long curve
 // shape: x, y pairs.

@@ -22,6 +22,8 @@ test_packages=(
   # Readers of the other formats: an XML parser and a renderer for SVG,
   # Ghostscript for PostScript and EPS.
   libxml2-dev librsvg2-bin ghostscript
+  # Access control lists set and read by the atomic file's tests.
+  acl
   # The fuzzer's sanitizers name the frames of a report (and so match the
   # leak suppressions) only with LLVM's symbolizer.
   llvm-14

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -346,13 +347,15 @@ std::string drawnRect() {
     return out.str();
 }
 
-TEST_F(KitDrawingState, PopStyleRestoresEachPartOfTheStyleInGlAtOnce) {
-    struct Case {
-        const char* what;
-        std::function<void()> setA, setB;
-        std::function<std::string()> state;
-    };
-    const Case cases[] = {
+// Each part of the style: two settings of it and what shows it.
+struct StyleCase {
+    const char* what;
+    std::function<void()> setA, setB;
+    std::function<std::string()> state;
+};
+
+std::vector<StyleCase> styleCases() {
+    return {
         {"colour", [] { ofSetColor(10, 20, 30, 40); }, [] { ofSetColor(200, 100, 50); }, glColour},
         {"colour, drawn", [] { ofSetColor(0, 255, 0); }, [] { ofSetColor(0x3366cc); }, drawnRect},
         {"fill", [] { ofNoFill(); }, [] { ofFill(); },
@@ -370,7 +373,10 @@ TEST_F(KitDrawingState, PopStyleRestoresEachPartOfTheStyleInGlAtOnce) {
         {"circle resolution", [] { ofSetCircleResolution(5); }, [] { ofSetCircleResolution(40); },
          circleArea},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(KitDrawingState, PopStyleRestoresEachPartOfTheStyleInGlAtOnce) {
+    for (const StyleCase& c : styleCases()) {
         SCOPED_TRACE(c.what);
         SetUp();
         c.setA();
@@ -382,6 +388,39 @@ TEST_F(KitDrawingState, PopStyleRestoresEachPartOfTheStyleInGlAtOnce) {
         ofPopStyle();
         EXPECT_EQ(c.state(), a);
     }
+}
+
+TEST_F(KitDrawingState, SetStyleAppliesWhatGetStyleTookInGlAtOnce) {
+    for (const StyleCase& c : styleCases()) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.setA();
+        const std::string a = c.state();
+        const ofStyle taken = ofGetStyle();
+        c.setB();
+        EXPECT_NE(c.state(), a) << "the case does change the style";
+        ofSetStyle(taken);
+        EXPECT_EQ(c.state(), a);
+    }
+}
+
+TEST_F(KitDrawingState, GetStyleReportsTheStyleOnTheKitsScales) {
+    ofSetColor(10, 20, 30, 40);
+    ofNoFill();
+    ofSetLineWidth(2.5f);
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    ofEnableAlphaBlending();
+    ofSetCircleResolution(9);
+    const ofStyle style = ofGetStyle();
+    EXPECT_NEAR(style.color.r, 10, 1e-3);
+    EXPECT_NEAR(style.color.g, 20, 1e-3);
+    EXPECT_NEAR(style.color.b, 30, 1e-3);
+    EXPECT_NEAR(style.color.a, 40, 1e-3);
+    EXPECT_FALSE(style.bFill);
+    EXPECT_EQ(style.lineWidth, 2.5f);
+    EXPECT_EQ(style.rectMode, OF_RECTMODE_CENTER);
+    EXPECT_TRUE(style.bBlending);
+    EXPECT_EQ(style.circleResolution, 9);
 }
 
 TEST_F(KitDrawingState, PopStyleLeavesTheMatrixAndTheBackgroundAlone) {

@@ -67,15 +67,17 @@ TEST(KitCurveSteps, FewestThatKeepTheTolerance) {
     // Steps grow with the square root of the control points' larger second
     // difference D: 0.75 * D / steps^2 <= 0.1.
     const Segment cases[] = {
-        {"a sketch-sized curve", {0, 200, 50, 50, 250, 50, 300, 200}, 20},
-        {"D = 53, just under the full count", {0, 0, 0, 0, 53, 0, 53, 0}, 20},
+        {"a sketch-sized curve, D = 212", {0, 200, 50, 50, 250, 50, 300, 200}, 40},
+        {"D = 53", {0, 0, 0, 0, 53, 0, 53, 0}, 20},
         {"D = 40", {0, 0, 0, 0, 40, 0, 40, 0}, 18},
         {"D = 10", {0, 0, 0, 0, 10, 0, 10, 0}, 9},
         {"a straight segment, however long", {0, 0, 100, 0, 200, 0, 300, 0}, 1},
         {"a fraction of a pixel", {0, 0, 0.1f, 0, 0.2f, 0.1f, 0.3f, 0.1f}, 1},
         {"all four points the same", {7, 7, 7, 7, 7, 7, 7, 7}, 1},
-        {"not a number", {0, 0, notANumber, 0, 2, 2, 3, 3}, 20},
-        {"infinite", {0, 0, 1, 1, infinite, 2, 3, 3}, 20},
+        {"a million pixels across: the bound", {0, 0, 1e6f, 0, 1e6f, 1e6f, 0, 1e6f}, 1024},
+        {"far past any float step count", {0, 0, 3e38f, 0, -3e38f, 0, 0, 0}, 1},
+        {"not a number", {0, 0, notANumber, 0, 2, 2, 3, 3}, 1},
+        {"infinite", {0, 0, 1, 1, infinite, 2, 3, 3}, 1},
     };
     for (const Segment& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,18 +91,32 @@ TEST(KitCurveSteps, CatmullRomCountsItsBezierForm) {
     EXPECT_EQ(kit::catmullRomSteps(straight), 1);
     // The guides alone can make a short chord a long curve.
     const float swung[8] = {0, -300, 0, 0, 3, 0, 3, 300};
-    EXPECT_EQ(kit::catmullRomSteps(swung), 20);
+    EXPECT_EQ(kit::catmullRomSteps(swung), 34);
     const float broken[8] = {0, 0, 1, notANumber, 2, 0, 3, 0};
-    EXPECT_EQ(kit::catmullRomSteps(broken), 20);
+    EXPECT_EQ(kit::catmullRomSteps(broken), 1);
+}
+
+TEST(KitCurveSteps, ToleranceIsInDevicePixels) {
+    // D = 10: 9 steps at one pixel a unit; scaled, the same curve is
+    // larger on screen and needs more, by the square root of the scale.
+    const float p[8] = {0, 0, 0, 0, 10, 0, 10, 0};
+    struct {
+        float scale;
+        int steps;
+    } cases[] = {{1, 9}, {2, 13}, {100, 87}, {0.01f, 1}, {0, 1}, {infinite, 1024}, {notANumber, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(kit::bezierSteps(p, c.scale), c.steps);
+    }
 }
 
 TEST(KitCurveSteps, FewerPointsStillStayWithinTheTolerance) {
-    // Random segments from a fraction of a pixel to sketch size, some
+    // Random segments from a fraction of a pixel to thousands, some
     // looping back on themselves.
     std::mt19937 engine(7);
     std::uniform_real_distribution<float> unit(-1, 1);
     int reduced = 0;
-    for (float size : {0.2f, 1.0f, 3.0f, 8.0f, 15.0f, 30.0f, 200.0f}) {
+    for (float size : {0.2f, 1.0f, 3.0f, 8.0f, 15.0f, 30.0f, 200.0f, 5000.0f}) {
         for (int round = 0; round < 40; ++round) {
             float p[8];
             for (float& v : p)
@@ -112,7 +128,7 @@ TEST(KitCurveSteps, FewerPointsStillStayWithinTheTolerance) {
             kit::bezierPoints(p, bezier, 0, line.data());
             EXPECT_EQ(line[0], p[0]);
             EXPECT_FLOAT_EQ(line[2 * bezier], p[6]);
-            if (bezier < kit::curveResolution) {
+            if (bezier < kit::maxCurveSteps) {
                 ++reduced;
                 EXPECT_LT(worstStray(p, line, bezierAt), 0.101);
             }
@@ -120,7 +136,7 @@ TEST(KitCurveSteps, FewerPointsStillStayWithinTheTolerance) {
             const int catmull = kit::catmullRomSteps(p);
             line.assign(2 * (catmull + 1), 0);
             kit::catmullRomPoints(p, catmull, 0, line.data());
-            if (catmull < kit::curveResolution) {
+            if (catmull < kit::maxCurveSteps) {
                 EXPECT_LT(worstStray(p, line, catmullRomAt), 0.101);
             }
         }

@@ -630,7 +630,7 @@ TEST_F(KitScreen, LineWidthWidensLines) {
         ofSetLineWidth(c.width);
         ofLine(20, 100, 300, 100);
         const Image img = captureFrame();
-        // A 7 pixel line on y = 100 covers the rows 97 to 102.
+        // 7 pixels wide across y = 100: y 96.5 to 103.5, the rows 97 to 103.
         EXPECT_EQ(isInk(img.at(160, 98)), c.covers);
         EXPECT_EQ(isInk(img.at(160, 102)), c.covers);
         EXPECT_TRUE(inkNear(img, 160, 100));
@@ -872,6 +872,21 @@ TEST_F(KitScreen, DrawingDoesNotAllocatePerCall) {
              ofVertex(260, 90);
              ofVertex(100, 200);
              ofEndShape(true);
+         }},
+        // Wide outlines are stroked into triangles in kept buffers.
+        {"wide outlines",
+         [] {
+             ofNoFill();
+             ofSetLineWidth(8);
+             ofLine(0, 0, 300, 200);
+             ofRect(10, 10, 50, 40);
+             ofCircle(100, 100, 50);
+             ofBezier(50, 200, 50, 100, 250, 100, 250, 200);
+             ofBeginShape();
+             for (int i = 0; i < 6; ++i)
+                 ofCurveVertex(200.0f + 10 * i, 40.0f + 25 * i);
+             ofEndShape(true);
+             ofSetLineWidth(1);
          }},
         // Short enough for the string argument to stay in place.
         {"bitmap string", [] { ofDrawBitmapString("HELLO WORLD", 50, 100); }},

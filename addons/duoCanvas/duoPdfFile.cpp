@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,33 @@ void split(const std::string& path, std::string& folder, std::string& name) {
 
 bool namesFolder(const std::string& name) {
     return name.empty() || name == "." || name == "..";
+}
+
+// Where the kernel keeps a file's access control list, and the attributes
+// a user sets on their own files; other namespaces (security, trusted) are
+// the system's to give.
+const char aclAttribute[] = "system.posix_acl_access";
+
+bool carried(const char* name) {
+    return std::strcmp(name, aclAttribute) == 0 || std::strncmp(name, "user.", 5) == 0;
+}
+
+// The group bits a mode may keep when an access control list could not be
+// copied: for a file with a list, the mode's group bits are the list's mask,
+// which can grant the owning group more than its own entry does. The
+// kernel's form is a 4-byte version, then entries of a 2-byte tag, 2-byte
+// permissions and 4-byte id.
+mode_t groupBitsWithoutAcl(const std::vector<char>& acl, mode_t mode) {
+    const uint16_t groupObject = 0x04;
+    mode_t group = (mode >> 3) & 07;
+    for (size_t at = 4; at + 8 <= acl.size(); at += 8) {
+        uint16_t tag, permissions;
+        std::memcpy(&tag, &acl[at], 2);
+        std::memcpy(&permissions, &acl[at + 2], 2);
+        if (tag == groupObject)
+            group &= permissions & 07;
+    }
+    return group << 3;
 }
 
 } // namespace
@@ -173,19 +203,95 @@ int duoPdfFile::createFile() {
         fail(errno);
         return -1;
     }
-    if (replacing) {
-        // Only root may give a file away; the group can be kept by a member.
-        if (fchown(fd, owner, group) != 0 && fchown(fd, static_cast<uid_t>(-1), group) != 0) {
-            // Neither: the file stays the process's, with the old mode.
-        }
-        if (fchmod(fd, mode & 07777) != 0) {
-            fail(errno);
-            close(fd);
-            removeTemporary();
-            return -1;
-        }
+    if (replacing && !takeAttributes(fd)) {
+        close(fd);
+        removeTemporary();
+        return -1;
     }
     return fd;
+}
+
+// What stands at the target now decides, not what stood there at open:
+// the recording may have taken minutes.
+bool duoPdfFile::takeTargetAgain(int fd) {
+    struct stat st;
+    if (fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            fail(errno);
+            return false;
+        }
+        // Gone meanwhile: the new file stays as it was made.
+        replacing = false;
+        return true;
+    }
+    replacing = true;
+    mode = st.st_mode;
+    owner = st.st_uid;
+    group = st.st_gid;
+    // A link put there meanwhile would be replaced, not followed.
+    if (S_ISLNK(mode)) {
+        fail("not a regular file");
+        return false;
+    }
+    if (!checkReplaceable())
+        return false;
+    return takeAttributes(fd);
+}
+
+// The old file's owner, group, mode, access control list and user
+// attributes, as far as the process may give them.
+bool duoPdfFile::takeAttributes(int fd) {
+    // Only root may give a file away; the group can be kept by a member.
+    if (fchown(fd, owner, group) != 0 && fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+        // Neither: the file stays the process's, with the old mode.
+    }
+    if (fchmod(fd, mode & 07777) != 0) {
+        fail(errno);
+        return false;
+    }
+    copyAttributes(fd);
+    return true;
+}
+
+void duoPdfFile::copyAttributes(int fd) {
+    // What the new file has of these (taken at open, or inherited from the
+    // folder) gives way to what the old file has now.
+    ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size > 0) {
+        std::vector<char> names(static_cast<size_t>(size));
+        size = flistxattr(fd, names.data(), names.size());
+        for (const char* name = names.data(); size > 0 && name < names.data() + size;
+             name += std::strlen(name) + 1)
+            if (carried(name))
+                fremovexattr(fd, name);
+    }
+    // Through the folder's descriptor, so the path stays short and no link
+    // is followed.
+    const std::string old = "/proc/self/fd/" + std::to_string(folder) + "/" + entry;
+    size = llistxattr(old.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::vector<char> names(static_cast<size_t>(size));
+    size = llistxattr(old.c_str(), names.data(), names.size());
+    if (size <= 0)
+        return;
+    for (const char* name = names.data(); name < names.data() + size;
+         name += std::strlen(name) + 1) {
+        if (!carried(name))
+            continue;
+        const ssize_t length = lgetxattr(old.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        std::vector<char> value(static_cast<size_t>(length));
+        if (lgetxattr(old.c_str(), name, value.data(), value.size()) != length)
+            continue;
+        if (fsetxattr(fd, name, value.data(), value.size(), 0) == 0)
+            continue;
+        // A list that cannot be copied must not leave the owning group
+        // with the list's mask as its rights.
+        if (std::strcmp(name, aclAttribute) == 0)
+            fchmod(fd, (mode & 07707) | groupBitsWithoutAcl(value, mode));
+    }
 }
 
 cairo_status_t duoPdfFile::write(void* closure, const unsigned char* data, unsigned int length) {
@@ -208,6 +314,8 @@ bool duoPdfFile::commit() {
         const int kept = unnamed ? fcntl(fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
         if (std::fflush(file) != 0)
             fail(errno);
+        if (reason.empty())
+            takeTargetAgain(fileno(file));
         if (unnamed && kept < 0)
             fail(errno);
         if (std::fclose(file) != 0)

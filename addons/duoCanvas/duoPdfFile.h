@@ -16,7 +16,11 @@
 // link stays and the file it names is replaced in its own folder. A file
 // being replaced keeps its mode and, where the process may, its owner and
 // group; one the process could not write in place is refused with the
-// reason writing in place would give. Where the file system offers it
+// reason writing in place would give. What stands at the target is looked
+// at again just before the new file takes its place, so a mode changed or a
+// pipe put there meanwhile counts, and the old file's access control list
+// and user attributes go to the new file with its mode. Where the file
+// system offers it
 // (Linux O_TMPFILE) the new file has no name at all until it is complete,
 // so nothing is left behind whatever ends the process; elsewhere it is a
 // hidden name of fixed length beside the target. Either way any name the
@@ -48,6 +52,9 @@ class duoPdfFile {
   private:
     bool findEntry(const std::string& target);
     bool checkReplaceable();
+    bool takeTargetAgain(int fd);
+    bool takeAttributes(int fd);
+    void copyAttributes(int fd);
     int createFile();
     bool putInPlace(int fd);
     bool linkUnder(int fd, const std::string& name);

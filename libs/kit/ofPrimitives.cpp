@@ -48,12 +48,14 @@ void drawEllipse(float x, float y, float radiusX, float radiusY) {
         circlePoints[i] = x + radiusX * unitCircle[i];
         circlePoints[i + 1] = y + radiusY * unitCircle[i + 1];
     }
-    GLenum mode = kit::state().graphics.style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
-    kit::drawVertices(mode, circlePoints, segments);
+    if (kit::state().graphics.style.bFill)
+        kit::drawVertices(GL_TRIANGLE_FAN, circlePoints, segments);
+    else
+        kit::drawOutline(GL_LINE_LOOP, circlePoints, segments, true);
 }
 
 // Likewise for the curve being drawn.
-float curvePoints[2 * (kit::curveResolution + 1)];
+float curvePoints[2 * (kit::maxCurveSteps + 1)];
 
 // Curves have no interior of their own: filled, they close along the chord,
 // which can make a concave region, hence the tessellator.
@@ -61,7 +63,7 @@ void drawCurvePoints(int steps) {
     if (kit::state().graphics.style.bFill)
         kit::fillPolygon(curvePoints, steps + 1);
     else
-        kit::drawVertices(GL_LINE_STRIP, curvePoints, steps + 1);
+        kit::drawOutline(GL_LINE_STRIP, curvePoints, steps + 1, false);
 }
 
 } // namespace
@@ -85,30 +87,35 @@ void ofRect(float x, float y, float w, float h) {
         y -= 0.5f * h;
     }
     const float points[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
-    GLenum mode = graphics.style.bFill ? GL_TRIANGLE_FAN : GL_LINE_LOOP;
-    kit::drawVertices(mode, points, 4);
+    if (graphics.style.bFill)
+        kit::drawVertices(GL_TRIANGLE_FAN, points, 4);
+    else
+        kit::drawOutline(GL_LINE_LOOP, points, 4, true);
 }
 
 void ofLine(float x1, float y1, float x2, float y2) {
     const float points[4] = {x1, y1, x2, y2};
-    kit::drawVertices(GL_LINES, points, 2);
+    kit::drawOutline(GL_LINES, points, 2, false);
 }
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
     const float points[6] = {x1, y1, x2, y2, x3, y3};
-    kit::drawVertices(kit::state().graphics.style.bFill ? GL_TRIANGLES : GL_LINE_LOOP, points, 3);
+    if (kit::state().graphics.style.bFill)
+        kit::drawVertices(GL_TRIANGLES, points, 3);
+    else
+        kit::drawOutline(GL_LINE_LOOP, points, 3, true);
 }
 
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
     const float control[8] = {x0, y0, x1, y1, x2, y2, x3, y3};
-    const int steps = kit::catmullRomSteps(control);
+    const int steps = kit::catmullRomSteps(control, kit::deviceScale().largest);
     kit::catmullRomPoints(control, steps, 0, curvePoints);
     drawCurvePoints(steps);
 }
 
 void ofBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
     const float control[8] = {x0, y0, x1, y1, x2, y2, x3, y3};
-    const int steps = kit::bezierSteps(control);
+    const int steps = kit::bezierSteps(control, kit::deviceScale().largest);
     kit::bezierPoints(control, steps, 0, curvePoints);
     drawCurvePoints(steps);
 }

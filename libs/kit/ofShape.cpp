@@ -31,6 +31,9 @@ std::vector<float> triangles = reserved<float>(6 * 1024);
 // Where each contour's vertices end in tessInput.
 std::vector<size_t> tessContourEnds = reserved<size_t>(16);
 
+// The wide outline's buffers, alike.
+kit::Stroker stroker;
+
 // Vertices made where edges cross. GLU keeps pointers to them until the
 // polygon ends, so they live in fixed chunks that never move; the chunks
 // are kept and reused by later polygons.
@@ -138,6 +141,30 @@ void fillContours(const float* xy, const int* ends, int contours) {
 
 } // namespace kit
 
+namespace kit {
+
+DeviceScale deviceScale() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    return deviceScaleOf(m[0], m[1], m[4], m[5]);
+}
+
+void drawOutline(GLenum mode, const float* xy, int count, bool closed) {
+    const float width = state().graphics.style.lineWidth;
+    // A hairline stays a GL line, drawn as it always was; GL's own wide
+    // lines are measured along an axis and have no joins.
+    if (!(width * deviceScale().area > 1.0f)) {
+        drawVertices(mode, xy, count);
+        return;
+    }
+    stroker.stroke(xy, count, closed, width);
+    const int vertexCount = int(stroker.triangles.size() / 2);
+    if (vertexCount > 0)
+        drawVertices(GL_TRIANGLES, stroker.triangles.data(), vertexCount);
+}
+
+} // namespace kit
+
 namespace {
 
 // Index of the first point of the contour being built.
@@ -180,7 +207,7 @@ void ofCurveVertex(float x, float y) {
     int first = curveCount == 4 ? 0 : 1;
     std::vector<float>& shapePoints = shape.points;
     size_t end = shapePoints.size();
-    const int steps = kit::catmullRomSteps(curveWindow);
+    const int steps = kit::catmullRomSteps(curveWindow, kit::deviceScale().largest);
     shapePoints.resize(end + 2 * (steps + 1 - first));
     kit::catmullRomPoints(curveWindow, steps, first, &shapePoints[end]);
 }
@@ -196,7 +223,7 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
         return;
     }
     const float control[8] = {shapePoints[end - 2], shapePoints[end - 1], x1, y1, x2, y2, x3, y3};
-    const int steps = kit::bezierSteps(control);
+    const int steps = kit::bezierSteps(control, kit::deviceScale().largest);
     shapePoints.resize(end + 2 * steps);
     kit::bezierPoints(control, steps, 1, &shapePoints[end]);
 }
@@ -223,9 +250,10 @@ void ofEndShape(bool bClose) {
         int from = 0;
         for (int c = 0; c < contours; ++c) {
             const int count = shape.contourEnds[c] - from;
+            const bool closed = shape.contourClosed[c];
             if (count >= 2)
-                kit::drawVertices(shape.contourClosed[c] ? GL_LINE_LOOP : GL_LINE_STRIP,
-                                  &shapePoints[2 * size_t(from)], count);
+                kit::drawOutline(closed ? GL_LINE_LOOP : GL_LINE_STRIP,
+                                 &shapePoints[2 * size_t(from)], count, closed);
             from = shape.contourEnds[c];
         }
     }

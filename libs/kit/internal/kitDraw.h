@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kitStroke.h"
+
 #include <GL/gl.h>
 
 // The GL end of the primitives and the multi-call shapes; not part of the
@@ -24,5 +26,17 @@ void fillPolygon(const float* xy, int count);
 // The same for several contours filled together: contour i holds the points
 // from ends[i - 1] (0 for the first) up to ends[i].
 void fillContours(const float* xy, const int* ends, int contours);
+
+// The modelview's scale, read from GL: the kit's transforms and raw GL
+// calls share its matrix stack. The projection the kit sets up maps one
+// unit to one window pixel, so this is the scale to device pixels.
+DeviceScale deviceScale();
+
+// Outlines the count points at xy in the current line width: as GL lines
+// drawn with mode (GL_LINES, GL_LINE_STRIP or GL_LINE_LOOP) while the width
+// under the transform is at most a device pixel, and as a stroke of
+// triangles, with cairo's width, caps and joins, when it is wider. closed
+// says whether the wide stroke joins the last point back to the first.
+void drawOutline(GLenum mode, const float* xy, int count, bool closed);
 
 } // namespace kit

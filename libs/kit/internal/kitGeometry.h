@@ -8,32 +8,37 @@
 // without a window. Not part of the public interface.
 namespace kit {
 
-// Steps per curve or Bezier segment at most. At the sizes sketches draw
-// curves (a few hundred pixels) this keeps each chord to about ten pixels,
-// which reads as smooth, and a shape built from many segments stays cheap to
-// tessellate.
-const int curveResolution = 20;
-
-// How far a chord may stray from its curve, in pixels; cairo flattens its
-// curves to the same tolerance.
+// How far a chord may stray from its curve, in device pixels; cairo
+// flattens its curves to the same tolerance by default.
 const float curveTolerance = 0.1f;
 
+// Steps per curve or Bezier segment at most: a segment as long as the
+// window still gets chords far shorter than a pixel's stray allows, and a
+// huge one (a million pixels across, mostly off screen) costs no more than
+// this, about what a large circle costs.
+const int maxCurveSteps = 1024;
+
 // Steps for one cubic segment given as Bezier control points: the fewest
-// that keep every chord within curveTolerance of the curve, at most
-// curveResolution. By Wang's bound, n chords stray at most
+// that keep every chord within curveTolerance of the curve on screen, scale
+// being how many device pixels one unit of the control points spans at
+// most, up to maxCurveSteps. By Wang's bound, n chords stray at most
 // 3/4 * D / n^2, D being the larger second difference of the control points.
-// Large curves keep the full count; small or nearly straight ones get fewer
-// points. A shape of many thousand short segments would otherwise hand the
-// tessellator twenty points per pixel, which look the same and slow its
-// sweep far past linear. Non-finite input keeps the full count.
-inline int bezierSteps(const float* p) {
+// Small or nearly straight segments get few points, so a shape of many
+// thousand short segments does not hand the tessellator points a fraction
+// of a pixel apart, which look the same and slow its sweep far past linear.
+// Non-finite input has no curve to follow: one step.
+inline int bezierSteps(const float* p, float scale = 1.0f) {
     const float d1 = std::hypot(p[0] - 2.0f * p[2] + p[4], p[1] - 2.0f * p[3] + p[5]);
     const float d2 = std::hypot(p[2] - 2.0f * p[4] + p[6], p[3] - 2.0f * p[5] + p[7]);
-    const float fullCountAt = curveResolution * curveResolution * curveTolerance / 0.75f;
-    if (!(d1 < fullCountAt && d2 < fullCountAt))
-        return curveResolution;
-    const float squared = 0.75f * (d1 > d2 ? d1 : d2) / curveTolerance;
-    return squared > 1.0f ? std::min(curveResolution, int(std::ceil(std::sqrt(squared)))) : 1;
+    if (!std::isfinite(d1) || !std::isfinite(d2))
+        return 1;
+    const float squared = 0.75f * (d1 > d2 ? d1 : d2) * scale / curveTolerance;
+    // Also false for a NaN scale.
+    if (!(squared > 1.0f))
+        return 1;
+    if (!(squared < float(maxCurveSteps) * float(maxCurveSteps)))
+        return maxCurveSteps;
+    return std::min(maxCurveSteps, int(std::ceil(std::sqrt(squared))));
 }
 
 // The same for a Catmull-Rom segment: its Bezier form runs from p1 to p2
@@ -41,7 +46,7 @@ inline int bezierSteps(const float* p) {
 // canvas converts its curves for the PDF on its own, as a product with a
 // single-precision sixth that its pages are made of; the kit cannot depend
 // on the canvas, and a step count needs no such exactness.
-inline int catmullRomSteps(const float* p) {
+inline int catmullRomSteps(const float* p, float scale = 1.0f) {
     float bezier[8];
     for (int k = 0; k < 2; ++k) {
         bezier[k] = p[2 + k];
@@ -49,7 +54,7 @@ inline int catmullRomSteps(const float* p) {
         bezier[4 + k] = p[4 + k] - (p[6 + k] - p[2 + k]) / 6.0f;
         bezier[6 + k] = p[4 + k];
     }
-    return bezierSteps(bezier);
+    return bezierSteps(bezier, scale);
 }
 
 // Control points are packed as {x0, y0, x1, y1, x2, y2, x3, y3}. Both
