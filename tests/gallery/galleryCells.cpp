@@ -60,7 +60,7 @@ void expectWindowAgrees(const Agreement& cell, const Agreement& label, CellKind 
     EXPECT_GE(cell.withinPixel(), screenWithinPixelBar)
         << "window " << cell.screenWithinPixel() << ", document " << cell.pdfWithinPixel();
     // Pixels both cover are mostly inside an area, but mostly the edges of
-    // a stroke, which in a document are part background: a stroke's colour
+    // a stroke, which in a document are partly background: a stroke's colour
     // is held by its core, within a pixel of each of the window's pixels.
     if (kind == CellKind::Filled) {
         EXPECT_GE(cell.colourAgreement(), screenColourBar);
