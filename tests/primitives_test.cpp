@@ -518,14 +518,17 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
              c.arc(0, 0, 30, 0, PI);
          }},
     };
-    const Backdrop backdrop{background.r, background.g, background.b, 40};
     for (const Row& row : rows) {
+        // For strokes half coverage and more counts as ink, so the file's
+        // antialiased edges meet the screen's hard ones where the true
+        // edge lies; 8 pixels across, most of a stroke is not edge.
+        const Backdrop backdrop{background.r, background.g, background.b, row.bFill ? 40 : 128};
         SCOPED_TRACE(row.name);
         beginFrame();
         duoCanvas c;
         row.bFill ? c.fill() : c.noFill();
         c.setColor(0, 0, 255, 255);
-        c.setLineWidth(4);
+        c.setLineWidth(row.bFill ? 4 : 8);
         c.begin(path, pageWidth, pageHeight, 0);
         row.draw(c);
         const Image frame = captureFrame();
@@ -534,15 +537,8 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
         ASSERT_FALSE(page.empty());
         const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
         EXPECT_GT(a.pdfPixels, 10);
-        if (row.bFill) {
-            EXPECT_GT(a.overlap(), 0.95)
-                << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
-        } else {
-            // The kit's GL lines are thinner than cairo's strokes; what they
-            // cover lies on the file's stroke.
-            EXPECT_GT(double(a.both) / a.screenPixels, 0.95)
-                << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
-        }
+        EXPECT_GT(a.overlap(), row.bFill ? 0.95 : 0.9)
+            << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
         // At a few pixels across, antialiased edges are most of the arc.
         if (a.pdfPixels > 200) {
             EXPECT_GT(a.colourAgreement(), 0.9);

@@ -89,14 +89,11 @@ double threadSeconds() {
 
 // A transform applied the same way to both outputs: on the canvas (and so
 // the PDF) before the text, and to the kit's modelview before the screen's.
-// cairo's pen grows with the transform; a GL line width is in pixels,
-// which the modelview does not scale, so the screen is given the width the
-// page's pen has there.
+// Both pens grow with the transform.
 struct Placement {
     const char* name;
     std::function<void(duoCanvas&)> onCanvas;
     std::function<void()> onScreen;
-    float penScale = 1;
 };
 
 const Placement unplaced{"identity", [](duoCanvas&) {}, [] {}};
@@ -138,7 +135,7 @@ class ScreenText : public ::testing::Test {
     Image drawn(duoOutlineText& type, const std::string& text, float x, float y, float size,
                 bool fill, float lineWidth, const Placement& placement) {
         resetKit();
-        ofSetLineWidth(lineWidth * placement.penScale);
+        ofSetLineWidth(lineWidth);
         placement.onScreen();
         type.draw(text, x, y, size, fill);
         return captureFrame();
@@ -182,10 +179,8 @@ TEST_F(ScreenText, HelloWorldAt125AgreesWithThePdfFilledAndOutlined) {
                                glTranslatef(160, 120, 0);
                                glRotatef(30, 0, 0, 1);
                            }};
-    // The canvas's scale reaches neither output, so the PDF is scaled
-    // through its cairo context.
-    const Placement doubled{"scale(2)", [](duoCanvas& c) { cairo_scale(c.getCairoPtr(), 2, 2); },
-                            [] { glScalef(2, 2, 1); }, 2};
+    const Placement doubled{"scale(2)", [](duoCanvas& c) { c.scale(2, 2); },
+                            [] { glScalef(2, 2, 1); }};
     const struct {
         const Placement& placement;
         float x, y, step;
