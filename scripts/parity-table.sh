@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Remakes the README's agreement table from the parity test: builds and runs
+# tests/parity with PARITY_TABLE set, and puts the summary it writes between
+# the README's parity table markers. The table is always the test's own
+# output; the script exits with the test's status, so cells below the bar
+# show here as they do in the suite. BUILD_DIR names the build (default
+# build/, configured with the tests when it is not yet).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+readme=$root/README.md
+begin_marker='<!-- parity table -->'
+end_marker='<!-- /parity table -->'
+
+grep -qxF "$begin_marker" "$readme" && grep -qxF "$end_marker" "$readme" || {
+  echo "parity-table: $readme lacks the lines $begin_marker and $end_marker" >&2
+  exit 1
+}
+
+if [ ! -f "$build/CMakeCache.txt" ] || ! grep -q '^VORLIN_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
+  cmake -S "$root" -B "$build" -DVORLIN_TESTS=ON
+fi
+cmake --build "$build" -j4 --target parity_test
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+# The worst cells' crops, when some fall short, stay in the build.
+(cd "$scratch" && PARITY_TABLE="$scratch/table.md" PARITY_CROPS="$build/tests/parity" \
+  "$root/tests/with-display.sh" "$build/tests/parity/parity_test") \
+  > "$scratch/output.txt" 2>&1 || status=$?
+if [ ! -s "$scratch/table.md" ]; then
+  cat "$scratch/output.txt" >&2
+  echo "parity-table: the test wrote no table (status $status); README left as it was" >&2
+  exit 1
+fi
+
+{
+  echo "How the window and each format's file agree, as \`tests/parity\` measures them"
+  echo "(\`scripts/parity-table.sh\` remakes this table from the test's output)."
+  echo
+  cat "$scratch/table.md"
+} > "$scratch/block.md"
+awk -v begin="$begin_marker" -v end="$end_marker" -v block="$scratch/block.md" '
+  $0 == begin { print; while ((getline line < block) > 0) print line; skip = 1; next }
+  $0 == end { skip = 0 }
+  !skip { print }
+' "$readme" > "$scratch/README.md"
+cat "$scratch/README.md" > "$readme"
+
+if [ "$status" -ne 0 ]; then
+  grep -A1 'cells agree below' "$scratch/output.txt" | head -2 >&2 || true
+  echo "parity-table: table written; the test failed (status $status)" >&2
+fi
+exit "$status"

@@ -1,0 +1,238 @@
+#include "parityCells.h"
+
+#include <cmath>
+
+namespace {
+
+const Kind kinds[] = {
+    Kind::rect,         Kind::circle,       Kind::strokedCircle,    Kind::arc,
+    Kind::line,         Kind::triangle,     Kind::bezier,           Kind::curve,
+    Kind::concaveShape, Kind::starShape,    Kind::curveVertexShape, Kind::bezierVertexShape,
+    Kind::text,         Kind::clippingGroup};
+const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
+                                Transform::scale2, Transform::textFirst};
+const float lineWidths[] = {1, 8};
+
+const char* transformName(Transform t) {
+    switch (t) {
+    case Transform::identity:
+        return "identity";
+    case Transform::nestedPushPop:
+        return "nested push/pop";
+    case Transform::rotate30:
+        return "rotate(30)";
+    case Transform::scale2:
+        return "scale(2)";
+    case Transform::textFirst:
+        return "text first";
+    }
+    return "?";
+}
+
+void setColour(duoCanvas& canvas, Colour c) {
+    canvas.setColor(c.r, c.g, c.b, 255);
+}
+
+const char* const sampleText = "Ag";
+const float farAway = 1000;
+const float sampleTextSize = 18;
+
+// The drawing of a kind around (x, y), about 24 pixels across: the same
+// numbers whatever transform is in force.
+void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
+    switch (kind) {
+    case Kind::rect:
+        canvas.rect(x - 12, y - 9, 24, 18);
+        return;
+    case Kind::circle:
+        canvas.circle(x, y, 11);
+        return;
+    case Kind::strokedCircle:
+        canvas.setStrokeColor(strokeColour.r, strokeColour.g, strokeColour.b, 255);
+        canvas.circle(x, y, 11);
+        canvas.noStroke();
+        return;
+    case Kind::arc:
+        // Radians, as cairo takes them: most of a turn, so a fill and a
+        // stroke of it differ.
+        canvas.arc(x, y, 12, 0.3, 4.8);
+        return;
+    case Kind::line:
+        canvas.line(x - 12, y - 8, x + 12, y + 8);
+        return;
+    case Kind::triangle:
+        canvas.triangle(x - 12, y + 10, x, y - 12, x + 12, y + 10);
+        return;
+    case Kind::bezier:
+        canvas.bezier(x - 12, y + 8, x - 6, y - 18, x + 6, y + 18, x + 12, y - 8);
+        return;
+    case Kind::curve:
+        // An arch: the outer points, far below the ends, steer the ends
+        // steeply up and down, so that filled it has an area, not a sliver.
+        canvas.curve(x - 12, y + 100, x - 12, y + 6, x + 12, y + 6, x + 12, y + 100);
+        return;
+    case Kind::concaveShape: {
+        // An L: one reflex corner.
+        const float points[][2] = {{-12, -12}, {12, -12}, {12, -4}, {-4, -4}, {-4, 12}, {-12, 12}};
+        canvas.beginShape();
+        for (const auto& p : points)
+            canvas.vertex(x + p[0], y + p[1]);
+        canvas.endShape(true);
+        return;
+    }
+    case Kind::starShape:
+        // Every second point of five: the edges cross, and the centre is
+        // wound twice.
+        canvas.beginShape();
+        for (int i = 0; i < 5; ++i) {
+            const double a = (-90.0 + 144.0 * i) * M_PI / 180.0;
+            canvas.vertex(x + 12 * static_cast<float>(std::cos(a)),
+                          y + 12 * static_cast<float>(std::sin(a)));
+        }
+        canvas.endShape(true);
+        return;
+    case Kind::curveVertexShape: {
+        // The first and last points only steer the ends.
+        const float points[][2] = {{-12, 10}, {-12, 10}, {-6, -12}, {4, -2},
+                                   {12, -10}, {10, 12},  {10, 12}};
+        canvas.beginShape();
+        for (const auto& p : points)
+            canvas.curveVertex(x + p[0], y + p[1]);
+        canvas.endShape(true);
+        return;
+    }
+    case Kind::bezierVertexShape:
+        canvas.beginShape();
+        canvas.vertex(x - 12, y + 10);
+        canvas.bezierVertex(x - 14, y - 16, x + 14, y - 16, x + 12, y + 10);
+        canvas.bezierVertex(x + 4, y, x - 4, y, x - 12, y + 10);
+        canvas.endShape(true);
+        return;
+    case Kind::text:
+        canvas.drawString(sampleText, x - 12, y + 6, sampleTextSize);
+        return;
+    case Kind::clippingGroup:
+        canvas.pushClippingGroup();
+        canvas.rect(x - 12, y - 9, 24, 18);
+        canvas.popClippingGroup();
+        return;
+    }
+}
+
+void drawCell(duoCanvas& canvas, const Cell& cell) {
+    const float cx = cell.x0 + cellWidth / 2.0f;
+    const float cy = cell.y0 + cellHeight / 2.0f;
+    if (cell.filled)
+        canvas.fill();
+    else
+        canvas.noFill();
+    canvas.setLineWidth(cell.lineWidth);
+    if (cell.transform == Transform::textFirst) {
+        setColour(canvas, textColour);
+        canvas.drawString(sampleText, cell.x0 + 6.0f, cell.y0 + 22.0f, sampleTextSize);
+    }
+    setColour(canvas, fillColour);
+    switch (cell.transform) {
+    case Transform::identity:
+    case Transform::textFirst:
+        drawKind(canvas, cell.kind, cx, cy);
+        return;
+    case Transform::nestedPushPop:
+        // The inner level moves somewhere else; once it is popped, the
+        // drawing must be back in the outer level's frame, the cell's. The
+        // outer level reaches far, so a drawing that lost it lands off the
+        // page rather than in a neighbour's cell.
+        canvas.pushMatrix();
+        canvas.translate(cx + farAway, cy);
+        canvas.pushMatrix();
+        canvas.translate(37, -21);
+        canvas.popMatrix();
+        drawKind(canvas, cell.kind, -farAway, 0);
+        canvas.popMatrix();
+        return;
+    case Transform::rotate30:
+        canvas.pushMatrix();
+        canvas.translate(cx, cy);
+        canvas.rotate(30);
+        drawKind(canvas, cell.kind, 0, 0);
+        canvas.popMatrix();
+        return;
+    case Transform::scale2:
+        canvas.pushMatrix();
+        canvas.translate(cx, cy);
+        canvas.scale(2, 2);
+        drawKind(canvas, cell.kind, 0, 0);
+        canvas.popMatrix();
+        return;
+    }
+}
+
+std::vector<Cell> layOut() {
+    std::vector<Cell> cells;
+    for (Kind kind : kinds)
+        for (bool filled : {true, false})
+            for (float width : lineWidths)
+                for (Transform t : transforms) {
+                    const int i = static_cast<int>(cells.size());
+                    const int slot = i % cellsPerFrame;
+                    cells.push_back({kind, filled, width, t, i / cellsPerFrame,
+                                     1 + (slot % 3) * cellWidth, (slot / 3) * cellHeight});
+                }
+    return cells;
+}
+
+} // namespace
+
+std::string Cell::name() const {
+    return std::string(kindName(kind)) + (filled ? ", fill" : ", noFill") + ", width " +
+           std::to_string(static_cast<int>(lineWidth)) + ", " + transformName(transform);
+}
+
+const std::vector<Cell>& parityCells() {
+    static const std::vector<Cell> cells = layOut();
+    return cells;
+}
+
+int parityFrameCount() {
+    return (static_cast<int>(parityCells().size()) + cellsPerFrame - 1) / cellsPerFrame;
+}
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::rect:
+        return "rect";
+    case Kind::circle:
+        return "circle";
+    case Kind::strokedCircle:
+        return "circle, stroke colour";
+    case Kind::arc:
+        return "arc";
+    case Kind::line:
+        return "line";
+    case Kind::triangle:
+        return "triangle";
+    case Kind::bezier:
+        return "bezier";
+    case Kind::curve:
+        return "curve";
+    case Kind::concaveShape:
+        return "concave shape";
+    case Kind::starShape:
+        return "star shape";
+    case Kind::curveVertexShape:
+        return "curveVertex shape";
+    case Kind::bezierVertexShape:
+        return "bezierVertex shape";
+    case Kind::text:
+        return "text";
+    case Kind::clippingGroup:
+        return "clipping group";
+    }
+    return "?";
+}
+
+void drawFrame(duoCanvas& canvas, int frame) {
+    for (const Cell& cell : parityCells())
+        if (cell.frame == frame)
+            drawCell(canvas, cell);
+}

@@ -1,0 +1,159 @@
+// The window as a preview of the file: every kind of drawing, filled or
+// not, thin and wide, under each transform, drawn on screen and recorded
+// into each format, the file rendered by its own reader at a pixel a point
+// and compared with the window's pixels cell by cell.
+
+#include "canvasChecks.h"
+#include "documentRender.h"
+#include "duoCanvas.h"
+#include "glScreen.h"
+#include "inkAgreement.h"
+#include "parityCells.h"
+#include "parityReport.h"
+#include "pdfRender.h"
+#include "pngFile.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+Image onlyPage(const Rendering& rendering) {
+    EXPECT_TRUE(rendering.ok()) << rendering.failure;
+    EXPECT_EQ(rendering.pages.size(), 1u);
+    return rendering.pages.empty() ? Image() : rendering.pages[0];
+}
+
+Image pdfPage(const std::string& path) {
+    return renderPdfPage(path);
+}
+Image psPage(const std::string& path) {
+    return onlyPage(renderPostScript(path));
+}
+Image svgPage(const std::string& path) {
+    return onlyPage(renderSvg(path));
+}
+Image pngPage(const std::string& path) {
+    const PngFile png = readPngFile(path);
+    EXPECT_TRUE(png.ok()) << png.error;
+    return png.image;
+}
+
+struct Format {
+    const char* name;
+    const char* extension;
+    const char* savedLine;
+    Image (*read)(const std::string& path);
+};
+
+// EPS is the PostScript with a bounding box, read by the same reader.
+const Format formats[] = {
+    {"PDF", ".pdf", "PDF Saved...\n", pdfPage},
+    {"PS", ".ps", "PS Saved...\n", psPage},
+    {"SVG", ".svg", "SVG Saved...\n", svgPage},
+    {"PNG", ".png", "PNG Saved...\n", pngPage},
+};
+
+std::vector<std::string> formatNames() {
+    std::vector<std::string> names;
+    for (const Format& f : formats)
+        names.push_back(f.name);
+    return names;
+}
+
+uint32_t argb(Colour c) {
+    return 0xff000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
+}
+
+// The worst failing cells kept as crops, at most this many.
+const size_t cropsKept = 16;
+
+std::string cropFolder() {
+    const char* root = std::getenv("PARITY_CROPS");
+    return std::filesystem::absolute(std::string(root && *root ? root : ".") + "/parity-crops")
+        .lexically_normal()
+        .string();
+}
+
+TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
+    ASSERT_GE(screenWidth(), 3 * cellWidth + 1);
+    ASSERT_GE(screenHeight(), 2 * cellHeight);
+    ofBackground(backgroundColour.r, backgroundColour.g, backgroundColour.b);
+    ScratchDir scratch;
+    duoCanvas canvas;
+    // The window's text from the font's outlines, as the files hold it.
+    canvas.setScreenText(duoScreenText::outlines);
+
+    std::vector<CellResult> results;
+    WorstCells worst(cropsKept);
+    // The screen of each frame as the first recording left it.
+    Image firstScreen;
+    for (int frame = 0; frame < parityFrameCount(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (size_t f = 0; f < std::size(formats); ++f) {
+            const Format& format = formats[f];
+            const std::string path =
+                scratch / ("frame-" + std::to_string(frame) + format.extension);
+            beginFrame();
+            canvas.begin(path, screenWidth(), screenHeight(), 0);
+            // A page starts with cairo's font: the face is set after begin.
+            canvas.setTypeFace("DejaVu Sans");
+            drawFrame(canvas, frame);
+            EXPECT_EQ(endRecording(canvas).out, format.savedLine) << format.name;
+            const Image screen = captureFrame();
+            // The screen draws alike whichever file is being recorded.
+            if (f == 0) {
+                firstScreen = screen;
+            } else {
+                EXPECT_TRUE(screen.pixels == firstScreen.pixels)
+                    << format.name << " recording changed the screen";
+            }
+            const Image file = format.read(path);
+            ASSERT_EQ(file.width, screenWidth()) << format.name << " " << path;
+            ASSERT_EQ(file.height, screenHeight()) << format.name << " " << path;
+            for (const Cell& cell : parityCells())
+                if (cell.frame == frame) {
+                    results.push_back(
+                        {&cell, static_cast<int>(f),
+                         compareInk(screen, file,
+                                    {cell.x0, cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight},
+                                    argb(backgroundColour))});
+                    worst.offer(results.back(), screen, file);
+                }
+        }
+    }
+
+    printTable(results, formatNames());
+    if (const char* table = std::getenv("PARITY_TABLE")) {
+        EXPECT_TRUE(writeFile(table, markdownSummary(results, formatNames()))) << table;
+    }
+
+    std::vector<const CellResult*> failing;
+    for (const CellResult& r : results)
+        if (!r.passes())
+            failing.push_back(&r);
+    if (failing.empty())
+        return;
+    const std::string folder = cropFolder();
+    std::filesystem::remove_all(folder);
+    makeDirs(folder);
+    worst.save(folder, formatNames());
+    std::string names;
+    for (const CellResult* r : failing)
+        names += "\n  " + std::string(formats[r->format].name) + ": " + r->cell->name() + " (ink " +
+                 std::to_string(r->agreement.ink()) + ", colour " +
+                 std::to_string(r->agreement.colour()) + ")";
+    char bar[16];
+    std::snprintf(bar, sizeof bar, "%.2f", parityBar);
+    ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below " << bar
+                  << " (the worst as screen | file crops in " << folder << "):" << names;
+}
+
+} // namespace
