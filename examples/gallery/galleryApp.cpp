@@ -17,6 +17,12 @@ const float labelSize = 13;
 void galleryApp::setup() {
     ofSetVerticalSync(true);
     ofBackground(40, 40, 40);
+    // The window draws text from the font's outlines, so labels and text
+    // cells look as the file has them.
+    canvas.setScreenText(duoScreenText::outlines);
+    // Translucent colours blend on screen in every frame, not only in the
+    // recorded ones.
+    ofEnableAlphaBlending();
     bOutput = false;
 }
 
@@ -63,20 +69,20 @@ void galleryApp::draw() {
 
     drawArcs();
     drawCirclesWithOutlines();
-    drawCornerRects();
-    drawCentreRects();
-    drawThinLines();
-    drawThickLines();
-    drawFilledTriangles();
-    drawTriangleOutline();
+    drawUnfilledCircles();
+    drawUnfilledRects();
+    drawLines();
+    drawPolyline();
+    drawTriangles();
+    drawStar();
     drawCatmullRomCurves();
     drawBezierCurves();
-    drawCurveVertexShape();
-    drawBezierShape();
-    drawConcaveShape();
-    drawClippingGroup();
-    drawUnfilledCircle();
-    drawUnfilledRect();
+    drawTranslucentGroup();
+    drawNestedTransforms();
+    drawRotation();
+    drawScaling();
+    drawTextThenShape();
+    drawOutlinedText();
 
     if (bOutput) {
         bOutput = false;
@@ -85,27 +91,25 @@ void galleryApp::draw() {
 }
 
 void galleryApp::beginCell(int column, int row, const std::string& label) {
-    const float x = column * cellWidth;
-    const float y = row * cellHeight;
+    canvas.pushMatrix();
+    canvas.translate(float(column * cellWidth), float(row * cellHeight));
     canvas.fill();
     canvas.setLineWidth(1);
     canvas.setColor(0xdcdcdc);
-    // drawString ends by resetting the PDF transform, so labels are placed
-    // in page coordinates before the cell's translation, never inside it.
-    canvas.drawString(label, x + 8, y + labelBaseline, labelSize);
-    canvas.pushMatrix();
-    canvas.translate(x, y);
+    canvas.drawString(label, 8, labelBaseline, labelSize);
 }
 
 void galleryApp::endCell() {
-    // Back to page coordinates on both sides: the screen pops to the
-    // frame's transform, the PDF resets to the identity.
+    // Back to the frame's transform on both sides, whatever the cell nested.
     canvas.popMatrix();
+    canvas.fill();
+    ofSetRectMode(OF_RECTMODE_CORNER);
 }
 
 void galleryApp::drawArcs() {
-    beginCell(0, 0, "arc (PDF only)");
-    // arc has no screen counterpart: this cell is empty in the window.
+    beginCell(0, 0, "arc, filled and stroked");
+    // Angles in radians, clockwise on the page; a filled arc is closed
+    // across its chord.
     canvas.setColor(0xffb000);
     canvas.arc(88, 108, 56, 0.25 * PI, 1.75 * PI);
     canvas.noFill();
@@ -118,86 +122,104 @@ void galleryApp::drawArcs() {
 
 void galleryApp::drawCirclesWithOutlines() {
     beginCell(1, 0, "circle + outline");
+    // Each disc in its own colour, ringed in the stroke colour at the line
+    // width.
     canvas.setLineWidth(3);
     canvas.setStrokeColor(255, 255, 255, 255);
     canvas.setColor(0xe04040);
     canvas.circle(80, 108, 52);
-    // The outlined circle leaves the screen unfilled and in the outline's
-    // colour; the next disc needs its colour set again.
     canvas.setColor(0x40a0ff);
     canvas.circle(180, 84, 36);
     canvas.setColor(0x50d060);
     canvas.circle(184, 148, 24);
     canvas.noStoke();
-    canvas.fill();
     endCell();
 }
 
-void galleryApp::drawCornerRects() {
-    beginCell(2, 0, "rect, corner mode");
-    canvas.setColor(0xf0c020);
-    canvas.rect(24, 40, 120, 80);
-    canvas.setColor(0x30b0a0);
-    canvas.rect(120, 96, 112, 80);
+void galleryApp::drawUnfilledCircles() {
+    beginCell(2, 0, "circle, noFill");
+    canvas.noFill();
+    canvas.setLineWidth(6);
+    canvas.setColor(0x60ffd0);
+    canvas.circle(128, 108, 60);
+    canvas.setLineWidth(4);
+    canvas.setColor(0xffe060);
+    canvas.circle(128, 108, 30);
     endCell();
 }
 
-void galleryApp::drawCentreRects() {
-    beginCell(3, 0, "rect, centre mode");
-    // The canvas reads the kit's rectangle mode for the PDF as well.
+void galleryApp::drawUnfilledRects() {
+    beginCell(3, 0, "rect, noFill");
+    // Corners mitred; the second in the kit's centre mode, which the
+    // canvas reads for the file as well.
+    canvas.noFill();
+    canvas.setLineWidth(6);
+    canvas.setColor(0xd080ff);
+    canvas.rect(32, 44, 112, 80);
     ofSetRectMode(OF_RECTMODE_CENTER);
-    canvas.setColor(0xc060f0);
-    canvas.rect(128, 108, 192, 112);
-    canvas.setColor(0xf08040);
-    canvas.rect(128, 108, 64, 64);
-    ofSetRectMode(OF_RECTMODE_CORNER);
+    canvas.setLineWidth(4);
+    canvas.setColor(0xf0c020);
+    canvas.rect(176, 128, 96, 72);
     endCell();
 }
 
-void galleryApp::drawThinLines() {
-    beginCell(0, 1, "line, 1 to 4");
+void galleryApp::drawLines() {
+    beginCell(0, 1, "line, width 1 to 16");
     canvas.setColor(0xffffff);
     // Odd widths on half-pixel rows, even widths on whole ones, so a line
     // covers whole pixel rows in both outputs.
-    const float widths[] = {1, 2, 3, 4};
-    const float rows[] = {48.5f, 80, 112.5f, 144};
-    for (int i = 0; i < 4; ++i) {
+    const float widths[] = {1, 2, 4, 8, 16};
+    const float rows[] = {44.5f, 60, 80, 104, 136};
+    for (int i = 0; i < 5; ++i) {
         canvas.setLineWidth(widths[i]);
         canvas.line(24, rows[i], 232, rows[i]);
     }
-    endCell();
-}
-
-void galleryApp::drawThickLines() {
-    beginCell(1, 1, "line, 6 to 16");
+    // A slanted stroke keeps its width across, with square-cut ends.
     canvas.setColor(0xffe060);
-    const float widths[] = {6, 10, 16};
-    const float rows[] = {44, 80, 128};
-    for (int i = 0; i < 3; ++i) {
-        canvas.setLineWidth(widths[i]);
-        canvas.line(24, rows[i], 232, rows[i]);
-    }
     canvas.setLineWidth(8);
-    canvas.line(24, 172, 232, 156);
+    canvas.line(24, 178, 232, 160);
     endCell();
 }
 
-void galleryApp::drawFilledTriangles() {
-    beginCell(2, 1, "triangle, filled");
+void galleryApp::drawPolyline() {
+    beginCell(1, 1, "polyline, mitre joins");
+    // An open shape stroked: mitred where its segments meet, cut square at
+    // its two ends.
+    canvas.noFill();
+    canvas.setLineWidth(10);
+    canvas.setColor(0x80c0ff);
+    const float xs[] = {24, 72, 120, 168, 216};
+    const float ys[] = {164, 60, 164, 60, 164};
+    canvas.beginShape();
+    for (int i = 0; i < 5; ++i)
+        canvas.vertex(xs[i], ys[i]);
+    canvas.endShape(false);
+    endCell();
+}
+
+void galleryApp::drawTriangles() {
+    beginCell(2, 1, "triangle, filled, outline");
     canvas.setColor(0x60e0ff);
-    canvas.triangle(24, 176, 104, 40, 184, 176);
-    canvas.setColor(0xff6090);
-    canvas.triangle(136, 48, 232, 64, 184, 136);
-    endCell();
-}
-
-void galleryApp::drawTriangleOutline() {
-    beginCell(3, 1, "triangle, outline");
-    // On screen three edges; in the PDF the path is left open, so two.
+    canvas.triangle(24, 172, 72, 56, 120, 172);
+    // Outlined, a triangle is closed: three edges, three mitred corners.
     canvas.noFill();
     canvas.setLineWidth(6);
     canvas.setColor(0x80ff80);
-    canvas.triangle(40, 168, 128, 48, 216, 168);
+    canvas.triangle(136, 168, 184, 56, 232, 168);
+    endCell();
+}
+
+void galleryApp::drawStar() {
+    beginCell(3, 1, "star, non-zero fill");
+    canvas.setColor(0xffd040);
+    // Five points drawn in one go, each edge crossing two others: the
+    // pentagon in the middle is wound twice, and non-zero fills it.
+    canvas.beginShape();
+    for (int i = 0; i < 5; ++i) {
+        const float angle = -HALF_PI + i * 4 * PI / 5;
+        canvas.vertex(128 + 74 * std::cos(angle), 112 + 74 * std::sin(angle));
+    }
+    canvas.endShape(true);
     endCell();
 }
 
@@ -227,13 +249,36 @@ void galleryApp::drawBezierCurves() {
     endCell();
 }
 
-void galleryApp::drawCurveVertexShape() {
-    beginCell(2, 2, "curveVertex shape");
+void galleryApp::drawTranslucentGroup() {
+    beginCell(2, 2, "clipping group, translucent");
+    // The file composes the group apart and paints it whole; the screen
+    // blends each shape as it comes. Over the same backdrop both come to
+    // the same colours.
+    canvas.pushClippingGroup();
+    canvas.setColor(64, 128, 255, 160);
+    canvas.rect(32, 44, 128, 112);
+    canvas.setColor(255, 160, 64, 160);
+    canvas.circle(168, 112, 56);
+    canvas.setColor(96, 230, 120, 128);
+    canvas.triangle(72, 176, 128, 64, 184, 176);
+    canvas.popClippingGroup();
+    endCell();
+}
+
+void galleryApp::drawNestedTransforms() {
+    beginCell(3, 2, "pushMatrix, two levels");
+    canvas.pushMatrix();
+    canvas.translate(24, 40);
+    canvas.setColor(0xf0c020);
+    canvas.rect(0, 0, 48, 48);
+
+    canvas.pushMatrix();
+    canvas.translate(72, 32);
+    // A closed curveVertex blob: the last point leads in and the first two
+    // come again at the end, so the spline runs all the way round.
+    const float xs[] = {40, 76, 82, 46, 6, 0};
+    const float ys[] = {0, 14, 54, 76, 64, 24};
     canvas.setColor(0x90e050);
-    // A closed blob: the last point leads in and the first two come again
-    // at the end, so the spline runs all the way round.
-    const float xs[] = {128, 200, 212, 140, 60, 44};
-    const float ys[] = {44, 68, 140, 172, 150, 80};
     canvas.beginShape();
     canvas.curveVertex(xs[5], ys[5]);
     for (int i = 0; i < 6; ++i)
@@ -241,68 +286,71 @@ void galleryApp::drawCurveVertexShape() {
     canvas.curveVertex(xs[0], ys[0]);
     canvas.curveVertex(xs[1], ys[1]);
     canvas.endShape(true);
+    canvas.popMatrix();
+
+    // Back at the first level's origin, then at the cell's.
+    canvas.setColor(0x30b0a0);
+    canvas.rect(0, 80, 48, 48);
+    canvas.popMatrix();
+    canvas.setColor(0xf08040);
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    canvas.rect(212, 148, 40, 40);
     endCell();
 }
 
-void galleryApp::drawBezierShape() {
-    beginCell(3, 2, "bezierVertex shape");
-    canvas.setColor(0xff5050);
-    // A heart: a straight vertex starts the path, two Beziers close it.
-    canvas.beginShape();
-    canvas.vertex(128, 72);
-    canvas.bezierVertex(152, 24, 240, 56, 128, 176);
-    canvas.bezierVertex(16, 56, 104, 24, 128, 72);
-    canvas.endShape(true);
-    endCell();
-}
-
-void galleryApp::drawConcaveShape() {
-    beginCell(0, 3, "concave shape");
-    canvas.setColor(0xffd040);
-    // A ten-point star: concave but not self-crossing, so the screen's odd
-    // rule and the PDF's non-zero rule fill it alike.
-    canvas.beginShape();
-    for (int i = 0; i < 10; ++i) {
-        const float radius = i % 2 == 0 ? 76 : 32;
-        const float angle = -HALF_PI + i * PI / 5;
-        canvas.vertex(128 + radius * std::cos(angle), 112 + radius * std::sin(angle));
+void galleryApp::drawRotation() {
+    beginCell(0, 3, "rotate");
+    // Six bars about the centre, each turned 30 degrees from the last.
+    canvas.translate(128, 108);
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    for (int i = 0; i < 6; ++i) {
+        canvas.setColor(int(ofLerp(80, 255, i / 5.0f)), 120, int(ofLerp(255, 80, i / 5.0f)), 255);
+        canvas.rect(0, 0, 148, 12);
+        canvas.rotate(30);
     }
-    canvas.endShape(true);
-    endCell();
-}
-
-void galleryApp::drawClippingGroup() {
-    beginCell(1, 3, "clipping group");
-    // In the PDF the shapes are composed in a group of their own and then
-    // painted; the screen draws them as they come.
-    canvas.pushClippingGroup();
-    canvas.setColor(0x4080ff);
-    canvas.rect(32, 44, 128, 112);
-    canvas.setColor(0xffa040);
-    canvas.circle(168, 112, 56);
-    canvas.popClippingGroup();
-    // The group is now the PDF's source colour; set a colour before drawing
-    // anything else.
     canvas.setColor(0xffffff);
+    canvas.circle(0, 0, 14);
     endCell();
 }
 
-void galleryApp::drawUnfilledCircle() {
-    beginCell(2, 3, "circle, noFill");
-    // The screen always fills a circle; the PDF strokes it.
+void galleryApp::drawScaling() {
+    beginCell(1, 3, "scale(2)");
+    // Everything in half-size units, doubled: the heart's Beziers, and the
+    // frame's line width of 3, which shows 6 wide.
+    canvas.translate(16, 36);
+    canvas.scale(2, 2);
+    canvas.setColor(0xff5050);
+    canvas.beginShape();
+    canvas.vertex(28, 18);
+    canvas.bezierVertex(40, -6, 84, 10, 28, 64);
+    canvas.bezierVertex(-28, 10, 16, -6, 28, 18);
+    canvas.endShape(true);
     canvas.noFill();
-    canvas.setLineWidth(6);
-    canvas.setColor(0x60ffd0);
-    canvas.circle(128, 108, 60);
+    canvas.setLineWidth(3);
+    canvas.setColor(0x40d0ff);
+    canvas.rect(66, 8, 38, 56);
     endCell();
 }
 
-void galleryApp::drawUnfilledRect() {
-    beginCell(3, 3, "rect, noFill");
-    // The screen outlines the rectangle; the PDF always fills it.
+void galleryApp::drawTextThenShape() {
+    beginCell(2, 3, "text, then a shape");
+    // Text keeps the transform: the bar and the disc after it stand where
+    // the translation puts them.
+    canvas.translate(20, 40);
+    canvas.setColor(0xffe060);
+    canvas.drawString("Vorlin", 0, 64, 56);
+    canvas.setColor(0x40c0ff);
+    canvas.rect(0, 92, 200, 14);
+    canvas.setColor(0xff6090);
+    canvas.circle(196, 28, 18);
+    endCell();
+}
+
+void galleryApp::drawOutlinedText() {
+    beginCell(3, 3, "text, noFill");
     canvas.noFill();
-    canvas.setLineWidth(6);
-    canvas.setColor(0xd080ff);
-    canvas.rect(48, 48, 160, 120);
+    canvas.setLineWidth(2);
+    canvas.setColor(0x80ff80);
+    canvas.drawString("Glyph", 24, 128, 64);
     endCell();
 }

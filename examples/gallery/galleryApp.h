@@ -7,10 +7,14 @@
 #include <deque>
 #include <string>
 
-// One cell for each kind of drawing the canvas offers, on a 4 x 4 grid of
-// 256 x 192 cells with a label strip along the top of each. Space records
-// the next frame into gallery.pdf in the data folder, v into gallery.svg, p
-// into gallery.ps, e into gallery.eps and i into gallery.png; Escape quits.
+// A 4 x 4 grid of 256 x 192 cells with a label strip along the top of
+// each, every cell a kind of drawing whose window and file must agree:
+// arcs, outlined and unfilled circles, unfilled rectangles, outlined
+// triangles, wide lines and joins, wide curves, a self-crossing star,
+// translucent shapes in a clipping group, nested transforms, rotation,
+// scaling, and text. Space records the next frame into gallery.pdf in the
+// data folder, v into gallery.svg, p into gallery.ps, e into gallery.eps and
+// i into gallery.png; Escape quits.
 class galleryApp : public ofBaseApp {
   public:
     void setup() override;
@@ -18,27 +22,27 @@ class galleryApp : public ofBaseApp {
     void keyPressed(int key) override;
 
   private:
-    // Labels the cell at column, row and moves both outputs' origin to its
-    // top-left corner; endCell() moves it back.
+    // Moves both outputs' origin to the top-left corner of the cell at
+    // column, row and labels it there; endCell() moves it back.
     void beginCell(int column, int row, const std::string& label);
     void endCell();
 
     void drawArcs();
     void drawCirclesWithOutlines();
-    void drawCornerRects();
-    void drawCentreRects();
-    void drawThinLines();
-    void drawThickLines();
-    void drawFilledTriangles();
-    void drawTriangleOutline();
+    void drawUnfilledCircles();
+    void drawUnfilledRects();
+    void drawLines();
+    void drawPolyline();
+    void drawTriangles();
+    void drawStar();
     void drawCatmullRomCurves();
     void drawBezierCurves();
-    void drawCurveVertexShape();
-    void drawBezierShape();
-    void drawConcaveShape();
-    void drawClippingGroup();
-    void drawUnfilledCircle();
-    void drawUnfilledRect();
+    void drawTranslucentGroup();
+    void drawNestedTransforms();
+    void drawRotation();
+    void drawScaling();
+    void drawTextThenShape();
+    void drawOutlinedText();
 
     // Files asked for and not yet recorded, oldest first: each frame records
     // one, so keys pressed faster than frames are drawn are all kept.

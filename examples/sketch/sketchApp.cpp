@@ -9,9 +9,13 @@ namespace {
 
 const int backgroundR = 18, backgroundG = 22, backgroundB = 30;
 
-// The status line runs along the top; the bars stand on barBase below it,
-// the ring turns in the middle and the waves fill the bottom.
+// The status line runs along the top, its keys from the left and the
+// frame counter at a place of its own, so that neither moves the other;
+// the bars stand on barBase below it, the ring turns in the middle and the
+// waves fill the bottom.
 const float statusBaseline = 22;
+const float statusSize = 14;
+const float counterLeft = 800;
 const float barBase = 168;
 const int barCount = 32;
 const float barPitch = 31;
@@ -31,6 +35,9 @@ void sketchApp::setup() {
     ofSetWindowTitle("sketch: move the mouse; space saves sketch.pdf, v sketch.svg, p a flip-book");
     // The pointer ring drawn in draw() stands in for the cursor.
     ofHideCursor();
+    // The status line in the window as the file has it; o switches to the
+    // kit's bitmap font and back.
+    canvas.setScreenText(duoScreenText::outlines);
     if (const char* still = std::getenv("SKETCH_STILL_TIME")) {
         bStillTime = true;
         stillTime = std::strtof(still, nullptr);
@@ -51,6 +58,10 @@ void sketchApp::keyPressed(int key) {
         break;
     case 'p':
         request(Recording::flipBook);
+        break;
+    case 'o':
+        bOutlineText = !bOutlineText;
+        canvas.setScreenText(bOutlineText ? duoScreenText::outlines : duoScreenText::bitmap);
         break;
     case 't':
         bTrails = !bTrails;
@@ -163,12 +174,14 @@ void sketchApp::fadeTrails() {
 }
 
 void sketchApp::drawStatus() {
-    // drawString resets the PDF transform, so text stays at the top level.
     canvas.setColor(200, 205, 215, 255);
-    const std::string status =
-        "frame " + ofToString(ofGetFrameNum()) + "   " + ofToString(ofGetFrameRate(), 1) +
-        " fps   space: sketch.pdf   v: sketch.svg   p: flip-book   t: trails   f: full screen";
-    canvas.drawString(status, 16, statusBaseline, 14);
+    const std::string keys =
+        std::string("text: ") + (bOutlineText ? "outlines" : "bitmap") +
+        " (o)   space: PDF   v: SVG   p: flip-book   t: trails   f: full screen";
+    canvas.drawString(keys, 16, statusBaseline, statusSize);
+    const std::string counter =
+        "frame " + ofToString(ofGetFrameNum()) + "   " + ofToString(ofGetFrameRate(), 1) + " fps";
+    canvas.drawString(counter, counterLeft, statusBaseline, statusSize);
 }
 
 void sketchApp::drawStars(float t) {
@@ -216,7 +229,6 @@ void sketchApp::drawOrbit(float t) {
         canvas.circle(ringRadius, 0, size);
         canvas.rotate(step);
     }
-    // Back to page coordinates on both sides (the PDF by a reset).
     canvas.popMatrix();
 }
 

@@ -15,8 +15,11 @@
 //
 // Keys: space records the frame into sketch.pdf in the data folder, v into
 // sketch.svg, p the next 30 frames into sketch-flipbook.pdf, one page each;
-// t turns trails on and off, f toggles full screen, q or Escape quits. A
-// left click adds a circle to the ring, a right click takes one away.
+// o draws the window's text from the font's outlines, as the files have it
+// (the default), or in the kit's bitmap font, and the status line says
+// which; t turns trails on and off, f toggles full screen, q or Escape
+// quits. A left click adds a circle to the ring, a right click takes one
+// away.
 //
 // The canvas holds one recording at a time, so a recording asked for while
 // another is open waits for it to end: space or v during the flip-book
@@ -57,6 +60,7 @@ class sketchApp : public ofBaseApp {
     Recording recording = Recording::none;
     int pagesRecorded = 0;
     bool bTrails = false;
+    bool bOutlineText = true;
     bool bStillTime = false;
     float stillTime = 0;
     int ringCount = 12;

@@ -1,5 +1,5 @@
 // One gallery frame as the window shows it and as its PDF renders, compared
-// cell by cell wherever both outputs mean the same drawing.
+// cell by cell, each cell's shapes and its label apart.
 
 #include "agreement.h"
 #include "galleryCells.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsCellByCell) {
+TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsInEveryCellAndLabel) {
     GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     gallery.press("space");
@@ -34,26 +34,18 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsCellByCell) {
         pdf.save(std::string(keep) + "/agreement-pdf.png");
     }
 
-    std::printf("%-22s %-9s %8s %8s %9s %7s %s\n", "cell", "kind", "screen", "pdf", "overlap",
-                "colour", "verdict");
+    // within: the lesser share of each side's covered pixels within a pixel
+    // of the other's; colour: where both cover, and within a pixel.
+    std::printf("%-22s %-8s %7s %7s %8s %7s %7s %7s %7s\n", "cell", "kind", "screen", "pdf",
+                "overlap", "within", "colour", "c.near", "label");
     for (const GalleryCell& cell : galleryCells) {
         SCOPED_TRACE(cell.name);
         const Agreement s = compareCell(screen, pdf, cell);
-        if (cell.kind == CellKind::ByDesign) {
-            std::printf("%-22s %-9s %8ld %8ld %9.3f %7s differs by design: %s\n", cell.name,
-                        kindName(cell.kind), s.screenPixels, s.pdfPixels, s.overlap(), "-",
-                        cell.why);
-            continue;
-        }
-        const double bar = screenOverlapBar(cell.kind);
-        const bool pass = s.overlap() >= bar && s.colourAgreement() >= screenColourBar;
-        std::printf("%-22s %-9s %8ld %8ld %9.3f %7.3f %s (needs %.1f)\n", cell.name,
-                    kindName(cell.kind), s.screenPixels, s.pdfPixels, s.overlap(),
-                    s.colourAgreement(), pass ? "agrees" : "DISAGREES", bar);
-        EXPECT_GT(s.screenPixels, 0) << "nothing on screen";
-        EXPECT_GE(s.overlap(), bar);
-        // Where both outputs cover a pixel they paint it the same colour.
-        EXPECT_GE(s.colourAgreement(), screenColourBar);
+        const Agreement label = compareLabel(screen, pdf, cell);
+        std::printf("%-22s %-8s %7ld %7ld %8.3f %7.3f %7.3f %7.3f %7.3f\n", cell.name,
+                    kindName(cell.kind), s.screenPixels, s.pdfPixels, s.overlap(), s.withinPixel(),
+                    s.colourAgreement(), s.colourWithinPixel(), label.withinPixel());
+        expectWindowAgrees(s, label, cell.kind);
     }
 }
 

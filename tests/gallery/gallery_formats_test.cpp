@@ -60,7 +60,9 @@ const Recording recordings[] = {
 const int formatCount = sizeof recordings / sizeof recordings[0];
 
 // Two documents drawn by cairo from the same calls differ only by their
-// renderers' antialiasing, so every cell agrees, the by-design ones too.
+// renderers' antialiasing, so every cell's shapes cover the same pixels,
+// and every label's, whose thin stems are mostly antialiased edge, lie
+// within a pixel of each other.
 const double documentOverlapBar = 0.95;
 
 TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell) {
@@ -97,31 +99,36 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
     const Image& pdf = pages[0];
     const Image& png = pages[formatCount - 1];
 
-    std::printf("overlap with the PDF, and of the PNG with the window\n%-22s", "cell");
+    std::printf(
+        "with the PDF (cell overlap, label within a pixel), and the PNG with the window\n%-22s",
+        "cell");
     for (int f = 1; f < formatCount; ++f)
-        std::printf(" %7s", std::strchr(recordings[f].fileName, '.') + 1);
-    std::printf(" %7s\n", "window");
+        std::printf(" %13s", std::strchr(recordings[f].fileName, '.') + 1);
+    std::printf(" %13s\n", "window");
     for (const GalleryCell& cell : galleryCells) {
         SCOPED_TRACE(cell.name);
         std::printf("%-22s", cell.name);
         for (int f = 1; f < formatCount; ++f) {
             SCOPED_TRACE(recordings[f].fileName);
             const Agreement a = compareCell(pages[f], pdf, cell);
-            std::printf(" %7.3f", a.overlap());
+            const Agreement label = compareLabel(pages[f], pdf, cell);
+            std::printf(" %6.3f %6.3f", a.overlap(), label.withinPixel());
             EXPECT_GT(a.pdfPixels, 0) << "nothing in the PDF";
             EXPECT_GE(a.overlap(), documentOverlapBar);
-            EXPECT_GE(a.colourAgreement(), screenColourBar);
+            // Two renderers' antialiasing parts only the colour of a
+            // hairline's edges, which is most of it.
+            if (cell.kind != CellKind::Hairline) {
+                EXPECT_GE(a.colourAgreement(), screenColourBar);
+            }
+            EXPECT_GT(label.pdfPixels, 0) << "no label in the PDF";
+            EXPECT_GE(label.withinPixel(), screenWithinPixelBar) << "label";
         }
-        if (cell.kind == CellKind::ByDesign) {
-            std::printf(" %7s\n", "-");
-            continue;
-        }
-        // The same criterion the window meets against the PDF.
+        // The same criteria the window meets against the PDF.
         const Agreement s = compareCell(screen, png, cell);
-        std::printf(" %7.3f\n", s.overlap());
-        EXPECT_GT(s.screenPixels, 0) << "nothing on screen";
-        EXPECT_GE(s.overlap(), screenOverlapBar(cell.kind)) << "window against the PNG";
-        EXPECT_GE(s.colourAgreement(), screenColourBar) << "window against the PNG";
+        const Agreement label = compareLabel(screen, png, cell);
+        std::printf(" %6.3f %6.3f\n", s.overlap(), label.withinPixel());
+        SCOPED_TRACE("window against the PNG");
+        expectWindowAgrees(s, label, cell.kind);
     }
 }
 

@@ -1,7 +1,7 @@
 // The built sketch under a virtual display: the mouse moves what it draws,
 // space and v record the frame as PDF and SVG, each showing what the window
-// shows wherever both outputs mean the same drawing, and p records the next
-// 30 frames as the pages of one PDF.
+// shows, its text included, p records the next 30 frames as the pages of
+// one PDF, and o turns the window's text from outlines to bitmap and back.
 
 #include "agreement.h"
 #include "galleryProgram.h"
@@ -26,8 +26,11 @@ namespace {
 // PDF half covered about as far.
 const Backdrop backdrop{18, 22, 30, 40};
 
-// The sketch's layout: status line, bars, sky with the ring, waves.
+// The sketch's layout: status line (its keys on the left, the frame
+// counter on the right, short of the spinner), bars, sky with the ring,
+// waves.
 const int barsTop = 36, barsBottom = 176;
+const int keysRight = 785, counterLeft = 790, counterRight = 985;
 const int skyTop = 176, skyBottom = 548;
 
 bool covered(uint32_t argb) {
@@ -127,35 +130,6 @@ Agreement compare(const Image& screen, const Image& pdf, const Region& r, const 
                          [&](int x, int y) { return inside(skip, x, y); });
 }
 
-bool coveredWithin1(const Image& img, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < img.width && ny < img.height && covered(img.at(nx, ny)))
-                return true;
-        }
-    return false;
-}
-
-// For dots a few pixels wide, where antialiasing alone moves a pixel's
-// verdict: the share of drawn pixels, on either side, that have a drawn
-// pixel on the other side at most one pixel away.
-double dotsMatched(const Image& screen, const Image& pdf, const Region& r) {
-    long drawn = 0, matched = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            if (covered(screen.at(x, y))) {
-                ++drawn;
-                matched += coveredWithin1(pdf, x, y);
-            }
-            if (covered(pdf.at(x, y))) {
-                ++drawn;
-                matched += coveredWithin1(screen, x, y);
-            }
-        }
-    return drawn == 0 ? 0.0 : double(matched) / drawn;
-}
-
 int coveredNear(const Image& img, Point p, int radius) {
     int count = 0;
     for (int y = p.y - radius; y <= p.y + radius; ++y)
@@ -164,13 +138,21 @@ int coveredNear(const Image& img, Point p, int radius) {
     return count;
 }
 
+const Region keys{"status keys", 0, 0, keysRight, barsTop};
+
+// The status line's keys in the window and in a document, by the measure
+// for text: the share of each side's ink within a pixel of the other's.
+double keysAgreement(const Image& screen, const Image& document) {
+    return compareRegion(screen, document, backdrop, keys.x0, keys.y0, keys.x1, keys.y1)
+        .withinPixel();
+}
+
 // The recorded frame, rendered at the window's size, against the window
-// showing the same frame: region by region where both outputs mean the
-// same drawing, and the kit's own calls on screen alone.
+// showing the same frame: region by region, and the kit's own calls on
+// screen alone.
 void expectSameFrame(const Image& screen, const Image& document, Point mouse) {
-    // The status line is bitmap text on screen and outlines in the
-    // document, so it is left out, and so is the pointer ring the kit draws
-    // on screen alone.
+    // The pointer ring the kit draws on screen alone is left out, and the
+    // frame counter, which has moved on since the recorded frame.
     // The ring, out to its spokes' reach, is compared on its own, so that
     // a difference in it is not lost in the sky round it.
     const Region pointer{"pointer", mouse.x - 14, mouse.y - 14, mouse.x + 15, mouse.y + 15};
@@ -201,7 +183,7 @@ void expectSameFrame(const Image& screen, const Image& document, Point mouse) {
     for (const Region& sky :
          {Region{"sky left", 0, skyTop, ring.x0, skyBottom},
           Region{"sky right", ring.x1, skyTop, GalleryProgram::width, skyBottom}}) {
-        const double matched = dotsMatched(screen, document, sky);
+        const double matched = compare(screen, document, sky, nothing).withinPixel();
         std::printf("%-14s %s %.3f\n", sky.name, "stars matched within a pixel", matched);
         EXPECT_GE(matched, 0.95) << sky.name;
     }
@@ -213,9 +195,12 @@ void expectSameFrame(const Image& screen, const Image& document, Point mouse) {
     EXPECT_EQ(coveredNear(document, mouse, 9), 0);
     EXPECT_GT(coveredNear(screen, spinner, 10), 20);
     EXPECT_EQ(coveredNear(document, spinner, 10), 0);
-    // Both outputs hold the status line.
+    // The status line's keys, outline text in both.
+    const double keysMatched = keysAgreement(screen, document);
+    std::printf("%-14s %s %.3f\n", keys.name, "ink matched within a pixel", keysMatched);
     EXPECT_GT(coveredNear(screen, Point{60, 16}, 8), 10);
     EXPECT_GT(coveredNear(document, Point{60, 16}, 8), 10);
+    EXPECT_GE(keysMatched, 0.98);
 }
 
 void keepImage(const Image& image, const std::string& name) {
@@ -269,14 +254,17 @@ bool backgroundShows(const Image& page) {
     return true;
 }
 
-// Pixels that differ between two pages over the frame counter at the start
-// of the status line.
-int counterDifference(const Image& a, const Image& b) {
+// Pixels that differ between two images over [x0, x1) of the status line.
+int statusDifference(const Image& a, const Image& b, int x0, int x1) {
     int differing = 0;
     for (int y = 0; y < barsTop; ++y)
-        for (int x = 0; x < 160; ++x)
+        for (int x = x0; x < x1; ++x)
             differing += a.at(x, y) != b.at(x, y);
     return differing;
+}
+
+int counterDifference(const Image& a, const Image& b) {
+    return statusDifference(a, b, counterLeft, counterRight);
 }
 
 int coveredIn(const Image& img, int y0, int y1) {
@@ -285,6 +273,79 @@ int coveredIn(const Image& img, int y0, int y1) {
         for (int x = 0; x < img.width; ++x)
             count += covered(img.at(x, y));
     return count;
+}
+
+// Captures the window until its status keys differ from `before`'s by
+// more than a word's pixels, or time runs out; the last capture either way.
+const int wordPixels = 200;
+Image waitForKeysChange(GalleryProgram& sketch, const Image& before) {
+    Image shot;
+    pollUntil(
+        [&] {
+            shot = sketch.capture();
+            return !shot.empty() && statusDifference(shot, before, 0, keysRight) > wordPixels;
+        },
+        100);
+    return shot;
+}
+
+TEST(Sketch, OSwitchesTheWindowsTextBetweenTheFilesOutlinesAndBitmapAndBack) {
+    GalleryProgram sketch(SKETCH_PATH, "sketch.pdf", {stillTime});
+    ASSERT_TRUE(sketch.start()) << sketch.failure();
+    const Point mouse{620, 380};
+    sketch.moveMouse(mouse.x, mouse.y);
+    ASSERT_FALSE(waitForRing(sketch, mouse, Point{8, 8}).empty());
+
+    // The frame the next space records, as the window and the PDF have it.
+    struct Recorded {
+        Image screen, pdf;
+    };
+    int spaces = 0;
+    auto record = [&]() {
+        Recorded r;
+        sketch.press("space");
+        if (!sketch.app.waitForLines(GalleryProgram::savedLine, ++spaces, hangCeilingMs)) {
+            ADD_FAILURE() << "no PDF: " << sketch.app.out() << sketch.app.err();
+            return r;
+        }
+        r.screen = sketch.capture();
+        r.pdf = renderPdfPage(sketch.pdfPath());
+        return r;
+    };
+
+    const Recorded outlines = record();
+    ASSERT_EQ(outlines.screen.width, GalleryProgram::width) << "no screen capture";
+    ASSERT_EQ(outlines.pdf.width, GalleryProgram::width);
+    keepImage(outlines.screen, "sketch-outlines-screen.png");
+    EXPECT_GE(keysAgreement(outlines.screen, outlines.pdf), 0.98) << "the file's glyphs";
+
+    sketch.press("o");
+    waitForKeysChange(sketch, outlines.screen);
+    const Recorded bitmap = record();
+    ASSERT_EQ(bitmap.screen.width, GalleryProgram::width) << "no screen capture";
+    ASSERT_EQ(bitmap.pdf.width, GalleryProgram::width);
+    keepImage(bitmap.screen, "sketch-bitmap-screen.png");
+    // The status line names the other mode, in the file as in the window.
+    EXPECT_GT(statusDifference(bitmap.pdf, outlines.pdf, 0, keysRight), wordPixels);
+    EXPECT_GT(statusDifference(bitmap.screen, outlines.screen, 0, keysRight), wordPixels)
+        << "the window's text changed";
+    const double bitmapAgreement = keysAgreement(bitmap.screen, bitmap.pdf);
+    std::printf("status keys within a pixel of the PDF's: outlines %.3f, bitmap %.3f\n",
+                keysAgreement(outlines.screen, outlines.pdf), bitmapAgreement);
+    EXPECT_LT(bitmapAgreement, 0.8) << "the kit's bitmap font is not the file's";
+    // The text alone changed: the drawing below it is as it was.
+    const Agreement below = compareRegion(bitmap.screen, outlines.screen, backdrop, 0, barsTop,
+                                          GalleryProgram::width, GalleryProgram::height);
+    EXPECT_EQ(below.both, below.either) << "the drawing below the status line moved";
+
+    sketch.press("o");
+    const Image back = waitForKeysChange(sketch, bitmap.screen);
+    EXPECT_EQ(statusDifference(back, outlines.screen, 0, keysRight), 0)
+        << "the outlines again, pixel for pixel";
+
+    sketch.press("q");
+    EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << sketch.app.err();
+    EXPECT_EQ(sketch.app.err(), "");
 }
 
 TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {

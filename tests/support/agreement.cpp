@@ -13,6 +13,20 @@ bool sameColour(uint32_t a, uint32_t b) {
            std::abs(blue(a) - blue(b)) <= 24;
 }
 
+namespace {
+
+template <typename Test> bool anyNear(const Image& img, int x, int y, const Test& test) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < img.width && ny < img.height && test(img.at(nx, ny)))
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
 Agreement compareRegion(const Image& screen, const Image& pdf, const Backdrop& backdrop, int x0,
                         int y0, int x1, int y1, const std::function<bool(int x, int y)>& skip) {
     Agreement a;
@@ -25,6 +39,15 @@ Agreement compareRegion(const Image& screen, const Image& pdf, const Backdrop& b
             a.screenPixels += onScreen;
             a.pdfPixels += inPdf;
             a.either += onScreen || inPdf;
+            const auto covered = [&](uint32_t argb) { return backdrop.covers(argb); };
+            if (onScreen) {
+                a.screenNearPdf += anyNear(pdf, x, y, covered);
+                const uint32_t colour = screen.at(x, y);
+                a.screenColourNearPdf +=
+                    anyNear(pdf, x, y, [&](uint32_t argb) { return sameColour(argb, colour); });
+            }
+            if (inPdf)
+                a.pdfNearScreen += anyNear(screen, x, y, covered);
             if (onScreen && inPdf) {
                 ++a.both;
                 a.sameColour += sameColour(screen.at(x, y), pdf.at(x, y));
