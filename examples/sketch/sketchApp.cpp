@@ -32,7 +32,8 @@ const int flipBookPages = 30;
 void sketchApp::setup() {
     ofBackground(backgroundR, backgroundG, backgroundB);
     ofSetFrameRate(60);
-    ofSetWindowTitle("sketch: move the mouse; space saves sketch.pdf, v sketch.svg, p a flip-book");
+    ofSetWindowTitle(
+        "sketch: move the mouse; space saves sketch.pdf, v sketch.svg, a an A4 PDF, p a flip-book");
     // The pointer ring drawn in draw() stands in for the cursor.
     ofHideCursor();
     // The status line in the window as the file has it; o switches to the
@@ -58,6 +59,9 @@ void sketchApp::keyPressed(int key) {
         break;
     case 'p':
         request(Recording::flipBook);
+        break;
+    case 'a':
+        request(Recording::a4Frame);
         break;
     case 'o':
         bOutlineText = !bOutlineText;
@@ -105,6 +109,8 @@ const char* sketchApp::fileName(Recording recording) {
         return "sketch.svg";
     case Recording::flipBook:
         return "sketch-flipbook.pdf";
+    case Recording::a4Frame:
+        return "sketch-a4.pdf";
     default:
         return "sketch.pdf";
     }
@@ -122,7 +128,13 @@ void sketchApp::startRecording() {
     recording = waiting.front();
     waiting.pop_front();
     pagesRecorded = 0;
-    canvas.begin(fileName(recording), ofGetWidth(), ofGetHeight(), 0);
+    if (recording == Recording::a4Frame)
+        // The window's drawing scaled to fill an A4 sheet, turned to the
+        // window's shape, inside a 10 mm margin.
+        canvas.begin(fileName(recording),
+                     duoPage::paper("A4").landscape().margin(10).fit(ofGetWidth(), ofGetHeight()));
+    else
+        canvas.begin(fileName(recording), ofGetWidth(), ofGetHeight(), 0);
 }
 
 // Called once the frame has drawn: a frame recording ends with it, a
@@ -177,7 +189,7 @@ void sketchApp::drawStatus() {
     canvas.setColor(200, 205, 215, 255);
     const std::string keys =
         std::string("text: ") + (bOutlineText ? "outlines" : "bitmap") +
-        " (o)   space: PDF   v: SVG   p: flip-book   t: trails   f: full screen";
+        " (o)   space: PDF   v: SVG   a: A4   p: flip-book   t: trails   f: full screen";
     canvas.drawString(keys, 16, statusBaseline, statusSize);
     const std::string counter =
         "frame " + ofToString(ofGetFrameNum()) + "   " + ofToString(ofGetFrameRate(), 1) + " fps";

@@ -14,7 +14,8 @@
 // calls and stay on screen.
 //
 // Keys: space records the frame into sketch.pdf in the data folder, v into
-// sketch.svg, p the next 30 frames into sketch-flipbook.pdf, one page each;
+// sketch.svg, a into sketch-a4.pdf, fitted to an A4 sheet for printing, p
+// the next 30 frames into sketch-flipbook.pdf, one page each;
 // o draws the window's text from the font's outlines, as the files have it
 // (the default), or in the kit's bitmap font, and the status line says
 // which; t turns trails on and off, f toggles full screen, q or Escape
@@ -38,7 +39,7 @@ class sketchApp : public ofBaseApp {
     void mousePressed(int x, int y, int button) override;
 
   private:
-    enum class Recording { none, pdfFrame, svgFrame, flipBook };
+    enum class Recording { none, pdfFrame, svgFrame, a4Frame, flipBook };
 
     float animationTime() const;
 

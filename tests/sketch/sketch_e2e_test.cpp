@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -221,9 +223,42 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     // With the time held still and the mouse where it was, every frame
     // draws the recorded picture again.
     const Image screen = sketch.capture();
+    sketch.press("a");
+    ASSERT_TRUE(sketch.app.waitForLines(GalleryProgram::savedLine, 2, hangCeilingMs))
+        << sketch.app.out() << sketch.app.err();
     sketch.press("q");
     EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << "q ends the sketch through ofExit";
-    EXPECT_EQ(sketch.app.out(), std::string(GalleryProgram::savedLine) + "\n");
+    EXPECT_EQ(sketch.app.out(),
+              std::string(GalleryProgram::savedLine) + "\n" + GalleryProgram::savedLine + "\n");
+
+    // a: the same frame on an A4 sheet, landscape, fitted inside 10 mm.
+    // Rendered at the resolution that makes one drawing unit a pixel, the
+    // drawing is the window's picture, centred across the sheet and 10 mm
+    // from its top.
+    {
+        SCOPED_TRACE("A4");
+        const std::string a4 = sketch.dataFile("sketch-a4.pdf");
+        const PdfDocument sheet = readPdf(a4);
+        ASSERT_TRUE(sheet.ok) << sheet.error;
+        EXPECT_NEAR(sheet.pageWidth, 841.890, 0.001);
+        EXPECT_NEAR(sheet.pageHeight, 595.276, 0.001);
+        const double margin = 10 / 25.4 * 72;
+        const double scale = std::min((sheet.pageWidth - 2 * margin) / GalleryProgram::width,
+                                      (sheet.pageHeight - 2 * margin) / GalleryProgram::height);
+        const Image rendered = renderPdfPage(a4, 72 / scale);
+        ASSERT_FALSE(rendered.empty());
+        const int left =
+            int(std::lround((sheet.pageWidth - scale * GalleryProgram::width) / 2 / scale));
+        const int top = int(std::lround(margin / scale));
+        Image drawing;
+        drawing.width = GalleryProgram::width;
+        drawing.height = GalleryProgram::height;
+        for (int y = 0; y < drawing.height; ++y)
+            for (int x = 0; x < drawing.width; ++x)
+                drawing.pixels.push_back(rendered.at(x + left, y + top));
+        keepImage(drawing, "sketch-a4.png");
+        expectSameFrame(screen, drawing, mouse);
+    }
 
     PdfDocument doc = readPdf(sketch.pdfPath());
     ASSERT_TRUE(doc.ok) << doc.error;
