@@ -64,7 +64,8 @@ class RunnerApp : public ::testing::Test {
         options.insert(options.begin(), KIT_RUNNER_APP);
         ASSERT_TRUE(app.start(options, scratch.path()));
         window = waitForWindow(app.pid());
-        ASSERT_FALSE(window.empty()) << "no window with the app's _NET_WM_PID";
+        ASSERT_FALSE(window.empty())
+            << "no window with the app's _NET_WM_PID; the app said: " << app.out() << app.err();
         xdotool("windowfocus --sync " + window);
         ASSERT_TRUE(app.waitForLines("draw 400 300", 1, hangCeilingMs)) << app.out() << app.err();
     }
