@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$display_number

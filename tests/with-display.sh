@@ -9,12 +9,12 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# -noreset: an X server resets itself whenever its last client leaves, and
-# refuses connections while it does, so a program started just as the one
-# before it ended would find no display. A display is used only once a
-# client has been seen to connect to it.
+# A display is used only once a client has been seen to connect to it:
+# while many servers start and stop side by side, one ending can take a
+# socket of the display a new one has just taken, and that display is then
+# given up for another.
 for attempt in 1 2 3 4 5; do
-  exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+  exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
   xvfb_pid=$!
   if read -r -t 60 display_number <&3 &&
     DISPLAY=:$display_number timeout 60 xdotool getdisplaygeometry >/dev/null 2>&1; then
