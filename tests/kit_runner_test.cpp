@@ -62,8 +62,7 @@ class RunnerApp : public ::testing::Test {
   protected:
     void launch(std::vector<std::string> options) {
         options.insert(options.begin(), KIT_RUNNER_APP);
-        ASSERT_TRUE(app.start(options, scratch.path()));
-        window = waitForWindow(app.pid());
+        window = startWithWindow(app, options, scratch.path());
         ASSERT_FALSE(window.empty())
             << "no window with the app's _NET_WM_PID; the app said: " << app.out() << app.err();
         xdotool("windowfocus --sync " + window);

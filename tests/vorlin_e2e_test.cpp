@@ -19,11 +19,10 @@ class Vorlin : public ::testing::Test {
     void SetUp() override {
         workDir = dataLayout(scratch.path());
         pdfPath = scratch / "data/type.pdf";
-        ASSERT_TRUE(app.start({VORLIN_PATH}, workDir));
         // Once the window is mapped the loop runs; keys sent from then on
         // wait in the queue until it takes them.
-        window = waitForWindow(app.pid());
-        ASSERT_FALSE(window.empty()) << "no window appeared";
+        window = startWithWindow(app, {VORLIN_PATH}, workDir);
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << app.err();
         xdotool("windowfocus --sync " + window);
         xdotool("mousemove --window " + window + " 100 100");
     }
@@ -131,9 +130,8 @@ TEST(VorlinWithoutDataFolder, SaysNoPdfWasWrittenAndKeepsRunning) {
     ScratchDir scratch;
     const std::string workDir = dataLayout(scratch.path(), false);
     ChildProcess app;
-    ASSERT_TRUE(app.start({VORLIN_PATH}, workDir));
-    const std::string window = waitForWindow(app.pid());
-    ASSERT_FALSE(window.empty());
+    const std::string window = startWithWindow(app, {VORLIN_PATH}, workDir);
+    ASSERT_FALSE(window.empty()) << app.err();
     xdotool("windowfocus --sync " + window);
     xdotool("key --window " + window + " space");
     const std::string said = app.waitForLineStarting("duoCanvas: could not save", hangCeilingMs,

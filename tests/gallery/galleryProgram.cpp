@@ -12,13 +12,9 @@ GalleryProgram::GalleryProgram(std::string binary, std::string pdfName,
     : binary(std::move(binary)), pdfName(std::move(pdfName)), environment(std::move(environment)) {}
 
 bool GalleryProgram::start() {
-    if (!app.start({binary}, dataLayout(scratch.path()), environment)) {
-        reason = "could not start " + binary;
-        return false;
-    }
     // Once the window is mapped the loop runs; keys sent from then on wait
     // in the queue until it takes them.
-    window = waitForWindow(app.pid());
+    window = startWithWindow(app, {binary}, dataLayout(scratch.path()), environment);
     if (window.empty()) {
         reason = "no window appeared: " + app.err();
         return false;

@@ -56,6 +56,20 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& workingDir,
                          const std::vector<std::string>& environment) {
+    // A child that has exited may be started again.
+    if (child > 0 && !exited) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    if (outFd >= 0)
+        close(outFd);
+    if (errFd >= 0)
+        close(errFd);
+    outFd = errFd = -1;
+    outText.clear();
+    errText.clear();
+    exited = false;
+    status = -1;
     // Everything the child needs is made before the fork, where allocating
     // is safe. A name given in environment replaces the inherited entry, as
     // getenv would find the first of two.

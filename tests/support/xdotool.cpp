@@ -2,7 +2,9 @@
 
 #include "process.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 XdotoolResult xdotool(const std::string& args) {
     XdotoolResult r;
@@ -43,4 +45,21 @@ std::string waitForWindow(pid_t pid) {
         return std::string();
     // With several matches the first is as good as any; there should be one.
     return found.out.substr(0, found.out.find('\n'));
+}
+
+std::string startWithWindow(ChildProcess& child, const std::vector<std::string>& argv,
+                            const std::string& workingDir,
+                            const std::vector<std::string>& environment) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!child.start(argv, workingDir, environment))
+            return std::string();
+        const std::string window = waitForWindow(child.pid());
+        if (!window.empty())
+            return window;
+        child.waitForExit(hangCeilingMs);
+        if (child.err().find("failed to open display") == std::string::npos)
+            return std::string();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::string();
 }
