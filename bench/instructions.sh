@@ -76,6 +76,9 @@ if wanted "c. demo export"; then
   line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport demoExport 1 3
 fi
 frames "a. recorded frame as SVG, 10,000 mixed calls" 'svgFrame/10000/' 1 svgFrame
+frames "a. PNG of a page, 1024 x 768, vs cairo_surface_write_to_png" 'pngExport/72/' 2 pngExport
+frames "a. PNG of a page, 4267 x 3200, vs cairo_surface_write_to_png" 'pngExport/300/' 1 pngExport
+frames "a. recorded frame on A4 fitted, 1,000 mixed calls, vs a page of points" 'fittedPdf/1000/' 2 fittedPdf
 frames "d. recorded PDF of 100 pages, 100 mixed calls each" 'manyPagePdf/100/' 1 manyPagePdf
 frames "d. recorded outlined shape, 1,000 curve vertices" 'curveShape/1000/80/0' 2 curveShape
 frames "d. recorded outlined shape, 100,000 curve vertices" 'curveShape/100000/4/0' 1 curveShape

@@ -10,6 +10,7 @@
 #include "documentRender.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
+#include "inkAgreement.h"
 #include "pdfContent.h"
 #include "pngFile.h"
 #include "process.h"
@@ -250,11 +251,15 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
     EXPECT_NE(fileBytes(dataFile("text.ps")).find("%%BeginResource: font"), std::string::npos);
     EXPECT_EQ(fileBytes(dataFile("outlines.ps")).find("%%BeginResource: font"), std::string::npos);
 
-    // The picture: the text alone on a small page of each mode, rendered at
-    // eight pixels a point, where poppler's drawing of a font's glyphs and
-    // of their outlines part by less than its antialiasing (at 72 dpi its
-    // font rasterizer puts edges apart by a pixel, which thin strokes make a
-    // tenth of the pixels touched).
+    // The picture: the text alone on a small page of each mode. The two
+    // draw the same glyphs, but a reader advances real text by the font's
+    // /Widths, which cairo 1.16 writes truncated to a thousandth of the em,
+    // while the outlines sit at the exact advances: each glyph of the text
+    // lands up to a thousandth of the em further left than the one before
+    // it, 0.39 points by the end of this line at 64 points. At the page's
+    // own size, one pixel a point, that is under a pixel, so the picture is
+    // the same by the project's measure: the share of each mode's ink with
+    // ink of the other within a pixel, and in the colour there.
     for (const auto& mode : {duoTextMode::outlines, duoTextMode::text}) {
         duoCanvas canvas;
         canvas.setTextMode(mode);
@@ -267,18 +272,38 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
         canvas.drawString("Printed page", 20, 70, 64);
         endRecording(canvas);
     }
+    const Image outlines = renderPdfPage(dataFile("line-outlines.pdf"));
+    const Image text = renderPdfPage(dataFile("line-text.pdf"));
+    ASSERT_EQ(outlines.width, 480);
+    ASSERT_EQ(text.width, 480);
+    const InkAgreement ink = compareInk(outlines, text, {0, 0, 480, 100}, 0xffff0000);
+    EXPECT_GE(ink.ink(), 0.95);
+    EXPECT_GE(ink.colour(), 0.95);
+    EXPECT_GT(ink.screenInk, 5000) << "the text is there";
+    std::printf("text against outlines, ink within a pixel: %.3f, its colour: %.3f\n", ink.ink(),
+                ink.colour());
+
+    // Ink within a pixel forgives a line moved by less than its strokes
+    // are wide (2 points here still measures 0.958), so eight pixels a
+    // point holds the drift itself: the line's last glyph ends left of the
+    // outlines' by at most the thousandth of the em each of the eleven
+    // advances before it may lose, and no further right. The pixels both
+    // cover part by the drift's edges alone (0.946; 0.829 with the text a
+    // point to the right, 0.14 in DejaVu Serif).
+    const Image outlinesFine = renderPdfPage(dataFile("line-outlines.pdf"), 576);
+    const Image textFine = renderPdfPage(dataFile("line-text.pdf"), 576);
+    ASSERT_FALSE(outlinesFine.empty());
+    ASSERT_FALSE(textFine.empty());
     const Backdrop red{255, 0, 0, 128}; // at least half covered
-    const Image outlines = renderPdfPage(dataFile("line-outlines.pdf"), 576);
-    const Image text = renderPdfPage(dataFile("line-text.pdf"), 576);
-    ASSERT_FALSE(outlines.empty());
-    ASSERT_FALSE(text.empty());
-    const Agreement a = compareRegion(outlines, text, red, 0, 0, outlines.width, outlines.height);
-    // Last measured 0.946: the two draw the same glyphs in the same places
-    // (no edge is a pixel apart at this resolution), poppler's font
-    // rasterizer covering a little less of each edge than its path filler.
+    const double drift = litBox(outlinesFine, 0xff0000).right - litBox(textFine, 0xff0000).right;
+    EXPECT_GE(drift, -1.0);
+    EXPECT_LE(drift, 11 * 0.001 * 64 * 8 + 1);
+    const Agreement a =
+        compareRegion(outlinesFine, textFine, red, 0, 0, outlinesFine.width, outlinesFine.height);
     EXPECT_GE(a.overlap(), 0.94);
     EXPECT_GT(a.both, 100000) << "the text is there";
-    std::printf("text against outlines: %.3f\n", a.overlap());
+    std::printf("at 576 dpi: the text ends %.0f pixels left of the outlines, overlap %.3f\n", drift,
+                a.overlap());
 }
 
 // Pages no recording can be made on, in every format: refused at begin on
