@@ -5,6 +5,7 @@
 #include "canvasChecks.h"
 #include "documentReaders.h"
 #include "duoCanvas.h"
+#include "everyCall.h"
 #include "ofMain.h"
 #include "scratch.h"
 
@@ -16,89 +17,11 @@
 
 namespace {
 
-const int pageWidth = 240;
-const int pageHeight = 160;
+const int pageWidth = everyCallWidth;
+const int pageHeight = everyCallHeight;
 // The kit's background until the app sets another.
 const Rgb kitBackground{200, 200, 200};
-const Rgb darkColour{20, 20, 20};
-
-bool multiPage(duoFormat format) {
-    return format == duoFormat::pdf || format == duoFormat::ps;
-}
-
-// Every call the canvas has, on a page whose known parts a test can find:
-// a red block at (10, 10)-(50, 40), dark text in the strip from x = 60 to
-// 200 and y = 8 to 44, everything else below y = 60.
-void drawEveryCall(duoCanvas& canvas, duoFormat format) {
-    canvas.fill();
-    canvas.setColor(255, 0, 0, 255);
-    canvas.rect(10, 10, 40, 30);
-
-    canvas.setTypeFace("DejaVu Sans");
-    canvas.setColor(darkColour.r, darkColour.g, darkColour.b, 255);
-    canvas.setScreenText(duoScreenText::outlines);
-    canvas.drawString("Hg", 60, 40, 36);
-    canvas.setScreenText(duoScreenText::bitmap);
-    canvas.setTextMode(duoTextMode::text);
-    canvas.drawString("Hg", 120, 40, 36);
-    canvas.setTextMode(duoTextMode::outlines);
-
-    canvas.pushMatrix();
-    canvas.translate(0, 60);
-    canvas.setColor(0x2040a0);
-    canvas.setColor(ofColor(40, 160, 40));
-    ofColor lvalue(200, 100, 0, 200);
-    canvas.setColor(lvalue);
-    canvas.setLineWidth(3);
-    canvas.setStrokeColor(ofColor(0, 0, 255));
-    canvas.setStrokeColor(lvalue);
-    canvas.setStrokeColor(0, 0, 0, 255);
-    canvas.circle(20, 20, 12);
-    canvas.noStroke();
-    canvas.noStoke();
-    canvas.noFill();
-    canvas.circle(50, 20, 12);
-    canvas.arc(80, 20, 12, 0, 270);
-    canvas.fill();
-    canvas.arc(110, 20, 12, 45, 315);
-    canvas.line(130, 5, 150, 35);
-    canvas.bezier(150, 5, 160, 40, 170, 0, 180, 35);
-    canvas.curve(170, 0, 180, 5, 200, 35, 210, 40);
-    canvas.triangle(200, 5, 230, 5, 215, 35);
-    canvas.popMatrix();
-
-    canvas.pushClippingGroup();
-    canvas.pushMatrix();
-    canvas.translate(20, 120);
-    canvas.rotate(15);
-    canvas.scale(1.5f, 0.75f);
-    canvas.beginShape();
-    canvas.vertex(0, 0);
-    canvas.vertex(30, 0);
-    canvas.bezierVertex(40, 10, 40, 20, 30, 30);
-    canvas.vertex(0, 30);
-    canvas.endShape(true);
-    canvas.beginShape();
-    for (float x : {50.0f, 60.0f, 80.0f, 90.0f, 110.0f})
-        canvas.curveVertex(x, x / 5);
-    canvas.endShape(false);
-    canvas.popMatrix();
-    canvas.popClippingGroup();
-
-    ofSetRectMode(OF_RECTMODE_CENTER);
-    canvas.rect(200, 130, 20, 20);
-    ofSetRectMode(OF_RECTMODE_CORNER);
-    canvas.clear();
-    EXPECT_NE(canvas.getCairoPtr(), nullptr);
-
-    if (multiPage(format)) {
-        canvas.newPage();
-        canvas.setColor(255, 0, 0, 255);
-        canvas.rect(10, 10, 40, 30);
-        canvas.newPage(duoPage::points(pageWidth, pageHeight));
-        canvas.rect(10, 10, 40, 30);
-    }
-}
+const Rgb darkColour = everyCallText;
 
 class Headless : public ::testing::TestWithParam<duoFormat> {
   protected:
@@ -164,6 +87,22 @@ TEST_P(Headless, TheDataPathResolvesTheNameAsWithAWindow) {
     endRecording(canvas);
     ofSetDataPathRoot(saved);
     EXPECT_TRUE(fileExists(scratch / name));
+}
+
+TEST(HeadlessRect, TheKitsCentreModePlacesTheRectangle) {
+    ScratchDir scratch;
+    duoCanvas canvas;
+    canvas.begin(scratch / "centre.pdf", 100, 100, 0);
+    canvas.setColor(255, 0, 0, 255);
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    canvas.rect(50, 50, 20, 20);
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    endRecording(canvas);
+    const Image page = renderPdfPage(scratch / "centre.pdf");
+    ASSERT_FALSE(page.empty());
+    EXPECT_PIXEL(page, 42, 42, redColour);
+    EXPECT_PIXEL(page, 57, 57, redColour);
+    EXPECT_PIXEL(page, 62, 62, kitBackground);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, Headless, ::testing::ValuesIn(allFormats),
