@@ -388,18 +388,23 @@ TEST_F(Recording, LineWidthSetWhileIdleReachesTheNextRecording) {
     EXPECT_DOUBLE_EQ(painted[2].lineWidth, 1.25);
 }
 
-TEST_F(Recording, FillModeFollowsWithDrawingDisabled) {
+TEST_F(Recording, FillModeSetWithDrawingDisabledReachesTheKitAtEnableDraw) {
     duoCanvas canvas;
+    ofFill();
     canvas.disableDraw();
     canvas.noFill();
-    EXPECT_FALSE(ofGetFill());
-    canvas.fill();
     EXPECT_TRUE(ofGetFill());
-    canvas.noFill();
+    canvas.enableDraw();
     EXPECT_FALSE(ofGetFill());
+    canvas.disableDraw();
+    canvas.fill();
+    EXPECT_FALSE(ofGetFill());
+    canvas.enableDraw();
+    EXPECT_TRUE(ofGetFill());
 }
 
-TEST_F(Recording, BeginBlendsAndEndGivesBackTheAppsBlending) {
+// With drawing disabled the kit's blending is left as the app has it.
+TEST_F(Recording, BeginBlendsWhenDrawingAndEndGivesBackTheAppsBlending) {
     for (bool appBlends : {false, true}) {
         for (bool draw : {true, false}) {
             SCOPED_TRACE(std::string(draw ? "drawing" : "drawing disabled") +
@@ -411,12 +416,15 @@ TEST_F(Recording, BeginBlendsAndEndGivesBackTheAppsBlending) {
             canvas.begin("type.pdf", 100, 100, 0);
             // A second begin keeps what the app had before the first.
             canvas.begin("type.pdf", 100, 100, 0);
-            EXPECT_TRUE(glIsEnabled(GL_BLEND));
-            GLint src = 0, dst = 0;
-            glGetIntegerv(GL_BLEND_SRC_RGB, &src);
-            glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-            EXPECT_EQ(src, GL_SRC_ALPHA);
-            EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+            EXPECT_EQ(glIsEnabled(GL_BLEND), draw || appBlends);
+            EXPECT_EQ(ofGetStyle().bBlending, draw || appBlends);
+            if (draw) {
+                GLint src = 0, dst = 0;
+                glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+                glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+                EXPECT_EQ(src, GL_SRC_ALPHA);
+                EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+            }
             endRecording(canvas);
             EXPECT_EQ(glIsEnabled(GL_BLEND), appBlends);
             EXPECT_EQ(ofGetStyle().bBlending, appBlends);

@@ -245,7 +245,7 @@ TEST_F(Text, DrawStringLeavesTheTransformInPlaceOnBothOutputs) {
     }
 }
 
-TEST_F(Text, TransformsOnBothOutputs) {
+TEST_F(Text, TransformsOnBothOutputsReachingTheScreenAtEnableDrawWhenDisabled) {
     // A 20 x 20 square at (50, 50) is drawn after each sequence.
     const struct {
         const char* name;
@@ -363,6 +363,12 @@ TEST_F(Text, TransformsOnBothOutputs) {
                 canvas.disableDraw();
             canvas.begin("type.pdf", 320, 240, 0);
             c.transform(canvas);
+            // Disabled, the screen's transform is the canvas's own until
+            // drawing comes back.
+            if (!draw) {
+                expectMatrix(modelview(), identity);
+                canvas.enableDraw();
+            }
             expectMatrix(modelview(), c.screen);
             EXPECT_EQ(modelviewDepth(), depth);
             canvas.rect(50, 50, 20, 20);

@@ -47,6 +47,40 @@ duoRgba rgbaOf(const ofColor& c) {
     return {truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a)};
 }
 
+using Matrix = std::array<float, 16>;
+
+const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// a then b, as GL's glMultMatrix(b) after a: column-major a * b.
+Matrix product(const Matrix& a, const Matrix& b) {
+    Matrix out{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(a[k * 4 + row]) * b[col * 4 + k];
+            out[col * 4 + row] = static_cast<float>(sum);
+        }
+    return out;
+}
+
+Matrix planar(double xx, double yx, double xy, double yy, double x0, double y0) {
+    Matrix m = identity;
+    m[0] = static_cast<float>(xx);
+    m[1] = static_cast<float>(yx);
+    m[4] = static_cast<float>(xy);
+    m[5] = static_cast<float>(yy);
+    m[12] = static_cast<float>(x0);
+    m[13] = static_cast<float>(y0);
+    return m;
+}
+
+cairo_matrix_t planeOf(const Matrix& m) {
+    cairo_matrix_t out;
+    cairo_matrix_init(&out, m[0], m[1], m[4], m[5], m[12], m[13]);
+    return out;
+}
+
 } // namespace
 
 duoCanvas::duoCanvas()
@@ -54,7 +88,10 @@ duoCanvas::duoCanvas()
       strokeSize(0.5f), bStroke(false), bFill(true), bDraw(true), lastPoint(0, 0, 0),
       bShouldClose(false), bFirstPoint(false), whichShapeMode(straightShapeMode),
       blendingBefore(false), bBlendingSaved(false), screenText(duoScreenText::bitmap),
-      textMode(duoTextMode::outlines) {}
+      textMode(duoTextMode::outlines), colour{255, 255, 255, 255}, bColourUnsent(false),
+      bFillUnsent(false), bLineWidthUnsent(false), kitCopy{{0, 0, 0, 1}, 0, ofDataPath()} {
+    offScreen.change = identity;
+}
 
 duoCanvas::~duoCanvas() {
     if (bOutput)
@@ -70,11 +107,13 @@ void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
 
 void duoCanvas::begin(std::string fileName, const duoPage& page) {
     // A second begin before end keeps what the app had before the first.
-    if (!bBlendingSaved) {
-        blendingBefore = ofGetStyle().bBlending;
-        bBlendingSaved = true;
+    if (onScreen()) {
+        if (!bBlendingSaved) {
+            blendingBefore = ofGetStyle().bBlending;
+            bBlendingSaved = true;
+        }
+        ofEnableAlphaBlending();
     }
-    ofEnableAlphaBlending();
     if (fileName.empty()) {
         std::fprintf(stderr, "duoCanvas: begin() was given no file name; nothing is recorded\n");
         return;
@@ -85,7 +124,7 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
         pdf.complete(filename);
     pdf.release();
     bOutput = false;
-    filename = ofToDataPath(fileName);
+    filename = dataPath(fileName);
 
     const std::string refused = pdf.open(filename, page);
     if (!refused.empty()) {
@@ -97,7 +136,7 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     width = static_cast<float>(pdf.deviceWidth());
     height = static_cast<float>(pdf.deviceHeight());
     setLineWidth(strokeSize);
-    pdf.paintBackground(ofBgColorPtr());
+    pdf.paintBackground(background());
     colourFileAsScreen();
     // The face the screen's outlines use, whenever it was chosen.
     if (!typeFace.empty())
@@ -105,7 +144,7 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
 }
 
 void duoCanvas::end() {
-    if (bBlendingSaved) {
+    if (bBlendingSaved && onScreen()) {
         if (blendingBefore)
             ofEnableAlphaBlending();
         else
@@ -123,21 +162,21 @@ void duoCanvas::end() {
 }
 
 void duoCanvas::newPage() {
-    if (bOutput && pdf.newPage(filename, ofBgColorPtr()))
+    if (bOutput && pdf.newPage(filename, background()))
         colourFileAsScreen();
 }
 
 void duoCanvas::newPage(const duoPage& page) {
     if (!bOutput)
         return;
-    if (pdf.newPage(filename, ofBgColorPtr(), &page))
+    if (pdf.newPage(filename, background(), &page))
         colourFileAsScreen();
     width = static_cast<float>(pdf.deviceWidth());
     height = static_cast<float>(pdf.deviceHeight());
 }
 
 void duoCanvas::colourFileAsScreen() {
-    const duoRgba c = rgbaOf(ofGetStyle().color);
+    const duoRgba c = onScreen() ? rgbaOf(ofGetStyle().color) : colour;
     pdf.setColor(c.r, c.g, c.b, c.a);
 }
 
@@ -152,17 +191,91 @@ cairo_t* duoCanvas::getCairoPtr() {
 
 // ---- style ----
 
+bool duoCanvas::onScreen() const {
+    return bDraw && ofHasScreen();
+}
+
+const float* duoCanvas::background() const {
+    return bDraw ? ofBgColorPtr() : kitCopy.background;
+}
+
+int duoCanvas::rectMode() const {
+    return bDraw ? ofGetRectMode() : kitCopy.rectMode;
+}
+
+std::string duoCanvas::dataPath(const std::string& fileName) const {
+    return bDraw ? ofToDataPath(fileName) : kitCopy.dataPath.resolve(fileName);
+}
+
 void duoCanvas::enableDraw() {
+    if (onScreen())
+        return;
     bDraw = true;
+    if (ofHasScreen())
+        resumeScreen();
 }
 
 void duoCanvas::disableDraw() {
+    if (!bDraw)
+        return;
+    const float* bg = ofBgColorPtr();
+    for (int i = 0; i < 4; ++i)
+        kitCopy.background[i] = bg[i];
+    kitCopy.rectMode = ofGetRectMode();
+    kitCopy.dataPath = ofGetDataPath();
+    // With no screen the colour is the canvas's own already.
+    if (ofHasScreen())
+        colour = rgbaOf(ofGetStyle().color);
     bDraw = false;
+    offScreen = OffScreenTransform();
+    offScreen.change = identity;
+}
+
+void duoCanvas::resumeScreen() {
+    if (bColourUnsent)
+        ofSetColor(colour.r, colour.g, colour.b, colour.a);
+    if (bFillUnsent) {
+        if (bFill)
+            ofFill();
+        else
+            ofNoFill();
+    }
+    if (bLineWidthUnsent)
+        ofSetLineWidth(strokeSize);
+    bColourUnsent = bFillUnsent = bLineWidthUnsent = false;
+
+    if (offScreen.bRestored) {
+        const Matrix m = product(offScreen.restored, offScreen.change);
+        glLoadMatrixf(m.data());
+    } else {
+        // The saves made while off screen were relative to what GL holds.
+        Matrix held;
+        glGetFloatv(GL_MODELVIEW_MATRIX, held.data());
+        for (SavedMatrix& saved : screenMatrices)
+            if (saved.bRelative) {
+                saved.m = product(held, saved.m);
+                saved.bRelative = false;
+            }
+        if (offScreen.change != identity)
+            glMultMatrixf(offScreen.change.data());
+    }
+    offScreen = OffScreenTransform();
+    offScreen.change = identity;
+
+    // A recording drawn on screen blends, as begin has it.
+    if (bOutput && !bBlendingSaved) {
+        blendingBefore = ofGetStyle().bBlending;
+        bBlendingSaved = true;
+        ofEnableAlphaBlending();
+    }
 }
 
 void duoCanvas::setLineWidth(float lineWidth) {
     strokeSize = lineWidth;
-    ofSetLineWidth(lineWidth);
+    if (onScreen())
+        ofSetLineWidth(lineWidth);
+    else
+        bLineWidthUnsent = true;
     if (bOutput)
         pdf.setLineWidth(lineWidth);
 }
@@ -189,13 +302,19 @@ void duoCanvas::noStroke() {
 }
 
 void duoCanvas::noFill() {
-    ofNoFill();
     bFill = false;
+    if (onScreen())
+        ofNoFill();
+    else
+        bFillUnsent = true;
 }
 
 void duoCanvas::fill() {
-    ofFill();
     bFill = true;
+    if (onScreen())
+        ofFill();
+    else
+        bFillUnsent = true;
 }
 
 void duoCanvas::setColor(int hexColor) {
@@ -211,7 +330,11 @@ void duoCanvas::setColor(const ofColor& c) {
 }
 
 void duoCanvas::setColor(int r, int g, int b, int a) {
-    ofSetColor(r, g, b, a);
+    colour = {r, g, b, a};
+    if (onScreen())
+        ofSetColor(r, g, b, a);
+    else
+        bColourUnsent = true;
     if (bOutput)
         pdf.setColor(r, g, b, a);
 }
@@ -237,18 +360,41 @@ void duoCanvas::popClippingGroup() {
 // What the file cannot take (a non-finite or singular transform would fail
 // its context) the screen leaves out too, so that the two stay in step.
 
+void duoCanvas::multiplyScreen(const Matrix& m) {
+    offScreen.change = product(offScreen.change, m);
+}
+
+duoCanvas::Matrix duoCanvas::screenTransform() const {
+    if (onScreen()) {
+        Matrix m;
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        return m;
+    }
+    // Without GL's own, the change alone stands for it: what the bound on
+    // arcs can check.
+    return offScreen.bRestored ? product(offScreen.restored, offScreen.change) : offScreen.change;
+}
+
 void duoCanvas::translate(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    glTranslatef(x, y, 0);
+    if (onScreen())
+        glTranslatef(x, y, 0);
+    else
+        multiplyScreen(planar(1, 0, 0, 1, x, y));
     if (bOutput)
         pdf.translate(x, y);
 }
 
 void duoCanvas::rotate(float angle) {
-    if (!std::isfinite(ofDegToRad(angle)))
+    const float radians = ofDegToRad(angle);
+    if (!std::isfinite(radians))
         return;
-    glRotatef(angle, 0, 0, 1);
+    if (onScreen())
+        glRotatef(angle, 0, 0, 1);
+    else
+        multiplyScreen(planar(std::cos(radians), std::sin(radians), -std::sin(radians),
+                              std::cos(radians), 0, 0));
     if (bOutput)
         pdf.rotate(angle);
 }
@@ -256,21 +402,27 @@ void duoCanvas::rotate(float angle) {
 void duoCanvas::scale(float sx, float sy) {
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
         return;
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    cairo_matrix_t screen;
-    cairo_matrix_init(&screen, m[0], m[1], m[4], m[5], m[12], m[13]);
+    cairo_matrix_t screen = planeOf(screenTransform());
     cairo_matrix_scale(&screen, sx, sy);
     if (!duoTransformKeepsArcsBounded(screen) || (bOutput && !pdf.scale(sx, sy)))
         return;
-    glScalef(sx, sy, 1);
+    if (onScreen())
+        glScalef(sx, sy, 1);
+    else
+        multiplyScreen(planar(sx, 0, 0, sy, 0, 0));
 }
 
 void duoCanvas::pushMatrix() {
     // Kept by the canvas rather than on GL's stack, which holds 32 at most.
-    std::array<float, 16> m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    screenMatrices.push_back(m);
+    if (onScreen()) {
+        Matrix m;
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        screenMatrices.push_back({false, m});
+    } else if (offScreen.bRestored) {
+        screenMatrices.push_back({false, product(offScreen.restored, offScreen.change)});
+    } else {
+        screenMatrices.push_back({true, offScreen.change});
+    }
     if (bOutput)
         pdf.pushTransform();
 }
@@ -278,8 +430,17 @@ void duoCanvas::pushMatrix() {
 void duoCanvas::popMatrix() {
     if (screenMatrices.empty())
         return;
-    glLoadMatrixf(screenMatrices.back().data());
+    const SavedMatrix saved = screenMatrices.back();
     screenMatrices.pop_back();
+    if (onScreen()) {
+        glLoadMatrixf(saved.m.data());
+    } else if (saved.bRelative) {
+        offScreen.change = saved.m;
+    } else {
+        offScreen.bRestored = true;
+        offScreen.restored = saved.m;
+        offScreen.change = identity;
+    }
     if (bOutput)
         pdf.popTransform();
 }
@@ -303,7 +464,7 @@ void duoCanvas::setTextMode(duoTextMode mode) {
 }
 
 void duoCanvas::drawString(std::string text, float x, float y, float size) {
-    if (bDraw)
+    if (onScreen())
         drawScreenText(text, x, y, size);
     if (bOutput)
         pdf.text(text, x, y, size, bFill, textMode == duoTextMode::text);
@@ -324,14 +485,14 @@ void duoCanvas::drawScreenText(const std::string& text, float x, float y, float 
 // ---- primitives ----
 
 void duoCanvas::rect(float x, float y, float w, float h) {
-    if (bDraw) {
+    if (onScreen()) {
         ScreenFill screenFill(bFill);
         ofRect(x, y, w, h);
     }
     if (bOutput) {
         // cairo has no rectangle modes: the kit's centre mode becomes the
         // corner the page needs.
-        if (ofGetRectMode() == OF_RECTMODE_CENTER) {
+        if (rectMode() == OF_RECTMODE_CENTER) {
             x = w / -2.0f + x;
             y = h / -2.0f + y;
         }
@@ -344,7 +505,7 @@ void duoCanvas::circle(float x, float y, float radius) {
     // one is set, at the current line width on both. Unfilled, the outline
     // in the stroke colour is the only one: a ring in the current colour
     // under it would show through its antialiased edges in the file only.
-    if (bDraw) {
+    if (onScreen()) {
         ScreenFill screenFill(bFill);
         if (bFill || !bStroke)
             ofCircle(x, y, radius);
@@ -364,7 +525,7 @@ void duoCanvas::circle(float x, float y, float radius) {
 }
 
 void duoCanvas::arc(double x, double y, double radius, double angle1, double angle2) {
-    if (bDraw)
+    if (onScreen())
         drawScreenArc(x, y, radius, angle1, angle2);
     if (bOutput)
         pdf.arc(x, y, radius, angle1, angle2, width, height, bFill);
@@ -374,10 +535,7 @@ void duoCanvas::drawScreenArc(double x, double y, double radius, double angle1, 
     // The kit has no arc: the file's own path, flattened to within a tenth
     // of a window pixel under the screen's transform, goes through the
     // kit's shape, filled across the chord as cairo fills it, or open.
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    cairo_matrix_t toWindow;
-    cairo_matrix_init(&toWindow, m[0], m[1], m[4], m[5], m[12], m[13]);
+    const cairo_matrix_t toWindow = planeOf(screenTransform());
     if (!screenArcs)
         screenArcs = std::make_unique<duoArcFlattener>();
     cairo_path_t* path = screenArcs->flatten(toWindow, strokeSize, x, y, radius, angle1, angle2,
@@ -415,7 +573,7 @@ void duoCanvas::drawScreenArc(double x, double y, double radius, double angle1, 
 
 void duoCanvas::line(float x1, float y1, float x2, float y2) {
     // A stroke on both, whatever bFill holds.
-    if (bDraw)
+    if (onScreen())
         ofLine(x1, y1, x2, y2);
     if (bOutput)
         pdf.line(x1, y1, x2, y2);
@@ -423,7 +581,7 @@ void duoCanvas::line(float x1, float y1, float x2, float y2) {
 
 void duoCanvas::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                        float y4) {
-    if (bDraw) {
+    if (onScreen()) {
         ScreenFill screenFill(bFill);
         ofBezier(x1, y1, x2, y2, x3, y3, x4, y4);
     }
@@ -433,7 +591,7 @@ void duoCanvas::bezier(float x1, float y1, float x2, float y2, float x3, float y
 
 void duoCanvas::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                       float y4) {
-    if (bDraw) {
+    if (onScreen()) {
         ScreenFill screenFill(bFill);
         ofCurve(x1, y1, x2, y2, x3, y3, x4, y4);
     }
@@ -442,7 +600,7 @@ void duoCanvas::curve(float x1, float y1, float x2, float y2, float x3, float y3
 }
 
 void duoCanvas::triangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    if (bDraw) {
+    if (onScreen()) {
         ScreenFill screenFill(bFill);
         ofTriangle(x1, y1, x2, y2, x3, y3);
     }
@@ -464,7 +622,7 @@ void duoCanvas::beginShape() {
 }
 
 void duoCanvas::vertex(float x, float y) {
-    if (bDraw)
+    if (onScreen())
         screenShape.push_back({straightShapeMode, {x, y, 0, 0, 0, 0}});
     if (bOutput) {
         if (whichShapeMode == curveShapeMode)
@@ -480,7 +638,7 @@ void duoCanvas::vertex(float x, float y) {
 }
 
 void duoCanvas::curveVertex(float x, float y) {
-    if (bDraw)
+    if (onScreen())
         screenShape.push_back({curveShapeMode, {x, y, 0, 0, 0, 0}});
     // Collected: they become the PDF path only at endShape, when the
     // neighbours of every segment are known.
@@ -491,7 +649,7 @@ void duoCanvas::curveVertex(float x, float y) {
 }
 
 void duoCanvas::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
-    if (bDraw)
+    if (onScreen())
         screenShape.push_back({bezierShapeMode, {x1, y1, x2, y2, x3, y3}});
     if (bOutput) {
         if (whichShapeMode == curveShapeMode)
@@ -502,7 +660,7 @@ void duoCanvas::bezierVertex(float x1, float y1, float x2, float y2, float x3, f
 }
 
 void duoCanvas::endShape(bool bClose) {
-    if (bDraw) {
+    if (onScreen()) {
         ScreenFill screenFill(bFill);
         ofBeginShape();
         for (const ScreenVertex& v : screenShape) {

@@ -64,6 +64,18 @@ class duoCanvas {
     // PostScript; in a one-page format the page is not changed.
     void newPage(const duoPage& page);
 
+    // With drawing disabled the canvas records only: it makes no GL call
+    // and reads or writes nothing of the kit's state. What the file takes
+    // from the kit (the background new pages are painted with, the
+    // rectangle mode, the data path, the colour a recording starts in) is
+    // taken once, by disableDraw, and kept until drawing is enabled again;
+    // so call it on the thread that runs the kit, and the canvas can then
+    // record on another. The colour, fill, line width and transform set
+    // while disabled are the canvas's own, and enableDraw hands them to the
+    // kit, so the screen goes on as the file does. With no screen at all
+    // (ofHasScreen() false) the canvas likewise only records, whatever
+    // enableDraw says, and takes what the file needs from the kit as it
+    // goes.
     void enableDraw();
     void disableDraw();
 
@@ -129,6 +141,14 @@ class duoCanvas {
     cairo_t* getCairoPtr();
 
   private:
+    // Whether this call draws on screen: drawing enabled and a window.
+    bool onScreen() const;
+    // What the file side takes from the kit: from the kit itself while
+    // drawing is enabled, else as disableDraw took it.
+    const float* background() const;
+    int rectMode() const;
+    std::string dataPath(const std::string& fileName) const;
+
     void drawScreenText(const std::string& text, float x, float y, float size);
     void drawScreenArc(double x, double y, double radius, double angle1, double angle2);
     // The file's source colour becomes the one the screen draws with.
@@ -167,8 +187,6 @@ class duoCanvas {
         float p[6];
     };
     std::vector<ScreenVertex> screenShape;
-    // The screen transforms pushMatrix saved, as many as the caller nests.
-    std::vector<std::array<float, 16>> screenMatrices;
     // The blending the app had before begin, which end gives back.
     bool blendingBefore;
     bool bBlendingSaved;
@@ -179,6 +197,43 @@ class duoCanvas {
     std::unique_ptr<duoArcFlattener> screenArcs;
     // Made on the first string drawn in outlines.
     std::unique_ptr<duoOutlineText> outlineText;
+    // The screen's transforms, in GL's column order. While the canvas
+    // draws on screen GL holds the current one; otherwise the canvas
+    // keeps it: offScreen.change, what translate, rotate and scale did to
+    // the one GL holds, or, once a pop has restored one the canvas saved,
+    // offScreen.restored times that change.
+    using Matrix = std::array<float, 16>;
+    struct SavedMatrix {
+        // Relative: the change since drawing stopped, to be put after the
+        // transform GL held then.
+        bool bRelative;
+        Matrix m;
+    };
+    struct OffScreenTransform {
+        Matrix change;
+        bool bRestored = false;
+        Matrix restored;
+    };
+    void multiplyScreen(const Matrix& m);
+    // The screen's transform as the canvas knows it: GL's on screen, else
+    // the change made since drawing stopped, after what a pop restored.
+    Matrix screenTransform() const;
+    // Hands the kept transform, colour, fill and line width to the kit.
+    void resumeScreen();
+    // pushMatrix's saves, as many as the caller nests.
+    std::vector<SavedMatrix> screenMatrices;
+    OffScreenTransform offScreen;
+    // The canvas's colour, as setColor was given it, and what of its style
+    // changed while the kit was not told.
+    duoRgba colour;
+    bool bColourUnsent, bFillUnsent, bLineWidthUnsent;
+    // The kit's state as disableDraw took it, for the file side.
+    struct KitCopy {
+        float background[4];
+        int rectMode;
+        ofDataPath dataPath;
+    };
+    KitCopy kitCopy;
 
     duoPdfPage pdf;
 };

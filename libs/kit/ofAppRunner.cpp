@@ -13,6 +13,9 @@
 
 namespace {
 
+// Set by ofSetupHeadless: the app runs once, with no window to run in.
+bool bHeadless = false;
+
 // Runs on every normal process exit, Escape included, so the app's
 // destructor (and whatever its members must complete) always runs.
 void releaseApp() {
@@ -57,9 +60,34 @@ void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode) {
     windowPtr->initializeWindow();
 }
 
+void ofSetupHeadless(int w, int h) {
+    kit::WindowState& window = kit::state().window;
+    if (window.window != nullptr) {
+        std::fputs("ofSetupHeadless: a window is open already; the program keeps it\n", stderr);
+        return;
+    }
+    bHeadless = true;
+    window.width = w > 0 ? w : 0;
+    window.height = h > 0 ? h : 0;
+}
+
+bool ofHasScreen() {
+    return kit::state().window.window != nullptr;
+}
+
 void ofRunApp(ofBaseApp* app) {
     kit::KitState& state = kit::state();
     ofAppBaseWindow* window = state.window.window;
+    if (window == nullptr && bHeadless) {
+        state.app.owned = app;
+        state.app.running = app;
+        std::atexit(releaseApp);
+        state.loop.start = kit::Clock::now();
+        app->setup();
+        app->update();
+        app->draw();
+        std::exit(EXIT_SUCCESS);
+    }
     if (window == nullptr) {
         // Nothing to run the app in. The app is the kit's now, and its
         // setup() never ran, so only its destructor is owed.

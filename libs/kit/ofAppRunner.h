@@ -9,10 +9,22 @@ class ofBaseApp;
 // the loop does.
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
 
+// For a program that only writes files: no window, no X server, no GL.
+// ofGetWidth and ofGetHeight are w and h, a duoCanvas draws nothing on
+// screen and records all the same, and ofRunApp runs the app once.
+// Instead of ofSetupOpenGL, not after it.
+void ofSetupHeadless(int w, int h);
+
+// Whether there is a window and its GL context to draw in: false before
+// ofSetupOpenGL and after ofSetupHeadless.
+bool ofHasScreen();
+
 // Takes ownership of the app: it is deleted when the process exits.
-// Without a window from ofSetupOpenGL there is nothing to run it in: the
-// app is deleted, one line on standard error says so and the program ends
-// with status 1.
+// After ofSetupHeadless it runs the app's setup(), update() and draw() once
+// each and ends the program with status 0 as Escape does (exit(), then the
+// destructor). Without a window from ofSetupOpenGL and with no
+// ofSetupHeadless there is nothing to run it in: the app is deleted, one
+// line on standard error says so and the program ends with status 1.
 void ofRunApp(ofBaseApp* app);
 
 // Ends the program with status by the path Escape takes: the app's exit()

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -11,12 +12,11 @@ kit::DataPathState& dataPath() {
     return kit::state().dataPath;
 }
 
-bool isAlreadyResolved(const std::string& path) {
+bool isAlreadyResolved(const std::string& path, const std::string& root) {
     if (!path.empty() && path[0] == '/')
         return true;
     if (path.size() > 1 && path[1] == ':')
         return true;
-    const std::string& root = dataPath().root;
     return path.compare(0, root.size(), root) == 0;
 }
 
@@ -29,12 +29,23 @@ std::string workingDirectory() {
 
 } // namespace
 
-std::string ofToDataPath(std::string path, bool bAbsolute) {
-    if (dataPath().bEnabled && !isAlreadyResolved(path))
-        path = dataPath().root + path;
+std::string ofDataPath::resolve(std::string path, bool bAbsolute) const {
+    if (bEnabled && !isAlreadyResolved(path, root))
+        path = root + path;
     if (bAbsolute && (path.empty() || path[0] != '/'))
         path = workingDirectory() + "/" + path;
     return path;
+}
+
+ofDataPath ofGetDataPath() {
+    ofDataPath taken;
+    taken.bEnabled = dataPath().bEnabled;
+    taken.root = dataPath().root;
+    return taken;
+}
+
+std::string ofToDataPath(std::string path, bool bAbsolute) {
+    return ofGetDataPath().resolve(std::move(path), bAbsolute);
 }
 
 void ofEnableDataPath() {

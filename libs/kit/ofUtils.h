@@ -11,6 +11,16 @@
 // With bAbsolute the result is made absolute against the working directory.
 std::string ofToDataPath(std::string path, bool bAbsolute = false);
 
+// The data path as set when taken, resolving names as ofToDataPath did then
+// without reading the kit again: what code off the main thread holds.
+struct ofDataPath {
+    bool bEnabled = true;
+    std::string root;
+
+    std::string resolve(std::string path, bool bAbsolute = false) const;
+};
+ofDataPath ofGetDataPath();
+
 void ofEnableDataPath();
 void ofDisableDataPath();
 

@@ -1,0 +1,75 @@
+#include "everyCall.h"
+
+#include <gtest/gtest.h>
+
+bool multiPage(duoFormat format) {
+    return format == duoFormat::pdf || format == duoFormat::ps;
+}
+
+void drawEveryCall(duoCanvas& canvas, duoFormat format) {
+    canvas.fill();
+    canvas.setColor(255, 0, 0, 255);
+    canvas.rect(10, 10, 40, 30);
+
+    canvas.setTypeFace("DejaVu Sans");
+    canvas.setColor(everyCallText.r, everyCallText.g, everyCallText.b, 255);
+    canvas.setScreenText(duoScreenText::outlines);
+    canvas.drawString("Hg", 60, 40, 36);
+    canvas.setScreenText(duoScreenText::bitmap);
+    canvas.setTextMode(duoTextMode::text);
+    canvas.drawString("Hg", 120, 40, 36);
+    canvas.setTextMode(duoTextMode::outlines);
+
+    canvas.pushMatrix();
+    canvas.translate(0, 60);
+    canvas.setColor(0x2040a0);
+    canvas.setColor(ofColor(40, 160, 40));
+    ofColor lvalue(200, 100, 0, 200);
+    canvas.setColor(lvalue);
+    canvas.setLineWidth(3);
+    canvas.setStrokeColor(ofColor(0, 0, 255));
+    canvas.setStrokeColor(lvalue);
+    canvas.setStrokeColor(0, 0, 0, 255);
+    canvas.circle(20, 20, 12);
+    canvas.noStroke();
+    canvas.noStoke();
+    canvas.noFill();
+    canvas.circle(50, 20, 12);
+    canvas.arc(80, 20, 12, 0, 270);
+    canvas.fill();
+    canvas.arc(110, 20, 12, 45, 315);
+    canvas.line(130, 5, 150, 35);
+    canvas.bezier(150, 5, 160, 40, 170, 0, 180, 35);
+    canvas.curve(170, 0, 180, 5, 200, 35, 210, 40);
+    canvas.triangle(200, 5, 230, 5, 215, 35);
+    canvas.popMatrix();
+
+    canvas.pushClippingGroup();
+    canvas.pushMatrix();
+    canvas.translate(20, 120);
+    canvas.rotate(15);
+    canvas.scale(1.5f, 0.75f);
+    canvas.beginShape();
+    canvas.vertex(0, 0);
+    canvas.vertex(30, 0);
+    canvas.bezierVertex(40, 10, 40, 20, 30, 30);
+    canvas.vertex(0, 30);
+    canvas.endShape(true);
+    canvas.beginShape();
+    for (float x : {50.0f, 60.0f, 80.0f, 90.0f, 110.0f})
+        canvas.curveVertex(x, x / 5);
+    canvas.endShape(false);
+    canvas.popMatrix();
+    canvas.popClippingGroup();
+
+    canvas.clear();
+    EXPECT_NE(canvas.getCairoPtr(), nullptr);
+
+    if (multiPage(format)) {
+        canvas.newPage();
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(10, 10, 40, 30);
+        canvas.newPage(duoPage::points(everyCallWidth, everyCallHeight));
+        canvas.rect(10, 10, 40, 30);
+    }
+}

@@ -1,0 +1,151 @@
+// Recording with no window, no X server and no GL: run with no display
+// named, so any reach for a window or the GL would fail or, under
+// memcheck, read what GL never wrote.
+
+#include "canvasChecks.h"
+#include "documentReaders.h"
+#include "duoCanvas.h"
+#include "everyCall.h"
+#include "ofMain.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const int pageWidth = everyCallWidth;
+const int pageHeight = everyCallHeight;
+// The kit's background until the app sets another.
+const Rgb kitBackground{200, 200, 200};
+const Rgb darkColour = everyCallText;
+
+class Headless : public ::testing::TestWithParam<duoFormat> {
+  protected:
+    ScratchDir scratch;
+};
+
+TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
+    ASSERT_EQ(std::getenv("DISPLAY") == nullptr ? "" : std::getenv("DISPLAY"), std::string());
+    ASSERT_FALSE(ofHasScreen());
+    const duoFormat format = GetParam();
+    const std::string path = scratch / (std::string("every.") + extensionOf(format));
+
+    duoCanvas canvas;
+    canvas.begin(path, pageWidth, pageHeight, 0);
+    drawEveryCall(canvas, format);
+    const Captured printed = endRecording(canvas);
+    EXPECT_EQ(printed.err, "");
+    EXPECT_NE(printed.out.find("Saved..."), std::string::npos) << printed.out;
+
+    ExpectedDocument expected;
+    expected.format = format;
+    expected.width = pageWidth;
+    expected.height = pageHeight;
+    expected.pages = multiPage(format) ? 3 : 1;
+    EXPECT_EQ(readerFault(path, expected), "");
+
+    std::string fault;
+    const Image page = renderDocument(path, format, 0, &fault);
+    ASSERT_FALSE(page.empty()) << fault;
+    page.save(scratch / "render.png");
+    EXPECT_PIXEL(page, 30, 25, redColour);
+    EXPECT_PIXEL(page, 5, 5, kitBackground);
+    // Both strings: the outlines and the text in the font.
+    EXPECT_GT(countPixels(page, 60, 8, 120, 44, darkColour), 60);
+    EXPECT_GT(countPixels(page, 120, 8, 200, 44, darkColour), 60);
+    // The shapes in their own colours, none left out.
+    EXPECT_GT(page.width, 0);
+    const PixelBox lower = litBox(
+        Image{page.width, page.height - 60,
+              std::vector<uint32_t>(page.pixels.begin() + 60 * page.width, page.pixels.end())},
+        0xc8c8c8);
+    EXPECT_LE(lower.left, 15);
+    EXPECT_GE(lower.right, 225);
+
+    if (multiPage(format)) {
+        for (int next : {1, 2}) {
+            const Image more = renderDocument(path, format, next, &fault);
+            ASSERT_FALSE(more.empty()) << fault;
+            EXPECT_PIXEL(more, 30, 25, redColour);
+            EXPECT_PIXEL(more, 100, 100, kitBackground);
+        }
+    }
+}
+
+TEST_P(Headless, TheDataPathResolvesTheNameAsWithAWindow) {
+    const duoFormat format = GetParam();
+    const std::string saved = ofGetDataPathRoot();
+    ofSetDataPathRoot(scratch.path() + "/");
+    duoCanvas canvas;
+    const std::string name = std::string("named.") + extensionOf(format);
+    canvas.begin(name, pageWidth, pageHeight, 0);
+    canvas.rect(0, 0, 10, 10);
+    endRecording(canvas);
+    ofSetDataPathRoot(saved);
+    EXPECT_TRUE(fileExists(scratch / name));
+}
+
+TEST(HeadlessRect, TheKitsCentreModePlacesTheRectangle) {
+    ScratchDir scratch;
+    duoCanvas canvas;
+    canvas.begin(scratch / "centre.pdf", 100, 100, 0);
+    canvas.setColor(255, 0, 0, 255);
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    canvas.rect(50, 50, 20, 20);
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    endRecording(canvas);
+    const Image page = renderPdfPage(scratch / "centre.pdf");
+    ASSERT_FALSE(page.empty());
+    EXPECT_PIXEL(page, 42, 42, redColour);
+    EXPECT_PIXEL(page, 57, 57, redColour);
+    EXPECT_PIXEL(page, 62, 62, kitBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, Headless, ::testing::ValuesIn(allFormats),
+                         [](const ::testing::TestParamInfo<duoFormat>& info) {
+                             return std::string(extensionOf(info.param));
+                         });
+
+// Tells on standard error which of its parts ran, and records in draw().
+class OnceApp : public ofBaseApp {
+  public:
+    explicit OnceApp(std::string path_) : path(std::move(path_)) {}
+    ~OnceApp() override { std::fputs("destroyed\n", stderr); }
+    void setup() override {
+        std::fprintf(stderr, "setup %dx%d screen %d\n", ofGetWidth(), ofGetHeight(), ofHasScreen());
+    }
+    void update() override { std::fputs("update\n", stderr); }
+    void draw() override {
+        std::fputs("draw\n", stderr);
+        canvas.begin(path, ofGetWidth(), ofGetHeight(), 0);
+        canvas.setColor(255, 0, 0, 255);
+        canvas.drawString("once", 10, 30, 20);
+        canvas.end();
+    }
+    void exit() override { std::fputs("exit\n", stderr); }
+
+  private:
+    std::string path;
+    duoCanvas canvas;
+};
+
+TEST(HeadlessApp, RunsOnceAtTheSetSizeAndEndsAsEscapeDoes) {
+    ScratchDir scratch;
+    const std::string path = scratch / "once.pdf";
+    EXPECT_EXIT(
+        {
+            ofSetupHeadless(300, 200);
+            ofRunApp(new OnceApp(path));
+        },
+        testing::ExitedWithCode(0), "^setup 300x200 screen 0\nupdate\ndraw\nexit\ndestroyed\n$");
+    ExpectedDocument expected;
+    expected.width = 300;
+    expected.height = 200;
+    EXPECT_EQ(readerFault(path, expected), "");
+}
+
+} // namespace
