@@ -9,6 +9,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/dependencies.cmake)
 
 # The kit: window, loop, screen drawing.
 add_library(kit STATIC
+  ${VORLIN_ROOT}/libs/kit/kitBatch.cpp
+  ${VORLIN_ROOT}/libs/kit/kitFill.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp

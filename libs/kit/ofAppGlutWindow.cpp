@@ -55,6 +55,7 @@ void onDisplay() {
     const float* bg = ofBgColorPtr();
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
+    kit::viewChanged();
     // Depth is cleared every frame: drawing over the last frame means its
     // colours, not that its depth should hide what comes next.
     if (kit::state().graphics.bBackgroundAuto || loop.bBufferUndefined)
@@ -63,6 +64,7 @@ void onDisplay() {
         glClear(GL_DEPTH_BUFFER_BIT);
     loop.bBufferUndefined = false;
     runningApp()->draw();
+    kit::flushDrawing();
     glutSwapBuffers();
     countFrame();
 }

@@ -61,6 +61,18 @@ void ofRotate(float degrees, float vecX, float vecY, float vecZ);
 void ofScale(float xAmnt, float yAmnt, float zAmnt = 1.0f);
 void ofPushMatrix();
 void ofPopMatrix();
+// Replaces the current matrix with the 16 values at m, column by column.
+void ofLoadMatrix(const float* m);
+
+// The kit's drawing reaches GL in batches: a primitive is drawn by the
+// time a later kit call needs it to be (a change of blending, line width or
+// transform, the end of the frame), not always when its own call returns.
+// Raw GL calls that draw, or change state the kit's drawing depends on
+// (projection, viewport, blending, line width, texturing, clearing, reading
+// pixels), call this first, so everything the kit was given before them is
+// drawn before them. Changing the modelview by raw GL needs no call: the
+// kit notices it.
+void ofFlush();
 
 // Segments of circles and ellipses: 72 by default, kept to 3 ... 1024.
 void ofSetCircleResolution(int res);

@@ -1,3 +1,4 @@
+#include "kitBatch.h"
 #include "kitDraw.h"
 #include "kitState.h"
 #include "ofConstants.h"
@@ -73,17 +74,20 @@ bool ofGetFill() {
 }
 
 void ofSetLineWidth(float lineWidth) {
+    kit::flushDrawing();
     currentStyle().lineWidth = lineWidth;
     glLineWidth(lineWidth);
 }
 
 void ofEnableAlphaBlending() {
+    kit::flushDrawing();
     currentStyle().bBlending = true;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void ofDisableAlphaBlending() {
+    kit::flushDrawing();
     currentStyle().bBlending = false;
     glDisable(GL_BLEND);
 }

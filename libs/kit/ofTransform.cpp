@@ -1,22 +1,29 @@
+#include "kitBatch.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
 // Plain GL calls on the current matrix, which ofSetupScreen leaves as the
 // modelview: a sketch mixing raw GL with these sees one and the same stack.
+// Each draws what is pending first, so batched drawing never meets a matrix
+// it was not made under.
 
 void ofTranslate(float x, float y, float z) {
+    kit::flushDrawing();
     glTranslatef(x, y, z);
 }
 
 void ofRotate(float degrees) {
+    kit::flushDrawing();
     glRotatef(degrees, 0.0f, 0.0f, 1.0f);
 }
 
 void ofRotate(float degrees, float vecX, float vecY, float vecZ) {
+    kit::flushDrawing();
     glRotatef(degrees, vecX, vecY, vecZ);
 }
 
 void ofScale(float xAmnt, float yAmnt, float zAmnt) {
+    kit::flushDrawing();
     glScalef(xAmnt, yAmnt, zAmnt);
 }
 
@@ -25,5 +32,11 @@ void ofPushMatrix() {
 }
 
 void ofPopMatrix() {
+    kit::flushDrawing();
     glPopMatrix();
+}
+
+void ofLoadMatrix(const float* m) {
+    kit::flushDrawing();
+    glLoadMatrixf(m);
 }

@@ -31,6 +31,8 @@ int screenHeight() {
 }
 
 void beginFrame() {
+    // Whatever an earlier test left pending belongs to its own frame.
+    ofFlush();
     const float* bg = ofBgColorPtr();
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
@@ -38,6 +40,7 @@ void beginFrame() {
 }
 
 Image captureFrame() {
+    ofFlush();
     glFinish();
     Image out;
     out.width = windowWidth;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kitBatch.h"
 #include "kitStroke.h"
 
 #include <GL/gl.h>
@@ -12,11 +13,15 @@ namespace kit {
 // rely on being on.
 void initDrawing();
 
-// The vertex array is the only client array on, so a pointer and a draw
-// call are all a primitive needs.
+// Adds the primitive to the pending batch: GL_TRIANGLES, GL_TRIANGLE_FAN
+// (of a convex ring), GL_LINES, GL_LINE_STRIP or GL_LINE_LOOP.
 inline void drawVertices(GLenum mode, const float* xy, int count) {
-    glVertexPointer(2, GL_FLOAT, 0, xy);
-    glDrawArrays(mode, 0, count);
+    if (mode == GL_TRIANGLES)
+        addTriangles(xy, count);
+    else if (mode == GL_TRIANGLE_FAN)
+        addFan(xy, count);
+    else
+        addLines(mode, xy, count);
 }
 
 // Fills the polygon through xy (count x, y pairs, closed implicitly) by the

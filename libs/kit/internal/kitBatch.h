@@ -1,0 +1,41 @@
+#pragma once
+
+#include <GL/gl.h>
+
+// The kit's drawing goes to vertex arrays in client memory (positions and a
+// colour per vertex) and reaches GL in as few draw calls as the state
+// allows. Not part of the public interface.
+namespace kit {
+
+// The GL modelview as it is now, read back once per call: the kit's
+// transforms and raw GL calls share GL's matrix stack.
+const float* currentModelview();
+
+// Appends a primitive in the current colour under the current modelview.
+// Triangles: independent ones; a fan: a convex ring, no centre vertex;
+// lines: GL_LINES, GL_LINE_STRIP or GL_LINE_LOOP.
+void addTriangles(const float* xy, int count);
+void addFan(const float* xy, int count);
+void addLines(GLenum mode, const float* xy, int count);
+
+// A quad in window pixels (GL's window coordinates, y up) textured from the
+// glyph atlas: x0, y0, x1, y1 and its texture coordinates s0, t0, s1, t1.
+void addGlyph(const float* quad, const float* st, GLuint atlas);
+
+// Draws whatever is pending, under the modelview it was added with. Every
+// change GL must see before later drawing (blending, line width, a matrix
+// change by the kit, the frame's end, a read of pixels) calls this first.
+void flushDrawing();
+
+// Counts changes of the projection and viewport the kit cannot see (raw GL
+// calls, announced by ofFlush, and a new frame's setup), so what is worked
+// out from them can be kept until the next one.
+unsigned long viewEpoch();
+void viewChanged();
+
+// Draws count vertices at xy, given in window pixels, in the current
+// colour, after whatever is pending: for geometry made on the device's own
+// pixel rows.
+void drawInWindow(GLenum mode, const float* xy, int count);
+
+} // namespace kit

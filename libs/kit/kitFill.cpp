@@ -1,0 +1,338 @@
+#include "kitDraw.h"
+#include "kitState.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Filling by the non-zero winding rule. GLU's sweep handles any outline but
+// costs far more than linear time on large ones (a million vertices took
+// over a minute), so it gets the small outlines that are not convex; a
+// convex one is a fan, and a large one that is not is filled row by row on
+// the device's own pixels, in time linear in its vertices and in the pixel
+// rows its edges cross.
+
+namespace {
+
+// The fill's working buffers, used within one fillPolygon call and read by
+// no later one, so they are not part of the kit's state. Each is cleared
+// rather than freed, so once a sketch has filled its largest shape the
+// drawing path stops allocating. Being made before main, they outlive the
+// exit handler that deletes the app, whose exit() may still fill a shape.
+template <typename T> std::vector<T> reserved(size_t size) {
+    std::vector<T> buffer;
+    buffer.reserve(size);
+    return buffer;
+}
+
+// Made on the first fill and kept for the next ones.
+GLUtesselator* tess = nullptr;
+// x, y, z of the finite input vertices; filled completely before the
+// tessellator sees any of it, so the addresses handed to GLU hold.
+std::vector<GLdouble> tessInput = reserved<GLdouble>(3 * 1024);
+std::vector<float> triangles = reserved<float>(6 * 1024);
+// Where each contour's vertices end in tessInput.
+std::vector<size_t> tessContourEnds = reserved<size_t>(16);
+
+// Vertices made where edges cross. GLU keeps pointers to them until the
+// polygon ends, so they live in fixed chunks that never move; the chunks
+// are kept and reused by later polygons.
+const size_t combineChunkSize = 256;
+std::vector<std::unique_ptr<GLdouble[]>> combineChunks;
+size_t combineUsed = 0;
+
+void GLAPIENTRY tessVertex(void* data) {
+    const GLdouble* p = static_cast<const GLdouble*>(data);
+    triangles.push_back(float(p[0]));
+    triangles.push_back(float(p[1]));
+}
+
+void GLAPIENTRY tessCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4],
+                            void** outData) {
+    (void)vertexData;
+    (void)weight;
+    size_t chunk = combineUsed / combineChunkSize;
+    if (chunk == combineChunks.size())
+        combineChunks.push_back(std::make_unique<GLdouble[]>(3 * combineChunkSize));
+    GLdouble* p = &combineChunks[chunk][3 * (combineUsed % combineChunkSize)];
+    ++combineUsed;
+    p[0] = coords[0];
+    p[1] = coords[1];
+    p[2] = 0.0;
+    *outData = p;
+}
+
+// Having an edge flag callback at all is what keeps GLU from emitting fans
+// and strips: it then sends independent triangles only, which one
+// glDrawArrays can draw.
+void GLAPIENTRY tessEdgeFlag(GLboolean flag) {
+    (void)flag;
+}
+
+GLUtesselator* tesselator() {
+    if (!tess) {
+        tess = gluNewTess();
+        if (!tess)
+            return nullptr;
+        gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(tessVertex));
+        gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(tessCombine));
+        gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<_GLUfuncptr>(tessEdgeFlag));
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+        // Everything lies in z = 0; naming the normal spares GLU from
+        // guessing it, which fails on degenerate outlines.
+        gluTessNormal(tess, 0.0, 0.0, 1.0);
+    }
+    return tess;
+}
+
+} // namespace
+
+namespace kit {
+
+void fillPolygon(const float* xy, int count) {
+    fillContours(xy, &count, 1);
+}
+
+} // namespace kit
+
+namespace {
+
+// Past this many vertices an outline that is not convex is filled by rows.
+const size_t maxTessellatedVertices = 2048;
+
+bool isConvex(const std::vector<GLdouble>& p, size_t n);
+void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends);
+void fillByTessellation(GLUtesselator* t);
+
+// The finite points as floats again, for the fan.
+std::vector<float> fanPoints = reserved<float>(2 * 1024);
+
+} // namespace
+
+namespace kit {
+
+void fillContours(const float* xy, const int* ends, int contours) {
+    // GLU's sweep can loop or crash on NaN, and clamps infinities with an
+    // error, so such vertices are left out of the fill.
+    tessInput.clear();
+    tessContourEnds.clear();
+    int from = 0;
+    for (int c = 0; c < contours; ++c) {
+        for (int i = from; i < ends[c]; ++i) {
+            float x = xy[2 * i], y = xy[2 * i + 1];
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            tessInput.push_back(x);
+            tessInput.push_back(y);
+            tessInput.push_back(0.0);
+        }
+        from = ends[c];
+        tessContourEnds.push_back(tessInput.size() / 3);
+    }
+    const size_t inputCount = tessInput.size() / 3;
+    if (inputCount < 3)
+        return;
+    size_t nonEmpty = 0;
+    for (size_t c = 0, start = 0; c < tessContourEnds.size(); start = tessContourEnds[c++])
+        nonEmpty += tessContourEnds[c] > start;
+    if (nonEmpty == 1 && isConvex(tessInput, inputCount)) {
+        fanPoints.clear();
+        for (size_t i = 0; i < inputCount; ++i)
+            fanPoints.insert(fanPoints.end(),
+                             {float(tessInput[3 * i]), float(tessInput[3 * i + 1])});
+        addFan(fanPoints.data(), int(inputCount));
+        return;
+    }
+    if (inputCount > maxTessellatedVertices) {
+        fillByRows(tessInput, tessContourEnds);
+        return;
+    }
+    if (GLUtesselator* t = tesselator())
+        fillByTessellation(t);
+}
+
+} // namespace kit
+
+namespace {
+
+void fillByTessellation(GLUtesselator* t) {
+    triangles.clear();
+    combineUsed = 0;
+    gluTessBeginPolygon(t, nullptr);
+    size_t start = 0;
+    for (size_t end : tessContourEnds) {
+        if (end - start >= 2) {
+            gluTessBeginContour(t);
+            for (size_t i = start; i < end; ++i)
+                gluTessVertex(t, &tessInput[3 * i], &tessInput[3 * i]);
+            gluTessEndContour(t);
+        }
+        start = end;
+    }
+    gluTessEndPolygon(t);
+
+    // Whole triangles only, in case GLU gave up part way.
+    int vertexCount = int(triangles.size() / 2) / 3 * 3;
+    if (vertexCount > 0)
+        kit::addTriangles(triangles.data(), vertexCount);
+}
+
+int sign(double v) {
+    return (v > 0) - (v < 0);
+}
+
+// One contour of n points (x, y, z triples) turning one way throughout and
+// once round: its direction's x and y each change sign at most twice.
+bool isConvex(const std::vector<GLdouble>& p, size_t n) {
+    int turn = 0, xFlips = 0, yFlips = 0, lastDx = 0, lastDy = 0, firstDx = 0, firstDy = 0;
+    double px = 0, py = 0;
+    bool havePrevious = false;
+    for (size_t k = 0; k <= n; ++k) {
+        const size_t i = k % n, j = (k + 1) % n;
+        const double dx = p[3 * j] - p[3 * i], dy = p[3 * j + 1] - p[3 * i + 1];
+        if (dx == 0 && dy == 0)
+            continue;
+        if (havePrevious) {
+            const double cross = px * dy - py * dx;
+            if (cross == 0 && px * dx + py * dy < 0)
+                return false;
+            const int s = sign(cross);
+            if (s != 0) {
+                if (turn != 0 && s != turn)
+                    return false;
+                turn = s;
+            }
+        }
+        if (k < n) {
+            const int sx = sign(dx), sy = sign(dy);
+            if (sx != 0) {
+                xFlips += lastDx != 0 && sx != lastDx;
+                lastDx = sx;
+                firstDx = firstDx ? firstDx : sx;
+            }
+            if (sy != 0) {
+                yFlips += lastDy != 0 && sy != lastDy;
+                lastDy = sy;
+                firstDy = firstDy ? firstDy : sy;
+            }
+        }
+        px = dx, py = dy;
+        havePrevious = true;
+    }
+    xFlips += lastDx != 0 && firstDx != lastDx;
+    yFlips += lastDy != 0 && firstDy != lastDy;
+    return xFlips <= 2 && yFlips <= 2;
+}
+
+// An edge in window pixels over the pixel rows whose centres it crosses.
+struct RowEdge {
+    double x0, y0, slope;
+    int first, last, dir;
+};
+
+std::vector<RowEdge> edges = reserved<RowEdge>(1024);
+std::vector<RowEdge> active = reserved<RowEdge>(1024);
+std::vector<std::pair<double, int>> crossings = reserved<std::pair<double, int>>(1024);
+std::vector<float> spans = reserved<float>(12 * 1024);
+std::vector<double> windowPoints = reserved<double>(2 * 1024);
+
+// Draws the spans gathered so far once there are many, so they take
+// bounded memory however large the window.
+void drawSpans(bool all) {
+    const size_t chunk = 12 * 8192;
+    if (spans.empty() || (!all && spans.size() < chunk))
+        return;
+    kit::drawInWindow(GL_TRIANGLES, spans.data(), int(spans.size() / 2));
+    spans.clear();
+}
+
+// The picture is the set of pixels whose centres the non-zero rule puts
+// inside the outline under the current transform, which is what GL covers
+// for a tessellated fill too; only a centre lying exactly on an edge may
+// fall the other way. Each row's covered runs become one rectangle.
+void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends) {
+    double mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const size_t n = p.size() / 3;
+    windowPoints.resize(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = p[3 * i], y = p[3 * i + 1];
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = mv[r] * x + mv[4 + r] * y + mv[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] =
+                pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+        windowPoints[2 * i] = vp[0] + (clip[0] / clip[3] + 1.0) * 0.5 * vp[2];
+        windowPoints[2 * i + 1] = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
+    }
+    const int top = vp[1] + vp[3] - 1;
+    edges.clear();
+    for (size_t c = 0, start = 0; c < ends.size(); start = ends[c++]) {
+        for (size_t i = start; i < ends[c]; ++i) {
+            const size_t j = i + 1 < ends[c] ? i + 1 : start;
+            const double xa = windowPoints[2 * i], ya = windowPoints[2 * i + 1];
+            const double xb = windowPoints[2 * j], yb = windowPoints[2 * j + 1];
+            if (!(ya != yb) || !std::isfinite(xa + ya + xb + yb))
+                continue;
+            const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+            // Rows whose centres r + 0.5 satisfy lo <= centre < hi.
+            const double first = std::max(std::ceil(lo - 0.5), double(vp[1]));
+            const double last = std::min(std::ceil(hi - 0.5) - 1.0, double(top));
+            if (first > last)
+                continue;
+            edges.push_back(
+                {xa, ya, (xb - xa) / (yb - ya), int(first), int(last), ya < yb ? 1 : -1});
+        }
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const RowEdge& a, const RowEdge& b) { return a.first < b.first; });
+    const double left = vp[0] - 1.0, right = vp[0] + vp[2] + 1.0;
+    active.clear();
+    spans.clear();
+    size_t next = 0;
+    for (int row = edges.empty() ? 1 : edges[0].first; row <= top; ++row) {
+        if (active.empty() && next < edges.size())
+            row = std::max(row, edges[next].first);
+        while (next < edges.size() && edges[next].first <= row)
+            active.push_back(edges[next++]);
+        if (active.empty())
+            break;
+        const double centre = row + 0.5;
+        crossings.clear();
+        for (size_t k = 0; k < active.size();) {
+            if (active[k].last < row) {
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            const RowEdge& e = active[k++];
+            crossings.emplace_back(e.x0 + (centre - e.y0) * e.slope, e.dir);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        double from = 0;
+        for (const auto& [x, dir] : crossings) {
+            const int before = winding;
+            winding += dir;
+            if (before == 0 && winding != 0)
+                from = x;
+            else if (before != 0 && winding == 0 && x > left && from < right) {
+                const float x0 = float(std::max(from, left)), x1 = float(std::min(x, right));
+                const float y0 = float(row), y1 = float(row + 1);
+                spans.insert(spans.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+            }
+        }
+        drawSpans(false);
+    }
+    drawSpans(true);
+}
+
+} // namespace

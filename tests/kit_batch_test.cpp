@@ -1,0 +1,376 @@
+// Batched drawing against GL drawing each primitive at once, by the pixels
+// of a real GL context: the same picture, drawn in the order the calls
+// came, raw GL included; and fills of a million vertices in bounded time.
+
+// glWindowPos2d is GL 1.4, declared only on request, before any header
+// brings GL/gl.h in.
+#define GL_GLEXT_PROTOTYPES
+
+#include "glScreen.h"
+
+#include "ofMain.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+size_t differing(const Image& a, const Image& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+uint32_t at(const Image& image, int x, int y) {
+    return image.pixels[size_t(y) * image.width + x] & 0xffffff;
+}
+
+Image frameOf(const std::function<void()>& draw) {
+    beginFrame();
+    ofSetColor(255, 255, 255);
+    ofFill();
+    ofSetLineWidth(1);
+    ofDisableAlphaBlending();
+    draw();
+    return captureFrame();
+}
+
+// One primitive straight to GL, as a program without batching draws it.
+void immediate(GLenum mode, std::vector<float> xy) {
+    glVertexPointer(2, GL_FLOAT, 0, xy.data());
+    glDrawArrays(mode, 0, GLsizei(xy.size() / 2));
+}
+
+std::vector<float> ring(float x, float y, float r, int n = 72) {
+    std::vector<float> xy;
+    for (int i = 0; i < n; ++i) {
+        const double a = TWO_PI * i / n;
+        xy.push_back(x + r * float(std::cos(a)));
+        xy.push_back(y + r * float(std::sin(a)));
+    }
+    return xy;
+}
+
+// Text as GLUT draws it from the raster position, one glBitmap a glyph.
+void glutText(const std::string& s, float x, float y) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    GLdouble wx, wy, wz;
+    gluProject(x, y, 0, mv, pr, vp, &wx, &wy, &wz);
+    int line = 0;
+    glWindowPos2d(wx, wy);
+    for (unsigned char c : s) {
+        if (c == '\n') {
+            glWindowPos2d(wx, wy - 13 * ++line);
+            continue;
+        }
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+    }
+}
+
+struct Case {
+    const char* name;
+    std::function<void()> kit, reference;
+};
+
+TEST(KitBatch, DrawsTheSamePixelsAsOneDrawCallAPrimitive) {
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += c == '\n' ? ' ' : char(c);
+    const Case cases[] = {
+        {"rects, lines, triangles in many colours, hairline outlines",
+         [] {
+             for (int i = 0; i < 40; ++i) {
+                 ofSetColor(i * 6, 255 - i * 6, (i * 37) % 256);
+                 i % 2 ? ofNoFill() : ofFill();
+                 ofRect(5 + i * 7, 10 + i * 3, 30, 20);
+                 ofLine(i * 8, 200, 300 - i * 5, 120);
+                 ofTriangle(10 + i * 7, 230, 40 + i * 5, 150, 80 + i * 3, 220);
+             }
+         },
+         [] {
+             for (int i = 0; i < 40; ++i) {
+                 glColor3f(i * 6 / 255.f, (255 - i * 6) / 255.f, (i * 37) % 256 / 255.f);
+                 const float x = 5 + i * 7, y = 10 + i * 3;
+                 immediate(i % 2 ? GL_LINE_LOOP : GL_TRIANGLE_FAN,
+                           {x, y, x + 30, y, x + 30, y + 20, x, y + 20});
+                 immediate(GL_LINES, {float(i * 8), 200, float(300 - i * 5), 120});
+                 immediate(i % 2 ? GL_LINE_LOOP : GL_TRIANGLES,
+                           {10.f + i * 7, 230, 40.f + i * 5, 150, 80.f + i * 3, 220});
+             }
+         }},
+        {"circles filled and outlined, blended",
+         [] {
+             ofEnableAlphaBlending();
+             for (int i = 0; i < 30; ++i) {
+                 ofSetColor(200, i * 8, 100, 120);
+                 i % 3 ? ofFill() : ofNoFill();
+                 ofCircle(20 + i * 9.3f, 40 + i * 5.1f, 6 + i);
+             }
+         },
+         [] {
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+             for (int i = 0; i < 30; ++i) {
+                 glColor4f(200 / 255.f, i * 8 / 255.f, 100 / 255.f, 120 / 255.f);
+                 immediate(i % 3 ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
+                           ring(20 + i * 9.3f, 40 + i * 5.1f, 6.f + i));
+             }
+             glDisable(GL_BLEND);
+         }},
+        {"text: every glyph, lines, fractional and off-window starts, over shapes",
+         [all] {
+             ofRect(0, 0, 100, 100);
+             ofSetColor(255, 0, 0);
+             ofDrawBitmapString(all.substr(0, 40) + "\n" + all.substr(40, 40), 3.4f, 20.7f);
+             ofSetColor(0, 0, 255);
+             ofDrawBitmapString(all.substr(80, 45) + "\n" + all.substr(125, 45) + "\n" +
+                                    all.substr(170),
+                                -13.5f, 80.5f);
+             ofRect(150, 150, 20, 20);
+             ofEnableAlphaBlending();
+             ofSetColor(0, 128, 0, 100);
+             ofDrawBitmapString("blended\ntext", 200.99f, 230.01f);
+             ofTranslate(40.25f, 100.75f);
+             ofDrawBitmapString("moved", 0, 0);
+         },
+         [all] {
+             immediate(GL_TRIANGLE_FAN, {0, 0, 100, 0, 100, 100, 0, 100});
+             glColor3f(1, 0, 0);
+             glutText(all.substr(0, 40) + "\n" + all.substr(40, 40), 3.4f, 20.7f);
+             glColor3f(0, 0, 1);
+             glutText(all.substr(80, 45) + "\n" + all.substr(125, 45) + "\n" + all.substr(170),
+                      -13.5f, 80.5f);
+             immediate(GL_TRIANGLE_FAN, {150, 150, 170, 150, 170, 170, 150, 170});
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+             glColor4f(0, 128 / 255.f, 0, 100 / 255.f);
+             glutText("blended\ntext", 200.99f, 230.01f);
+             glTranslatef(40.25f, 100.75f, 0);
+             glutText("moved", 0, 0);
+             glDisable(GL_BLEND);
+         }},
+        {"raw GL between kit calls: a matrix change and a flushed draw",
+         [] {
+             ofSetColor(255, 0, 0);
+             ofRect(10, 10, 50, 50);
+             glTranslatef(30, 30, 0);
+             ofRect(10, 10, 50, 50);
+             ofFlush();
+             glColor3f(0, 0, 1);
+             immediate(GL_TRIANGLE_FAN, {0, 0, 40, 0, 40, 40, 0, 40});
+             ofSetColor(0, 255, 0);
+             ofCircle(30, 30, 10);
+             glLoadIdentity();
+         },
+         [] {
+             glColor3f(1, 0, 0);
+             immediate(GL_TRIANGLE_FAN, {10, 10, 60, 10, 60, 60, 10, 60});
+             glTranslatef(30, 30, 0);
+             immediate(GL_TRIANGLE_FAN, {10, 10, 60, 10, 60, 60, 10, 60});
+             glColor3f(0, 0, 1);
+             immediate(GL_TRIANGLE_FAN, {0, 0, 40, 0, 40, 40, 0, 40});
+             glColor3f(0, 1, 0);
+             immediate(GL_TRIANGLE_FAN, ring(30, 30, 10));
+             glLoadIdentity();
+         }},
+    };
+    for (const Case& c : cases) {
+        const Image batched = frameOf(c.kit);
+        const Image reference = frameOf(c.reference);
+        EXPECT_EQ(differing(batched, reference), 0u) << c.name;
+    }
+}
+
+// Every kind of call batched against the same calls drawn one by one (a
+// flush after each): curves, shapes and wide strokes included.
+TEST(KitBatch, BatchingChangesNoPixelOfAnyPrimitive) {
+    const auto scene = [](bool eachAlone) {
+        const auto done = [eachAlone] {
+            if (eachAlone)
+                ofFlush();
+        };
+        for (int i = 0; i < 12; ++i) {
+            ofSetColor(i * 20, 100, 255 - i * 20, 255);
+            i % 2 ? ofFill() : ofNoFill();
+            ofCurve(0, 200, 20 + i * 10, 50, 250 - i * 5, 60, 300, 200);
+            done();
+            ofBezier(10, 230, 60, 100 + i * 5, 200, 120, 300 - i * 9, 230);
+            done();
+            ofEllipse(160 + i, 120, 80 - i * 3, 40 + i * 2);
+            done();
+            ofBeginShape();
+            for (int k = 0; k < 10; ++k) {
+                const float r = k % 2 ? 20.0f : 45.0f;
+                ofVertex(60 + i * 17 + r * std::cos(k * 0.628f), 60 + r * std::sin(k * 0.628f));
+            }
+            ofEndShape(true);
+            done();
+        }
+        ofSetLineWidth(6);
+        ofNoFill();
+        for (int i = 0; i < 8; ++i) {
+            ofSetColor(30 * i, 200, 60);
+            ofRect(20 + 30 * i, 150, 25, 40);
+            done();
+            ofLine(10, 100 + i * 12, 310, 110 + i * 9);
+            done();
+        }
+    };
+    const Image batched = frameOf([&] { scene(false); });
+    const Image alone = frameOf([&] { scene(true); });
+    EXPECT_EQ(differing(batched, alone), 0u);
+}
+
+TEST(KitBatch, StateChangesGlMustSeeDrawWhatCameBefore) {
+    // Each pair: a rect drawn, the change, a second rect over the first.
+    // Were the first drawn after the change, it would take it up.
+    const Image blend = frameOf([] {
+        ofSetColor(255, 0, 0, 128);
+        ofRect(10, 10, 40, 40);
+        ofEnableAlphaBlending();
+        ofRect(100, 10, 40, 40);
+    });
+    EXPECT_EQ(at(blend, 30, 30), 0xff0000u) << "drawn before blending came on";
+    EXPECT_NE(at(blend, 120, 30), 0xff0000u) << "blended after";
+
+    const Image widths = frameOf([] {
+        ofNoFill();
+        ofLine(10, 100.5f, 100, 100.5f);
+        ofSetLineWidth(1.0f);
+        glLineWidth(1.0f);
+        ofSetLineWidth(0.5f);
+        ofLine(10, 120.5f, 100, 120.5f);
+    });
+    EXPECT_EQ(at(widths, 50, 100), 0xffffffu);
+
+    // ofSetColor reaches GL at once, and a flush leaves GL the kit's colour.
+    beginFrame();
+    ofSetColor(10, 20, 30);
+    ofRect(0, 0, 5, 5);
+    ofFlush();
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_NEAR(c[0] * 255, 10, 0.01);
+    EXPECT_NEAR(c[2] * 255, 30, 0.01);
+    ofSetColor(255, 255, 255);
+}
+
+TEST(KitBatch, TheFrameEndAndAReadOfPixelsDrawWhatIsPending) {
+    beginFrame();
+    ofFill();
+    ofSetColor(0, 255, 0);
+    ofRect(0, 0, 50, 50);
+    // captureFrame reads the back buffer, as a screenshot does: no flush
+    // by the test itself.
+    const Image image = captureFrame();
+    EXPECT_EQ(at(image, 20, 20), 0x00ff00u);
+}
+
+double threadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct BigFill {
+    const char* name;
+    std::function<void(int, std::vector<float>&)> outline;
+    int insideX, insideY, outsideX, outsideY;
+};
+
+TEST(KitBatch, AMillionVertexFillTakesUnderASecondAndKeepsItsShape) {
+    const int n = 1000000;
+    const BigFill fills[] = {
+        {"convex circle",
+         [](int k, std::vector<float>& xy) {
+             for (int i = 0; i < k; ++i)
+                 xy.insert(xy.end(), {160 + 100 * float(std::cos(TWO_PI * i / k)),
+                                      120 + 100 * float(std::sin(TWO_PI * i / k))});
+         },
+         160, 120, 160, 5},
+        {"simple wavy ring",
+         [](int k, std::vector<float>& xy) {
+             for (int i = 0; i < k; ++i) {
+                 const double a = TWO_PI * i / k, r = 80 + 20 * std::sin(50 * a);
+                 xy.insert(xy.end(), {160 + float(r * std::cos(a)), 120 + float(r * std::sin(a))});
+             }
+         },
+         160, 120, 160, 5},
+        {"self-crossing: a wavy ring round twice, crossing itself at every wave",
+         [](int k, std::vector<float>& xy) {
+             for (int i = 0; i < k; ++i) {
+                 const double a = 2 * TWO_PI * i / k, r = 70 + 30 * std::sin(41 * a / 2);
+                 xy.insert(xy.end(), {160 + float(r * std::cos(a)), 120 + float(r * std::sin(a))});
+             }
+         },
+         160, 120, 300, 5},
+    };
+    for (const BigFill& f : fills) {
+        std::vector<float> xy;
+        f.outline(n, xy);
+        beginFrame();
+        ofFill();
+        ofSetColor(255, 0, 0);
+        const double start = threadSeconds();
+        ofBeginShape();
+        for (size_t i = 0; i < xy.size(); i += 2)
+            ofVertex(xy[i], xy[i + 1]);
+        ofEndShape(true);
+        ofFlush();
+        glFinish();
+        const double spent = threadSeconds() - start;
+        EXPECT_LT(spent, 1.0) << f.name;
+        const Image image = captureFrame();
+        EXPECT_EQ(at(image, f.insideX, f.insideY), 0xff0000u) << f.name;
+        EXPECT_NE(at(image, f.outsideX, f.outsideY), 0xff0000u) << f.name;
+    }
+}
+
+// The same concave outlines as a small shape (tessellated) and with every
+// vertex repeated past the size GLU gets (filled by rows): one picture.
+TEST(KitBatch, LargeFillsByRowsMatchTheTessellatedPicture) {
+    const auto star = [](int repeat, bool twoContours, float turn) {
+        return [=] {
+            ofRotate(turn);
+            ofSetColor(0, 0, 255);
+            ofBeginShape();
+            for (int k = 0; k < 900; ++k) {
+                const double a = TWO_PI * k / 900, r = k % 2 ? 110 : 40 + k % 7;
+                for (int i = 0; i < repeat; ++i)
+                    ofVertex(160 + float(r * std::cos(a)) * 0.9f, 120 + float(r * std::sin(a)));
+            }
+            if (twoContours) {
+                ofNextContour(true);
+                for (int k = 0; k < 40; ++k)
+                    for (int i = 0; i < repeat; ++i)
+                        ofVertex(160 + 25 * float(std::cos(-TWO_PI * k / 40)),
+                                 120 + 25 * float(std::sin(-TWO_PI * k / 40)));
+            }
+            ofEndShape(true);
+        };
+    };
+    for (bool two : {false, true})
+        for (float turn : {0.0f, 3.0f}) {
+            const Image small = frameOf(star(1, two, turn));
+            const Image large = frameOf(star(3, two, turn));
+            // GL rasterises the tessellated triangles from vertices snapped
+            // to its subpixel grid; rows are cut at the exact edges. Only
+            // pixel centres that close to an edge may differ: a few in a
+            // hundred of the outline's 54,000 pixels.
+            EXPECT_LE(differing(small, large), 150u) << "contours " << two << " turn " << turn;
+            EXPECT_EQ(at(small, 160, 120), two ? 0xc8c8c8u : 0x0000ffu);
+        }
+}
+
+} // namespace
