@@ -250,7 +250,7 @@ TEST_F(ScreenText, RepeatedDrawsComeFromTheCaches) {
     // Another size, another face: laid out and outlined again.
     drawn(type, hello, 10, 100, 60, true, 1, unplaced);
     EXPECT_EQ(type.stringsLaidOut(), 3);
-    type.setTypeFace("DejaVu Serif");
+    type.setTypeFace("Liberation Serif");
     drawn(type, hello, 10, 100, 60, true, 1, unplaced);
     EXPECT_EQ(type.stringsLaidOut(), 4);
     EXPECT_EQ(type.glyphsOutlined(), 32);

@@ -83,6 +83,6 @@ void batchApp::drawSeed(int seed) {
 
     canvas.fill();
     canvas.setColor(20, 20, 20, 255);
-    canvas.setTypeFace("DejaVu Sans");
+    canvas.setTypeFace("Liberation Sans");
     canvas.drawString("seed " + ofToString(seed), 12, 28, 18);
 }

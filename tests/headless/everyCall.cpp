@@ -11,7 +11,7 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     canvas.setColor(255, 0, 0, 255);
     canvas.rect(10, 10, 40, 30);
 
-    canvas.setTypeFace("DejaVu Sans");
+    canvas.setTypeFace("Liberation Sans");
     canvas.setColor(everyCallText.r, everyCallText.g, everyCallText.b, 255);
     canvas.setScreenText(duoScreenText::outlines);
     canvas.drawString("Hg", 60, 40, 36);

@@ -31,7 +31,7 @@ void record(duoCanvas* canvas, std::string base, const char* extension) {
         canvas->rect(0, 0, 50, 50);
         canvas->circle(100, 100, 30);
         canvas->arc(100, 100, 40, 0, 180);
-        canvas->setTypeFace("DejaVu Sans");
+        canvas->setTypeFace("Liberation Sans");
         canvas->drawString("thread", 10, 180, 20);
         canvas->popMatrix();
         canvas->end();

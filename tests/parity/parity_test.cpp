@@ -104,7 +104,7 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
             beginFrame();
             canvas.begin(path, screenWidth(), screenHeight(), 0);
             // A page starts with cairo's font: the face is set after begin.
-            canvas.setTypeFace("DejaVu Sans");
+            canvas.setTypeFace("Liberation Sans");
             drawFrame(canvas, frame);
             EXPECT_EQ(endRecording(canvas).out, format.savedLine) << format.name;
             const Image screen = captureFrame();

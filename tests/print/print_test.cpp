@@ -44,7 +44,7 @@ class Print : public ::testing::Test {
         canvas.setColor(0, 0, 255, 255);
         canvas.rect(0, 0, 512, 384);
         canvas.setColor(255, 255, 255, 255);
-        canvas.setTypeFace("DejaVu Sans");
+        canvas.setTypeFace("Liberation Sans");
         canvas.drawString("Printed page", 560, 600, 64);
     }
 
@@ -245,7 +245,7 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
     EXPECT_EQ(runCommand("pdftotext '" + dataFile("outlines.pdf") + "' -").find("Printed"),
               std::string::npos);
     const std::string fonts = runCommand("pdffonts '" + dataFile("text.pdf") + "'");
-    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
     // name, type, encoding, emb, sub, uni: embedded as a subset.
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;
     EXPECT_NE(fileBytes(dataFile("text.ps")).find("%%BeginResource: font"), std::string::npos);
@@ -268,7 +268,7 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(0, 0, 480, 100);
         canvas.setColor(255, 255, 255, 255);
-        canvas.setTypeFace("DejaVu Sans");
+        canvas.setTypeFace("Liberation Sans");
         canvas.drawString("Printed page", 20, 70, 64);
         endRecording(canvas);
     }
@@ -289,7 +289,7 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
     // outlines' by at most the thousandth of the em each of the eleven
     // advances before it may lose, and no further right. The pixels both
     // cover part by the drift's edges alone (0.946; 0.829 with the text a
-    // point to the right, 0.14 in DejaVu Serif).
+    // point to the right, and far less in another face).
     const Image outlinesFine = renderPdfPage(dataFile("line-outlines.pdf"), 576);
     const Image textFine = renderPdfPage(dataFile("line-text.pdf"), 576);
     ASSERT_FALSE(outlinesFine.empty());
