@@ -246,7 +246,7 @@ void duoCanvas::resumeScreen() {
 
     if (offScreen.bRestored) {
         const Matrix m = product(offScreen.restored, offScreen.change);
-        glLoadMatrixf(m.data());
+        ofLoadMatrix(m.data());
     } else {
         // The saves made while off screen were relative to what GL holds.
         Matrix held;
@@ -379,7 +379,7 @@ void duoCanvas::translate(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
     if (onScreen())
-        glTranslatef(x, y, 0);
+        ofTranslate(x, y);
     else
         multiplyScreen(planar(1, 0, 0, 1, x, y));
     if (bOutput)
@@ -391,7 +391,7 @@ void duoCanvas::rotate(float angle) {
     if (!std::isfinite(radians))
         return;
     if (onScreen())
-        glRotatef(angle, 0, 0, 1);
+        ofRotate(angle);
     else
         multiplyScreen(planar(std::cos(radians), std::sin(radians), -std::sin(radians),
                               std::cos(radians), 0, 0));
@@ -407,7 +407,7 @@ void duoCanvas::scale(float sx, float sy) {
     if (!duoTransformKeepsArcsBounded(screen) || (bOutput && !pdf.scale(sx, sy)))
         return;
     if (onScreen())
-        glScalef(sx, sy, 1);
+        ofScale(sx, sy);
     else
         multiplyScreen(planar(sx, 0, 0, sy, 0, 0));
 }
@@ -433,7 +433,7 @@ void duoCanvas::popMatrix() {
     const SavedMatrix saved = screenMatrices.back();
     screenMatrices.pop_back();
     if (onScreen()) {
-        glLoadMatrixf(saved.m.data());
+        ofLoadMatrix(saved.m.data());
     } else if (saved.bRelative) {
         offScreen.change = saved.m;
     } else {

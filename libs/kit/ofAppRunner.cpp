@@ -4,6 +4,7 @@
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
+#include "ofGraphics.h"
 
 #include <GL/glx.h>
 
@@ -185,6 +186,8 @@ void ofSetVerticalSync(bool bSync) {
 }
 
 void ofSetupScreen() {
+    // What is pending is drawn under the matrices it was added with.
+    ofFlush();
     const int w = ofGetWidth();
     const int h = ofGetHeight();
     glViewport(0, 0, w, h);
