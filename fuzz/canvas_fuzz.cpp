@@ -275,11 +275,12 @@ double secondsNow() {
     return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The recording just completed; byEnd: end() did it, so only it may say
-// "PDF Saved..." (or "SVG Saved...", ...). nextName: a recording begun in
+// The recording just completed; saysSaved: end() or the destructor did
+// it, which say "PDF Saved..." (or "SVG Saved...", ...); a second begin
+// saves in silence. nextName: a recording begun in
 // its place, whose temporary file may be there. err: what the canvas
 // reported of it, when already read.
-void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "",
+void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
                     const std::string* reported = nullptr) {
     const double started = secondsNow();
     const std::string out = said.newOut();
@@ -290,7 +291,7 @@ void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "",
     if (replaced) {
         ++saved;
         const std::string savedLine = std::string(duoFormatName(rec.format)) + " Saved...\n";
-        if (out != (byEnd ? savedLine : ""))
+        if (out != (saysSaved ? savedLine : ""))
             fault("saved " + rec.path + " but printed \"" + out + "\"");
         if (!err.empty())
             fault("saved " + rec.path + " but reported \"" + err + "\"");
@@ -630,7 +631,7 @@ void run(Input& in) {
         }
     }
     if (rec.active)
-        checkCompleted(rec, false);
+        checkCompleted(rec, true);
     else
         expectSilence("the destructor");
 }

@@ -130,6 +130,9 @@ class duoCanvas {
 
   private:
     void drawScreenText(const std::string& text, float x, float y, float size);
+    // What the kit's bitmap font is given for text at (x, y): tabs
+    // expanded, the lines off the window left out.
+    static std::string bitmapText(const std::string& text, float x, float y);
     void drawScreenArc(double x, double y, double radius, double angle1, double angle2);
     // The file's source colour becomes the one the screen draws with.
     void colourFileAsScreen();

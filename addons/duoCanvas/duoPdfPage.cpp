@@ -2,6 +2,7 @@
 
 #include "duoArc.h"
 #include "duoPng.h"
+#include "duoScreenText.h"
 #include "duoUtf8.h"
 #include "ofMain.h"
 
@@ -9,9 +10,13 @@
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -79,7 +84,7 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 duoPdfPage::duoPdfPage()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
-      refusedGroups(0), shapeOpen(false) {
+      refusedGroups(0), shapeOpen(false), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
@@ -208,7 +213,75 @@ std::string duoPdfPage::open(const std::string& path, const duoPage& page) {
         cairo_font_options_destroy(unhinted);
     }
     cairo_set_matrix(cr, &pageTransform);
+    startRecording(path);
     return std::string();
+}
+
+namespace {
+
+// The documents open in the process, for its exit.
+std::mutex openDocumentsLock;
+std::vector<duoPdfPage*> openDocuments;
+
+} // namespace
+
+void duoPdfPage::startRecording(const std::string& path) {
+    // Registered at the first recording, so that the hooks run before the
+    // destructors of every canvas made before it; a canvas destroyed first
+    // has completed its document and left the list.
+    static const bool hooked = [] {
+        std::atexit(saveOpenDocumentsAtExit);
+        std::at_quick_exit(sayOpenDocumentsLostAtQuickExit);
+        return true;
+    }();
+    (void)hooked;
+    isRecording = true;
+    recordingPath = path;
+    lostLine = "duoCanvas: the recording of " + duoPrintableName(path) +
+               " was never ended; quick_exit() left it unsaved and the file as it was\n";
+    const std::lock_guard<std::mutex> hold(openDocumentsLock);
+    openDocuments.push_back(this);
+}
+
+void duoPdfPage::stopRecording() {
+    if (!isRecording)
+        return;
+    isRecording = false;
+    const std::lock_guard<std::mutex> hold(openDocumentsLock);
+    openDocuments.erase(std::remove(openDocuments.begin(), openDocuments.end(), this),
+                        openDocuments.end());
+}
+
+void duoPdfPage::saveOpenDocumentsAtExit() {
+    std::vector<duoPdfPage*> open;
+    {
+        const std::lock_guard<std::mutex> hold(openDocumentsLock);
+        open.swap(openDocuments);
+    }
+    for (duoPdfPage* page : open) {
+        page->isRecording = false;
+        page->save(page->recordingPath);
+    }
+}
+
+void duoPdfPage::sayOpenDocumentsLostAtQuickExit() {
+    // quick_exit may be called from a signal handler, or while another
+    // thread holds the list: only write(2), and nothing if the list is
+    // taken.
+    if (!openDocumentsLock.try_lock())
+        return;
+    for (const duoPdfPage* page : openDocuments) {
+        ssize_t left = static_cast<ssize_t>(page->lostLine.size());
+        const char* at = page->lostLine.data();
+        while (left > 0) {
+            const ssize_t n = ::write(STDERR_FILENO, at, static_cast<size_t>(left));
+            if (n <= 0)
+                break;
+            at += n;
+            left -= n;
+        }
+    }
+    openDocumentsLock.unlock();
 }
 
 void duoPdfPage::paintBackground(const float* rgb) {
@@ -231,7 +304,7 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
                      "on the same page\n",
-                     duoFormatName(kind), path.c_str());
+                     duoFormatName(kind), duoPrintableName(path).c_str());
         return false;
     }
     cairo_matrix_t placement;
@@ -281,6 +354,7 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
 }
 
 bool duoPdfPage::complete(const std::string& path) {
+    stopRecording();
     popOpenGroups();
     cairo_status_t drawingStatus = cairo_status(cr);
     // An image has no stream of its own: it is encoded once it is drawn.
@@ -303,13 +377,23 @@ bool duoPdfPage::complete(const std::string& path) {
         file.discard();
     if (!saved) {
         const std::string& why = file.failure();
-        std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", duoPrintableName(path).c_str(),
                      why.empty() ? cairo_status_to_string(status) : why.c_str());
     }
     return saved;
 }
 
+bool duoPdfPage::save(const std::string& path) {
+    const bool saved = complete(path);
+    if (saved) {
+        std::printf("%s Saved...\n", duoFormatName(kind));
+        std::fflush(stdout);
+    }
+    return saved;
+}
+
 void duoPdfPage::release() {
+    stopRecording();
     if (cr != nullptr)
         cairo_destroy(cr);
     if (surface != nullptr)
@@ -491,13 +575,19 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
         if (asText && fill) {
             // The same glyphs at the same place, filled with the source,
             // as text a reader can find and copy.
-            withValidUtf8(text, cairo_show_text, cr);
+            if (duoTextHasBreaks(text))
+                textRuns(text, cairo_show_text);
+            else
+                withValidUtf8(text, cairo_show_text, cr);
             cairo_new_path(cr);
             cairo_set_matrix(cr, &unplaced);
             takeUpShape(shape);
             return;
         }
-        withValidUtf8(text, cairo_text_path, cr);
+        if (duoTextHasBreaks(text))
+            textRuns(text, cairo_text_path);
+        else
+            withValidUtf8(text, cairo_text_path, cr);
     }
     // The outline is in device space by now and a translation does not
     // change the pen, so it is filled or stroked under the transform it
@@ -507,6 +597,68 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     cairo_set_matrix(cr, &unplaced);
     finish(fill);
     takeUpShape(shape);
+}
+
+void duoPdfPage::textRuns(const std::string& text, void (*use)(cairo_t*, const char*)) {
+    const std::string utf8 = duoIsValidUtf8(text) ? text : duoRepairUtf8(text);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(font, &extents);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Lines that cannot reach the page are left out, so a string of many
+    // lines costs what shows of it. Upright, a line's band is enough;
+    // turned, its box needs its advance.
+    const double pad = std::fabs(extents.height) + cairo_get_line_width(cr);
+    const bool upright = m.xy == 0 && m.yx == 0;
+    std::string piece;
+    for (const duoTextRun& run : duoTextRuns(font, utf8)) {
+        piece.assign(utf8, run.start, run.length);
+        double x0 = run.x - pad, x1 = run.x + pad;
+        const double y0 = run.y - std::fabs(extents.ascent) - pad;
+        const double y1 = run.y + std::fabs(extents.descent) + pad;
+        if (upright) {
+            x0 = -HUGE_VAL;
+            x1 = HUGE_VAL;
+        } else {
+            cairo_text_extents_t advance;
+            cairo_scaled_font_text_extents(font, piece.c_str(), &advance);
+            x0 += std::min(0.0, advance.x_advance);
+            x1 += std::max(0.0, advance.x_advance);
+        }
+        if (!boxMayShow(m, x0, y0, x1, y1))
+            continue;
+        // Placed by the transform, from no current point, as a string
+        // drawn there alone would be: a current point would round the
+        // run's start to cairo's fixed point.
+        cairo_set_matrix(cr, &m);
+        cairo_translate(cr, run.x, run.y);
+        cairo_new_sub_path(cr);
+        use(cr, piece.c_str());
+    }
+    cairo_set_matrix(cr, &m);
+}
+
+bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1,
+                            double y1) const {
+    if (m.xy == 0 && m.yx == 0) {
+        const double ya = m.yy * y0 + m.y0, yb = m.yy * y1 + m.y0;
+        const double xa = std::isfinite(x0) ? m.xx * x0 + m.x0 : -HUGE_VAL;
+        const double xb = std::isfinite(x1) ? m.xx * x1 + m.x0 : HUGE_VAL;
+        return std::max(ya, yb) >= 0 && std::min(ya, yb) <= deviceH && std::max(xa, xb) >= 0 &&
+               std::min(xa, xb) <= deviceW;
+    }
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        double dx = xs[i], dy = ys[i];
+        cairo_matrix_transform_point(&m, &dx, &dy);
+        left = std::min(left, dx);
+        right = std::max(right, dx);
+        top = std::min(top, dy);
+        bottom = std::max(bottom, dy);
+    }
+    return right >= 0 && left <= deviceW && bottom >= 0 && top <= deviceH;
 }
 
 void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {

@@ -56,6 +56,11 @@ class duoPdfPage {
     // previous file is kept and one line on standard error names the file
     // and says why.
     bool complete(const std::string& path);
+    // complete, then "PDF Saved..." (or "SVG Saved...", ...) on standard
+    // output once the file is in place.
+    bool save(const std::string& path);
+    // Between an open that succeeded and the document's completion.
+    bool recording() const { return isRecording; }
     // Lets go of cairo's context and surface (of a completed document).
     void release();
     void flush();
@@ -116,7 +121,21 @@ class duoPdfPage {
     void endShape(bool curves, bool close, bool fill);
 
   private:
+    // A document still open when the process exits is saved, and says so,
+    // as end() would; one open at quick_exit, which runs no cleanup, is
+    // said to be lost. abort() runs nothing: its documents are lost in
+    // silence, the old file kept (duoPdfFile).
+    static void saveOpenDocumentsAtExit();
+    static void sayOpenDocumentsLostAtQuickExit();
+    void startRecording(const std::string& path);
+    void stopRecording();
+
     void finish(bool fill);
+    // Text holding newlines or tabs, run by run (duoTextRuns), through use:
+    // cairo_show_text or cairo_text_path.
+    void textRuns(const std::string& text, void (*use)(cairo_t*, const char*));
+    // Whether the user-space box may reach the page under m.
+    bool boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1, double y1) const;
     bool popOpenGroups();
     // A primitive inside an open shape is drawn alone, as on screen: the
     // shape's path is set aside for it and taken up again after.
@@ -143,4 +162,8 @@ class duoPdfPage {
     // Between beginShape and endShape.
     bool shapeOpen;
     std::vector<cairo_matrix_t> savedTransforms;
+    bool isRecording;
+    std::string recordingPath;
+    // What quick_exit says of this document, made while it can be.
+    std::string lostLine;
 };

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -177,6 +179,19 @@ int differingPixels(const Image& a, const Image& b, int slack = 0) {
     return std::max(unmatchedPixels(a, b, slack), unmatchedPixels(b, a, slack));
 }
 
+// The default font's line height at size, as cairo measures it on a
+// vector surface.
+double lineHeight(double size) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_font_size(cr, size);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return font.height;
+}
+
 struct LookCase {
     const char* name;
     Drawing draw;
@@ -290,6 +305,20 @@ const LookCase lookCases[] = {
      [](duoCanvas& c) {
          for (int i = 0; i < 16; ++i)
              c.rect(10 + 18 * i, 100, 12, 40);
+     }},
+    // Each newline once drew a box on one line; 512 K of them took seconds.
+    // The lines past the page cost nothing in the file.
+    {"StringOf512KLines",
+     [](duoCanvas& c) {
+         std::string lines;
+         for (int i = 0; i < 512 * 1024; ++i)
+             lines += "line\n";
+         c.drawString(lines, 10, 20, 12);
+     },
+     [](duoCanvas& c) {
+         const double height = lineHeight(12);
+         for (int i = 0; i * height < pageHeight + 20; ++i)
+             c.drawString("line", 10, static_cast<float>(20 + i * height), 12);
      }},
 };
 
