@@ -84,7 +84,8 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 duoPdfPage::duoPdfPage()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
-      refusedGroups(0), shapeOpen(false), isRecording(false) {
+      refusedGroups(0), shapeOpen(false), onePath(std::make_unique<duoDevicePath>()),
+      shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
@@ -545,6 +546,11 @@ void duoPdfPage::finish(bool fill) {
         cairo_stroke(cr);
 }
 
+duoDevicePath& duoPdfPage::startPath() {
+    onePath->clear();
+    return *onePath;
+}
+
 cairo_path_t* duoPdfPage::setShapeAside() {
     if (!shapeOpen)
         return nullptr;
@@ -663,7 +669,16 @@ bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, doubl
 
 void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
     cairo_path_t* shape = setShapeAside();
-    cairo_rectangle(cr, x, y, w, h);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x, y);
+    path.lineTo(cr, double(x) + w, y);
+    path.lineTo(cr, double(x) + w, double(y) + h);
+    path.lineTo(cr, x, double(y) + h);
+    path.closePath();
+    if (path.fitsCairo())
+        cairo_rectangle(cr, x, y, w, h);
+    else
+        path.addCut(cr, deviceW, deviceH, fill);
     finish(fill);
     takeUpShape(shape);
 }
@@ -703,8 +718,15 @@ void duoPdfPage::arc(double x, double y, double radius, double angle1, double an
 
 void duoPdfPage::line(float x1, float y1, float x2, float y2) {
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x1, y1);
+    path.lineTo(cr, x2, y2);
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+    } else {
+        path.addCut(cr, deviceW, deviceH, false);
+    }
     cairo_stroke(cr);
     takeUpShape(shape);
 }
@@ -712,8 +734,15 @@ void duoPdfPage::line(float x1, float y1, float x2, float y2) {
 void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                         float y4, bool fill) {
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x1, y1);
-    cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x1, y1);
+    path.curveTo(cr, x2, y2, x3, y3, x4, y4);
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x1, y1);
+        cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
+    } else {
+        path.addCut(cr, deviceW, deviceH, fill);
+    }
     finish(fill);
     takeUpShape(shape);
 }
@@ -724,8 +753,15 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
     catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
                        cp2);
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x2, y2);
-    cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x2, y2);
+    path.curveTo(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x2, y2);
+        cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    } else {
+        path.addCut(cr, deviceW, deviceH, fill);
+    }
     finish(fill);
     takeUpShape(shape);
 }
@@ -733,10 +769,19 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
 void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
     // Closed, so that a stroked triangle has its three edges, as on screen.
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_line_to(cr, x3, y3);
-    cairo_close_path(cr);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x1, y1);
+    path.lineTo(cr, x2, y2);
+    path.lineTo(cr, x3, y3);
+    path.closePath();
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        cairo_line_to(cr, x3, y3);
+        cairo_close_path(cr);
+    } else {
+        path.addCut(cr, deviceW, deviceH, fill);
+    }
     finish(fill);
     takeUpShape(shape);
 }
@@ -745,20 +790,28 @@ void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, floa
 
 void duoPdfPage::beginShape() {
     cairo_new_path(cr);
+    shapePath->clear();
     shapeOpen = true;
 }
 
+// A shape's path goes to cairo as it comes and is kept beside in device
+// units, in case a point of it is past cairo's reach.
 void duoPdfPage::vertex(float x, float y, bool first) {
-    if (first)
+    if (first) {
         cairo_move_to(cr, x, y);
-    else
+        shapePath->moveTo(cr, x, y);
+    } else {
         cairo_line_to(cr, x, y);
+        shapePath->lineTo(cr, x, y);
+    }
 }
 
 void duoPdfPage::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
                               bool first) {
-    if (!first)
+    if (!first) {
         cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        shapePath->curveTo(cr, x1, y1, x2, y2, x3, y3);
+    }
 }
 
 void duoPdfPage::addCurvePoint(float x, float y) {
@@ -794,14 +847,24 @@ void duoPdfPage::endShape(bool curves, bool close, bool fill) {
                                  static_cast<float>(curvePts[i + 2][1]));
             ofPoint cp1, cp2;
             catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
-            if (i == 1)
+            if (i == 1) {
                 cairo_move_to(cr, startPt.x, startPt.y);
+                shapePath->moveTo(cr, startPt.x, startPt.y);
+            }
             cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
+            shapePath->curveTo(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
         }
     }
     // A stroked outline is closed as it is on screen; a fill closes anyway.
-    if (close)
+    if (close) {
         cairo_close_path(cr);
+        shapePath->closePath();
+    }
+    if (!shapePath->fitsCairo()) {
+        cairo_new_path(cr);
+        shapePath->addCut(cr, deviceW, deviceH, fill);
+    }
+    shapePath->clear();
     finish(fill);
     clearCurvePoints();
     shapeOpen = false;

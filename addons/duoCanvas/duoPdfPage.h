@@ -7,8 +7,11 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class duoDevicePath;
 
 // A colour on the 0-255 scale, as the canvas and the kit hold colours.
 struct duoRgba {
@@ -140,6 +143,8 @@ class duoPdfPage {
     // A primitive inside an open shape is drawn alone, as on screen: the
     // shape's path is set aside for it and taken up again after.
     cairo_path_t* setShapeAside();
+    // The path of one primitive, emptied.
+    duoDevicePath& startPath();
     void takeUpShape(cairo_path_t* shape);
 
     // The page's size and placement checked for the format, or why not.
@@ -162,6 +167,9 @@ class duoPdfPage {
     // Between beginShape and endShape.
     bool shapeOpen;
     std::vector<cairo_matrix_t> savedTransforms;
+    // A primitive's path and the open shape's, in device units.
+    std::unique_ptr<duoDevicePath> onePath;
+    std::unique_ptr<duoDevicePath> shapePath;
     bool isRecording;
     std::string recordingPath;
     // What quick_exit says of this document, made while it can be.
