@@ -4,16 +4,16 @@
 // second begin or by the destructor) the outcome must be one of two: a new
 // file sound in its format (soundDocument.h: qpdf and poppler for PDF,
 // libxml2 for SVG, the document structure for PostScript and EPS, libpng
-// for PNG) with as many pages as were made, with "PDF Saved..." (or the
-// format's own) printed by end; or one line on standard error naming the
-// file, with the earlier file left exactly as it was. newPage in a one-page
-// format says so on one line. No call may take a second, whatever its
-// arguments. Anything else aborts.
+// for PNG) that its reader takes (documentReaders.h: rsvg-convert renders
+// an SVG, Ghostscript runs a PostScript or EPS file through every page) with as many pages as were
+// made, with "PDF Saved..." (or the format's own) printed by end; or one line on standard error
+// naming the file, with the earlier file left exactly as it was. newPage in a one-page format says
+// so on one line. No call may take a second, whatever its arguments. Anything else aborts.
 
 #include "duoCanvas.h"
 #include "duoFormat.h"
 #include "ofMain.h"
-#include "soundDocument.h"
+#include "documentReaders.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -296,7 +296,7 @@ void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
         if (!err.empty())
             fault("saved " + rec.path + " but reported \"" + err + "\"");
         said.pause();
-        const std::string unsound = documentFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
+        const std::string unsound = readerFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
         if (!unsound.empty())
             fault(unsound);
         said.resume();
