@@ -483,14 +483,22 @@ void run(Input& in) {
                 break;
             case 15: {
                 const float x = in.f(), y = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: translate %.9g %.9g\n", x, y);
                 canvas.translate(x, y);
                 break;
             }
-            case 16:
-                canvas.rotate(in.f());
+            case 16: {
+                const float angle = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: rotate %.9g\n", angle);
+                canvas.rotate(angle);
                 break;
+            }
             case 17: {
                 const float x = in.f(), y = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: scale %.9g %.9g\n", x, y);
                 canvas.scale(x, y);
                 break;
             }
@@ -532,7 +540,7 @@ void run(Input& in) {
                 const double x = in.number(), y = in.number();
                 const double r = in.number(), a1 = in.number(), a2 = in.number();
                 if (trace)
-                    dprintf(2, "canvas_fuzz: arc %g %g %g %g %g\n", x, y, r, a1, a2);
+                    dprintf(2, "canvas_fuzz: arc %.17g %.17g %.17g %.17g %.17g\n", x, y, r, a1, a2);
                 canvas.arc(x, y, r, a1, a2);
                 break;
             }

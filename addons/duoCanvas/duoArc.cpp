@@ -380,6 +380,11 @@ void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, 
     const double stretch = largestStretch(m);
     double dx = xc, dy = yc;
     cairo_user_to_device(cr, &dx, &dy);
+    // A transform that overflowed (the kit's float matrix after two
+    // translations by FLT_MAX) places the arc nowhere; cutting it would
+    // compare NaNs down to the depth limit on every branch.
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(stretch))
+        return;
     const double reach = radius * stretch;
     if (radius <= 0 || !(std::fabs(dx) + reach > safeReach || std::fabs(dy) + reach > safeReach)) {
         cairo_arc(cr, xc, yc, radius, sweep.start, sweep.start + sweep.length);

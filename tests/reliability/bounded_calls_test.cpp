@@ -337,6 +337,18 @@ const LookCase lookCases[] = {
          for (int i = 0; i < 16; ++i)
              c.rect(10 + 18 * i, 100, 12, 40);
      }},
+    // Two translations by FLT_MAX overflow the screen's float matrix to
+    // infinity (the file's doubles hold it); the screen's arc was then cut
+    // through NaNs, every branch down to the depth limit.
+    {"ArcAfterTheScreensTransformOverflowed",
+     [](duoCanvas& c) {
+         c.translate(FLT_MAX, 0);
+         c.translate(FLT_MAX, 0);
+         c.translate(-0.015625f, 40);
+         c.noFill();
+         c.arc(0, 0, 2097152, 60.15625, 281474976710656.0);
+     },
+     [](duoCanvas&) {}},
     // Past cairo's 24.8 fixed point (2^23) a point wrapped: a line to 9e6
     // came out as a stub from 0 to 20, a rectangle from -9e6 painted a band
     // of the page that should have stayed empty. What shows is now the
