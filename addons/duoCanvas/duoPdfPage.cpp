@@ -105,6 +105,12 @@ namespace {
 // 2^22 points a side (1.5 km) keeps a margin below it.
 const int maxPageSide = 1 << 22;
 
+// Ghostscript (10.0) refuses a PostScript page past about 2^19 points a
+// side ("/configurationerror in --setpagedevice--": 524,292 points was
+// taken, 524,293 not), so no reader would open the file. An EPS sets no
+// page device and is read at any size cairo takes.
+const int maxPostScriptSide = 1 << 19;
+
 // Every vector surface streams its bytes to the file as cairo makes them.
 // A size in a page's own unit, as an SVG's width and height give it.
 std::string svgLength(double value, duoUnit unit) {
@@ -175,6 +181,9 @@ std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placeme
     } else if (w > maxPageSide || h > maxPageSide) {
         return "a page of " + duoSizeText(w, h) + " points is larger than " +
                std::to_string(maxPageSide) + " points a side";
+    } else if (kind == duoFormat::ps && (w > maxPostScriptSide || h > maxPostScriptSide)) {
+        return "a PostScript page of " + duoSizeText(w, h) + " points is larger than " +
+               std::to_string(maxPostScriptSide) + " points a side, the most Ghostscript takes";
     }
     cairo_matrix_init_scale(&placement, perPoint, perPoint);
     if (page.fitted()) {
@@ -578,10 +587,14 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     // and leaks the font it was making, so such text is left out.
     if (!(std::fabs(size) > maxFontSize)) {
         cairo_set_font_size(cr, size);
+        // A size that is not a number fails the context at the first
+        // glyph: such text goes the one way it always went, without asking
+        // the failed context for a font to measure lines and tabs by.
+        const bool runs = std::isfinite(size) && duoTextHasBreaks(text);
         if (asText && fill) {
             // The same glyphs at the same place, filled with the source,
             // as text a reader can find and copy.
-            if (duoTextHasBreaks(text))
+            if (runs)
                 textRuns(text, cairo_show_text);
             else
                 withValidUtf8(text, cairo_show_text, cr);
@@ -590,7 +603,7 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
             takeUpShape(shape);
             return;
         }
-        if (duoTextHasBreaks(text))
+        if (runs)
             textRuns(text, cairo_text_path);
         else
             withValidUtf8(text, cairo_text_path, cr);
@@ -691,7 +704,9 @@ void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float p
         duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
         finish(fill);
     }
-    if (outline != nullptr) {
+    // On a context that failed, cairo_get_source makes a new pattern in
+    // error each call, which nothing would free; nothing drawn on it shows.
+    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         cairo_new_sub_path(cr);

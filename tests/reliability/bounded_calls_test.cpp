@@ -696,6 +696,10 @@ const PageCase pageCases[] = {
     {"PsOf5000By5000", duoFormat::ps, 5000, 5000, true},
     {"EpsOf5000By5000", duoFormat::eps, 5000, 5000, true},
     {"PsOf100000By100", duoFormat::ps, 100000, 100, true},
+    // Ghostscript took no PostScript page past 2^19 points a side.
+    {"PsOf100By524288", duoFormat::ps, 100, 524288, true},
+    {"PsOf5000By1076224", duoFormat::ps, 5000, 1076224, false},
+    {"EpsOf5000By1076224", duoFormat::eps, 5000, 1076224, true},
 };
 
 // Why begin refuses a page in a format, as it says it.
@@ -706,6 +710,9 @@ std::string refusal(const PageCase& c) {
     if (c.format == duoFormat::png)
         return "a PNG of " + size + " pixels is larger than the 37748736-pixel limit" +
                (double(c.width) * c.height > 37748736.0 ? "" : " (or 32767 a side)");
+    if (c.format == duoFormat::ps && c.width <= 4194304 && c.height <= 4194304)
+        return "a PostScript page of " + size +
+               " points is larger than 524288 points a side, the most Ghostscript takes";
     return "a page of " + size + " points is larger than 4194304 points a side";
 }
 
