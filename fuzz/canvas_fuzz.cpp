@@ -14,6 +14,7 @@
 #include "duoFormat.h"
 #include "ofMain.h"
 #include "documentReaders.h"
+#include "process.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -275,6 +276,33 @@ double secondsNow() {
     return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
+// The file's check and its reader's (documentReaders.h). rsvg-convert
+// renders an SVG at its own size and takes none past 32,767 pixels a side,
+// a limit of that tool's raster, not of the file: such a page is rendered
+// fitted into 4,096 pixels.
+std::string readerVerdict(const Open& rec) {
+    const ExpectedDocument expected{rec.format, rec.w, rec.h, rec.pages};
+    const int largest = std::max(rec.w, rec.h);
+    if (rec.format != duoFormat::svg || largest <= 32767)
+        return readerFault(rec.path, expected);
+    const std::string fault = documentFault(rec.path, expected);
+    if (!fault.empty())
+        return fault;
+    const double k = 4096.0 / largest;
+    const std::string size = " -w " + std::to_string(std::max(1, int(rec.w * k))) + " -h " +
+                             std::to_string(std::max(1, int(rec.h * k)));
+    const size_t slash = rec.path.rfind('/');
+    int status = -1;
+    const std::string said =
+        runCommand("cd '" + rec.path.substr(0, slash) + "' && rsvg-convert" + size + " <'" +
+                       rec.path.substr(slash + 1) + "' >/dev/null 2>&1",
+                   &status);
+    if (status != 0 || !said.empty())
+        return rec.path + ": rsvg-convert" + size + " exited with " + std::to_string(status) +
+               ": " + said.substr(0, 400);
+    return "";
+}
+
 // The recording just completed; saysSaved: end() or the destructor did
 // it, which say "PDF Saved..." (or "SVG Saved...", ...); a second begin
 // saves in silence. nextName: a recording begun in
@@ -296,7 +324,7 @@ void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
         if (!err.empty())
             fault("saved " + rec.path + " but reported \"" + err + "\"");
         said.pause();
-        const std::string unsound = readerFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
+        const std::string unsound = readerVerdict(rec);
         if (!unsound.empty())
             fault(unsound);
         said.resume();

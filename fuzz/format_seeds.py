@@ -72,6 +72,13 @@ for fmt in FORMATS:
 seeds['lines_and_tabs'] = (begin('pdf') + text(b'a\tb\n\tc\n\nHello\tx', 10, 20, 12)
                            + begin('svg', name=1) + text(b'\n\n\t\t\xff\n', 10, 20, 30) + END)
 
+# Pages past what a reader's raster or page device takes: an SVG past
+# rsvg-convert's 32,767 pixels, a PostScript page past Ghostscript's 2^19
+# points (refused), an EPS of the same size.
+seeds['pages_past_the_readers'] = (begin('svg', 100, 1076224) + rect(10, 10, 50, 50) + END
+                                   + begin('ps', 5000, 1076224) + rect(10, 10, 50, 50) + END
+                                   + begin('eps', 5000, 1076224) + rect(10, 10, 50, 50) + END)
+
 out = sys.argv[1]
 for name, data in seeds.items():
     assert len(data) <= 4096
