@@ -4,16 +4,17 @@
 // second begin or by the destructor) the outcome must be one of two: a new
 // file sound in its format (soundDocument.h: qpdf and poppler for PDF,
 // libxml2 for SVG, the document structure for PostScript and EPS, libpng
-// for PNG) with as many pages as were made, with "PDF Saved..." (or the
-// format's own) printed by end; or one line on standard error naming the
-// file, with the earlier file left exactly as it was. newPage in a one-page
-// format says so on one line. No call may take a second, whatever its
-// arguments. Anything else aborts.
+// for PNG) that its reader takes (documentReaders.h: rsvg-convert renders
+// an SVG, Ghostscript runs a PostScript or EPS file through every page) with as many pages as were
+// made, with "PDF Saved..." (or the format's own) printed by end; or one line on standard error
+// naming the file, with the earlier file left exactly as it was. newPage in a one-page format says
+// so on one line. No call may take a second, whatever its arguments. Anything else aborts.
 
 #include "duoCanvas.h"
 #include "duoFormat.h"
 #include "ofMain.h"
-#include "soundDocument.h"
+#include "documentReaders.h"
+#include "process.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -275,11 +276,39 @@ double secondsNow() {
     return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The recording just completed; byEnd: end() did it, so only it may say
-// "PDF Saved..." (or "SVG Saved...", ...). nextName: a recording begun in
+// The file's check and its reader's (documentReaders.h). rsvg-convert
+// renders an SVG at its own size and takes none past 32,767 pixels a side,
+// a limit of that tool's raster, not of the file: such a page is rendered
+// fitted into 4,096 pixels.
+std::string readerVerdict(const Open& rec) {
+    const ExpectedDocument expected{rec.format, rec.w, rec.h, rec.pages};
+    const int largest = std::max(rec.w, rec.h);
+    if (rec.format != duoFormat::svg || largest <= 32767)
+        return readerFault(rec.path, expected);
+    const std::string fault = documentFault(rec.path, expected);
+    if (!fault.empty())
+        return fault;
+    const double k = 4096.0 / largest;
+    const std::string size = " -w " + std::to_string(std::max(1, int(rec.w * k))) + " -h " +
+                             std::to_string(std::max(1, int(rec.h * k)));
+    const size_t slash = rec.path.rfind('/');
+    int status = -1;
+    const std::string said =
+        runCommand("cd '" + rec.path.substr(0, slash) + "' && rsvg-convert" + size + " <'" +
+                       rec.path.substr(slash + 1) + "' >/dev/null 2>&1",
+                   &status);
+    if (status != 0 || !said.empty())
+        return rec.path + ": rsvg-convert" + size + " exited with " + std::to_string(status) +
+               ": " + said.substr(0, 400);
+    return "";
+}
+
+// The recording just completed; saysSaved: end() or the destructor did
+// it, which say "PDF Saved..." (or "SVG Saved...", ...); a second begin
+// saves in silence. nextName: a recording begun in
 // its place, whose temporary file may be there. err: what the canvas
 // reported of it, when already read.
-void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "",
+void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
                     const std::string* reported = nullptr) {
     const double started = secondsNow();
     const std::string out = said.newOut();
@@ -290,12 +319,12 @@ void checkCompleted(Open& rec, bool byEnd, const std::string& nextName = "",
     if (replaced) {
         ++saved;
         const std::string savedLine = std::string(duoFormatName(rec.format)) + " Saved...\n";
-        if (out != (byEnd ? savedLine : ""))
+        if (out != (saysSaved ? savedLine : ""))
             fault("saved " + rec.path + " but printed \"" + out + "\"");
         if (!err.empty())
             fault("saved " + rec.path + " but reported \"" + err + "\"");
         said.pause();
-        const std::string unsound = documentFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
+        const std::string unsound = readerVerdict(rec);
         if (!unsound.empty())
             fault(unsound);
         said.resume();
@@ -482,14 +511,22 @@ void run(Input& in) {
                 break;
             case 15: {
                 const float x = in.f(), y = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: translate %.9g %.9g\n", x, y);
                 canvas.translate(x, y);
                 break;
             }
-            case 16:
-                canvas.rotate(in.f());
+            case 16: {
+                const float angle = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: rotate %.9g\n", angle);
+                canvas.rotate(angle);
                 break;
+            }
             case 17: {
                 const float x = in.f(), y = in.f();
+                if (trace)
+                    dprintf(2, "canvas_fuzz: scale %.9g %.9g\n", x, y);
                 canvas.scale(x, y);
                 break;
             }
@@ -531,7 +568,7 @@ void run(Input& in) {
                 const double x = in.number(), y = in.number();
                 const double r = in.number(), a1 = in.number(), a2 = in.number();
                 if (trace)
-                    dprintf(2, "canvas_fuzz: arc %g %g %g %g %g\n", x, y, r, a1, a2);
+                    dprintf(2, "canvas_fuzz: arc %.17g %.17g %.17g %.17g %.17g\n", x, y, r, a1, a2);
                 canvas.arc(x, y, r, a1, a2);
                 break;
             }
@@ -630,7 +667,7 @@ void run(Input& in) {
         }
     }
     if (rec.active)
-        checkCompleted(rec, false);
+        checkCompleted(rec, true);
     else
         expectSilence("the destructor");
 }

@@ -55,6 +55,30 @@ seeds['postscript_alpha_large_pages'] = (begin('ps', 5000, 5000) + colour(0, 0, 
 # One recording after another, each format replacing the last of its name.
 seeds['formats_in_turn'] = b''.join(begin(f, name=1) + drawing() for f in FORMATS) + END
 
+# Points past cairo's fixed point (2^23): each kind of path cut to the page.
+def big(exponent, negative=False):  # number(): kind 7, +-2^(20 + byte % 100)
+    return bytes([7 | (16 if negative else 0), exponent - 20])
+def far_paths():
+    return (bytes([26]) + num(20) + num(120) + big(24) + num(120)                        # line
+            + bytes([23]) + big(24, True) + num(60) + big(25) + num(100)                 # rect
+            + bytes([29]) + num(20) + num(20) + big(25) + num(120) + num(20) + num(220)  # triangle
+            + bytes([27]) + num(20) + num(150) + big(25) + num(150) + big(25) + big(25) + big(25) + big(25)
+            + bytes([28]) + big(27, True) + big(25) + num(20) + num(150) + big(25) + big(25) + num(20) + num(150)
+            + bytes([30, 32, 4]) + num(100) + num(40) + big(26, True) + big(26, True)
+            + big(26, True) + big(26) + num(100) + num(200) + bytes([31, 1]))
+for fmt in FORMATS:
+    seeds['far_paths_' + fmt] = begin(fmt) + far_paths() + NOFILL + width(6) + far_paths() + END
+# Lines and tabs, in the file as on screen.
+seeds['lines_and_tabs'] = (begin('pdf') + text(b'a\tb\n\tc\n\nHello\tx', 10, 20, 12)
+                           + begin('svg', name=1) + text(b'\n\n\t\t\xff\n', 10, 20, 30) + END)
+
+# Pages past what a reader's raster or page device takes: an SVG past
+# rsvg-convert's 32,767 pixels, a PostScript page past Ghostscript's 2^19
+# points (refused), an EPS of the same size.
+seeds['pages_past_the_readers'] = (begin('svg', 100, 1076224) + rect(10, 10, 50, 50) + END
+                                   + begin('ps', 5000, 1076224) + rect(10, 10, 50, 50) + END
+                                   + begin('eps', 5000, 1076224) + rect(10, 10, 50, 50) + END)
+
 out = sys.argv[1]
 for name, data in seeds.items():
     assert len(data) <= 4096

@@ -433,13 +433,15 @@ TEST_F(Recording, BeginBlendsWhenDrawingAndEndGivesBackTheAppsBlending) {
     ofDisableAlphaBlending();
 }
 
-TEST_F(Recording, DestroyingWhileRecordingCompletesTheFile) {
-    {
+TEST_F(Recording, DestroyingWhileRecordingSavesTheFileAndSaysSo) {
+    const Captured said = capture([] {
         duoCanvas canvas;
         canvas.begin("type.pdf", 400, 300, 0);
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(10, 20, 30, 40);
-    }
+    });
+    EXPECT_EQ(said.out, savedLine);
+    EXPECT_EQ(said.err, "");
     const PdfDocument doc = readPdf(dataFile("type.pdf"));
     ASSERT_TRUE(doc.ok) << doc.error;
     EXPECT_TRUE(doc.passesCheck);
@@ -477,6 +479,40 @@ TEST_F(Recording, FailedSaveIsReportedAndTheScreenCarriesOn) {
     canvas.begin("type.pdf", 320, 240, 0);
     EXPECT_EQ(endRecording(canvas).out, savedLine);
     EXPECT_TRUE(readPdf(bare / "data/type.pdf").ok);
+}
+
+// A name is printed on one line whatever it holds: a newline in it once
+// made the report of a failed save three lines, the middle one "PDF
+// Saved...", and an escape sequence reached the terminal. A NUL ends the
+// name for the system, so the file written was not the one named.
+TEST_F(Recording, NamesArePrintedOnOneLineWithControlsEscaped) {
+    const std::string nul("type.pdf\0.svg", 13);
+    const struct {
+        std::string name;
+        std::string said; // the whole of standard error
+    } cases[] = {
+        {"no\nPDF Saved...\nsuch/type.pdf",
+         "duoCanvas: could not save ../../../data/no\\nPDF Saved...\\nsuch/type.pdf: No such "
+         "file or directory\n"},
+        {"\x1b]0;title\x07\x1b[31mred/type.svg",
+         "duoCanvas: could not save ../../../data/\\x1b]0;title\\x07\\x1b[31mred/type.svg: No "
+         "such file or directory\n"},
+        {"tab\tcr\r\xc2\x9b\xff\\/type.ps",
+         "duoCanvas: could not save ../../../data/tab\\tcr\\r\\xc2\\x9b\\xff\\\\/type.ps: No "
+         "such file or directory\n"},
+        {nul, "duoCanvas: could not record type.pdf\\x00.svg: a file name cannot hold NUL\n"},
+    };
+    for (const auto& c : cases) {
+        duoCanvas canvas;
+        const Captured said = capture([&] {
+            canvas.begin(c.name, 320, 240, 0);
+            canvas.rect(10, 10, 50, 50);
+            canvas.end();
+        });
+        EXPECT_EQ(said.out, "") << said.err;
+        EXPECT_EQ(said.err, c.said);
+        EXPECT_TRUE(files().empty()) << said.err;
+    }
 }
 
 TEST_F(Recording, FailedRecordingKeepsThePreviousFile) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -454,3 +456,144 @@ TEST_F(Text, RecordedTextIsOnScreenOnlyWhenDrawing) {
 }
 
 } // namespace
+
+// ---- lines and tabs ----
+
+// The font's line height and tab stop at size, as cairo measures them on a
+// vector surface (unhinted metrics, as the file and the outlines have).
+struct LineMetrics {
+    double height, tabStop;
+};
+
+LineMetrics metricsOf(const char* family, double size) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_text_extents_t space;
+    cairo_text_extents(cr, " ", &space);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return {font.height, 8 * space.x_advance};
+}
+
+double advanceOf(const char* family, double size, const std::string& text) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
+}
+
+// Pixels where two images differ by more than antialiasing at a
+// coordinate's last bits does.
+int differing(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(red(p) - red(q)) > 24 || std::abs(green(p) - green(q)) > 24 ||
+                std::abs(blue(p) - blue(q)) > 24)
+                ++count;
+        }
+    return count;
+}
+
+// A newline once drew a missing glyph's box in the file and in the
+// outlines, all on one line, and a tab the same, while the bitmap broke the
+// line: now each line starts the font's height below the last, and a tab
+// goes on to the next multiple of eight spaces' advance, on both outputs.
+TEST_F(Text, NewlinesAndTabsAreLaidOutAlikeOnBothOutputs) {
+    const char* const family = "Arial";
+    const float size = 20, x = 20, y = 40;
+    const LineMetrics m = metricsOf(family, size);
+    // Each string, and the pieces it is made of, where they go from (x, y).
+    struct Piece {
+        std::string text;
+        double dx;
+        int line;
+    };
+    // Past a stop and a fraction: the next stop is the third; x then ends
+    // past it, and two tabs go on to the fifth.
+    const double longAdvance = advanceOf(family, size, "Hello, World");
+    const double afterX = 3 * m.tabStop + advanceOf(family, size, "x");
+    const struct {
+        std::string text;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"Hig\nyl\n\ngo", {{"Hig", 0, 0}, {"yl", 0, 1}, {"go", 0, 3}}},
+        {"a\tb\n\tc", {{"a", 0, 0}, {"b", m.tabStop, 0}, {"c", m.tabStop, 1}}},
+        {"Hello, World\tx\t\ty",
+         {{"Hello, World", 0, 0}, {"x", 3 * m.tabStop, 0}, {"y", 5 * m.tabStop, 0}}},
+    };
+    ASSERT_GT(longAdvance, 2 * m.tabStop);
+    ASSERT_LT(longAdvance, 3 * m.tabStop);
+    ASSERT_GT(afterX, 3 * m.tabStop);
+    ASSERT_LT(afterX, 4 * m.tabStop);
+    for (const auto& c : cases) {
+        for (const duoTextMode mode : {duoTextMode::outlines, duoTextMode::text}) {
+            SCOPED_TRACE(c.text + (mode == duoTextMode::text ? " as text" : " as outlines"));
+            auto draw = [&](const char* name, bool whole) {
+                beginFrame();
+                duoCanvas canvas;
+                canvas.setScreenText(duoScreenText::outlines);
+                canvas.setTextMode(mode);
+                canvas.setTypeFace(family);
+                canvas.begin(name, 320, 240, 0);
+                if (whole)
+                    canvas.drawString(c.text, x, y, size);
+                else
+                    for (const Piece& p : c.pieces)
+                        canvas.drawString(p.text, static_cast<float>(x + p.dx),
+                                          static_cast<float>(y + p.line * m.height), size);
+                endRecording(canvas);
+                return captureFrame();
+            };
+            const Image screenGot = draw("got.pdf", true);
+            const Image screenWant = draw("want.pdf", false);
+            EXPECT_EQ(differing(screenGot, screenWant), 0) << "on screen";
+            const Image fileGot = renderPdfPage(pdf("got.pdf"));
+            const Image fileWant = renderPdfPage(pdf("want.pdf"));
+            ASSERT_FALSE(fileWant.empty());
+            EXPECT_EQ(differing(fileGot, fileWant), 0) << "in the file";
+            if (differing(fileGot, fileWant) != 0 || differing(screenGot, screenWant) != 0) {
+                fileGot.save("/tmp/text-lines-file-got.png");
+                fileWant.save("/tmp/text-lines-file-want.png");
+                screenGot.save("/tmp/text-lines-screen-got.png");
+                screenWant.save("/tmp/text-lines-screen-want.png");
+            }
+        }
+    }
+
+    // The bitmap keeps the kit's line height and expands a tab to the next
+    // multiple of eight cells.
+    duoCanvas canvas;
+    beginFrame();
+    canvas.drawString("a\tbc\tde\nabcdefgh\tx", x, y, size);
+    const Image got = captureFrame();
+    beginFrame();
+    canvas.drawString("a       bc      de\nabcdefgh        x", x, y, size);
+    EXPECT_EQ(differing(got, captureFrame()), 0) << "in the bitmap";
+
+    // Many lines, the first far above the window and the last far below:
+    // those that show are the lines drawn one by one.
+    std::string many;
+    for (int i = 0; i < 400; ++i)
+        many += "line " + std::to_string(i) + (i % 3 ? "\t|\n" : "\n");
+    beginFrame();
+    canvas.drawString(many, x, -2000, size);
+    const Image manyGot = captureFrame();
+    beginFrame();
+    for (int i = 0; i < 400; ++i)
+        canvas.drawString("line " + std::to_string(i) + (i % 3 ? "\t|" : ""), x,
+                          static_cast<float>(-2000 + 13 * i), size);
+    EXPECT_EQ(differing(manyGot, captureFrame()), 0) << "many lines in the bitmap";
+}

@@ -234,6 +234,15 @@ class BoxCutter {
         }
     }
 
+    // A curve whose control points all lie in the box, from the last point.
+    void curveInside(Vec c1, Vec c2, Vec q) {
+        if (!penDown)
+            moveTo(last);
+        cairo_curve_to(cr, o.x + c1.x, o.y + c1.y, o.x + c2.x, o.y + c2.y, o.x + q.x, o.y + q.y);
+        last = q;
+        penDown = true;
+    }
+
   private:
     // Liang-Barsky: the part of p + t (q - p), t in [0, 1], inside the box.
     bool clip(Vec p, Vec q, double& t0, double& t1) const {
@@ -371,6 +380,11 @@ void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, 
     const double stretch = largestStretch(m);
     double dx = xc, dy = yc;
     cairo_user_to_device(cr, &dx, &dy);
+    // A transform that overflowed (the kit's float matrix after two
+    // translations by FLT_MAX) places the arc nowhere; cutting it would
+    // compare NaNs down to the depth limit on every branch.
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(stretch))
+        return;
     const double reach = radius * stretch;
     if (radius <= 0 || !(std::fabs(dx) + reach > safeReach || std::fabs(dy) + reach > safeReach)) {
         cairo_arc(cr, xc, yc, radius, sweep.start, sweep.start + sweep.length);
@@ -415,4 +429,204 @@ bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m) {
     const double det = m.xx * m.yy - m.yx * m.xy;
     const double stretch = largestStretch(m);
     return std::isfinite(stretch) && stretch <= 65536.0 && std::fabs(det) >= 0x1p-32;
+}
+
+// ---- paths past cairo's reach ----
+
+namespace {
+
+// One piece of a subpath cut to the box: a line to p, or a curve to p
+// through c1 and c2 that lies in the box whole.
+struct PathPiece {
+    bool curve;
+    Vec c1, c2, p;
+};
+
+// The curve from a through b and c to d, as pieces: kept as a curve where
+// its control points are all in the box, straight where they are all so
+// far outside that no point of the box lies between the curve and its
+// chord, and split in two otherwise, until within tolerance of the curve.
+void addCurvePieces(Vec a, Vec b, Vec c, Vec d, const Box& box, double tolerance, int depth,
+                    std::vector<PathPiece>& out) {
+    if (box.contains(a) && box.contains(b) && box.contains(c) && box.contains(d)) {
+        out.push_back({true, b, c, d});
+        return;
+    }
+    const double left = std::min({a.x, b.x, c.x, d.x}), right = std::max({a.x, b.x, c.x, d.x});
+    const double top = std::min({a.y, b.y, c.y, d.y}), bottom = std::max({a.y, b.y, c.y, d.y});
+    const bool away = right < -box.hx || left > box.hx || bottom < -box.hy || top > box.hy;
+    // How far the control points stray from the chord.
+    const Vec chord = d - a;
+    const double span = length(chord);
+    auto off = [&](Vec p) {
+        const Vec v = p - a;
+        return span > 0 ? std::fabs(v.x * chord.y - v.y * chord.x) / span : length(v);
+    };
+    const bool flat = std::max(off(b), off(c)) <= tolerance;
+    if (away || flat || depth > 200) {
+        out.push_back({false, {0, 0}, {0, 0}, d});
+        return;
+    }
+    const Vec ab = 0.5 * (a + b), bc = 0.5 * (b + c), cd = 0.5 * (c + d);
+    const Vec abc = 0.5 * (ab + bc), bcd = 0.5 * (bc + cd), mid = 0.5 * (abc + bcd);
+    addCurvePieces(a, ab, abc, mid, box, tolerance, depth + 1, out);
+    addCurvePieces(mid, bcd, cd, d, box, tolerance, depth + 1, out);
+}
+
+} // namespace
+
+void duoDevicePath::clear() {
+    ops.clear();
+    points.clear();
+    fits = true;
+    finite = true;
+}
+
+void duoDevicePath::add(cairo_t* cr, int op, int count, const double* xy) {
+    ops.push_back(op);
+    for (int i = 0; i < count; ++i) {
+        double x = xy[2 * i], y = xy[2 * i + 1];
+        cairo_user_to_device(cr, &x, &y);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            finite = false;
+        if (!(std::fabs(x) <= safeReach && std::fabs(y) <= safeReach))
+            fits = false;
+        points.push_back(x);
+        points.push_back(y);
+    }
+}
+
+void duoDevicePath::moveTo(cairo_t* cr, double x, double y) {
+    const double xy[] = {x, y};
+    add(cr, moveOp, 1, xy);
+}
+
+void duoDevicePath::lineTo(cairo_t* cr, double x, double y) {
+    const double xy[] = {x, y};
+    add(cr, lineOp, 1, xy);
+}
+
+void duoDevicePath::curveTo(cairo_t* cr, double x1, double y1, double x2, double y2, double x3,
+                            double y3) {
+    const double xy[] = {x1, y1, x2, y2, x3, y3};
+    add(cr, curveOp, 3, xy);
+}
+
+void duoDevicePath::closePath() {
+    ops.push_back(closeOp);
+}
+
+void duoDevicePath::addCut(cairo_t* cr, double pageWidth, double pageHeight, bool forFill) const {
+    if (!finite)
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The page with a margin wider than any cap or join a stroke can put on
+    // a point of the box's edge, all within cairo's range.
+    const double margin = 16 + cairo_get_line_width(cr) * largestStretch(m);
+    auto inRange = [](double v) { return std::clamp(v, -safeReach, safeReach); };
+    const double x0 = inRange(-margin), x1 = inRange(std::max(pageWidth, 0.0) + margin);
+    const double y0 = inRange(-margin), y1 = inRange(std::max(pageHeight, 0.0) + margin);
+    const Vec o{(x0 + x1) / 2, (y0 + y1) / 2};
+    const Box box{(x1 - x0) / 2, (y1 - y0) / 2};
+    cairo_identity_matrix(cr);
+
+    // Each subpath: its start and its pieces, from o, then cut.
+    Vec start{0, 0};
+    std::vector<PathPiece> pieces;
+    bool open = false;
+    auto emit = [&](bool closed) {
+        if (!open)
+            return;
+        open = false;
+        BoxCutter cut(cr, o, box, forFill);
+        if (forFill || !closed) {
+            cut.start(start, false);
+            for (const PathPiece& piece : pieces) {
+                if (piece.curve)
+                    cut.curveInside(piece.c1, piece.c2, piece.p);
+                else
+                    cut.to(piece.p);
+            }
+            if (forFill)
+                cut.to(start);
+            pieces.clear();
+            return;
+        }
+        // A closed outline is stroked from a point outside the box, round
+        // to it again, so that every join on the page stays a join.
+        size_t outside = pieces.size();
+        for (size_t i = 0; i < pieces.size() && outside == pieces.size(); ++i)
+            if (!box.contains(pieces[i].p))
+                outside = i;
+        if (outside == pieces.size() && box.contains(start)) {
+            cut.start(start, false);
+            for (const PathPiece& piece : pieces) {
+                if (piece.curve)
+                    cut.curveInside(piece.c1, piece.c2, piece.p);
+                else
+                    cut.to(piece.p);
+            }
+            cairo_close_path(cr);
+            pieces.clear();
+            return;
+        }
+        std::vector<PathPiece> round;
+        Vec from = start;
+        if (outside < pieces.size()) {
+            from = pieces[outside].p;
+            round.insert(round.end(), pieces.begin() + static_cast<long>(outside) + 1,
+                         pieces.end());
+            round.push_back({false, {0, 0}, {0, 0}, start});
+            round.insert(round.end(), pieces.begin(),
+                         pieces.begin() + static_cast<long>(outside) + 1);
+        } else {
+            round = pieces;
+            round.push_back({false, {0, 0}, {0, 0}, start});
+        }
+        cut.start(from, false);
+        for (const PathPiece& piece : round) {
+            if (piece.curve)
+                cut.curveInside(piece.c1, piece.c2, piece.p);
+            else
+                cut.to(piece.p);
+        }
+        pieces.clear();
+    };
+
+    size_t at = 0;
+    Vec last{0, 0};
+    for (const int op : ops) {
+        if (op == closeOp) {
+            emit(true);
+            last = start;
+            continue;
+        }
+        const Vec p{points[at] - o.x, points[at + 1] - o.y};
+        if (op == moveOp) {
+            emit(false);
+            start = last = p;
+            open = true;
+            at += 2;
+            continue;
+        }
+        if (!open) {
+            // cairo starts a subpath at the current point after a close.
+            start = last;
+            open = true;
+        }
+        if (op == lineOp) {
+            pieces.push_back({false, {0, 0}, {0, 0}, p});
+            last = p;
+            at += 2;
+        } else {
+            const Vec c1 = p, c2{points[at + 2] - o.x, points[at + 3] - o.y};
+            const Vec end{points[at + 4] - o.x, points[at + 5] - o.y};
+            addCurvePieces(last, c1, c2, end, box, chordTolerance, 0, pieces);
+            last = end;
+            at += 6;
+        }
+    }
+    emit(false);
+    cairo_set_matrix(cr, &m);
 }

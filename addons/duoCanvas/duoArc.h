@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 // Adds an arc to cr's path as cairo_arc does (a line from the current point,
 // if any, to its start; forward from angle1 to angle2), but in a form cairo
 // always finishes and readers always render:
@@ -51,3 +53,37 @@ class duoArcFlattener {
 // 2^16 and shrinking an area by at most 2^-32. Past that, the chords that
 // keep a cut arc within a tenth of a pixel grow without bound.
 bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m);
+
+// A path of lines and cubic Beziers (from moveTo, lineTo, curveTo and
+// closePath under each call's transform), kept in device units as doubles
+// until it is added to a context. cairo places every point in 24.8 fixed
+// point, which wraps past 2^23: a line to x = 9e6 came out as a stub, a
+// rectangle from -9e6 filled a band of the page that should have stayed
+// empty. Such a path is cut to the page: what can show is kept exactly
+// (curves within 0.05 device unit), and for a fill the rest runs along a
+// box just outside the page, as duoAddArc does for arcs.
+class duoDevicePath {
+  public:
+    void clear();
+    void moveTo(cairo_t* cr, double x, double y);
+    void lineTo(cairo_t* cr, double x, double y);
+    void curveTo(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3);
+    void closePath();
+
+    // Whether every point is finite and within cairo's reach, so that the
+    // path can go to cairo as it was given.
+    bool fitsCairo() const { return fits; }
+    // Adds the path to cr's (empty) path, cut to a pageWidth x pageHeight
+    // device area with a margin for cr's line width; a path with a
+    // non-finite point adds nothing. cr's transform is left as it was.
+    void addCut(cairo_t* cr, double pageWidth, double pageHeight, bool forFill) const;
+
+  private:
+    void add(cairo_t* cr, int op, int count, const double* xy);
+
+    enum { moveOp, lineOp, curveOp, closeOp };
+    std::vector<int> ops;
+    std::vector<double> points; // device x, y pairs, one for a line, three for a curve
+    bool fits = true;
+    bool finite = true;
+};

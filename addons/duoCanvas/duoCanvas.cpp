@@ -3,7 +3,9 @@
 #include "duoScreenText.h"
 
 #include "duoArc.h"
+#include "duoUtf8.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -93,9 +95,12 @@ duoCanvas::duoCanvas()
     offScreen.change = identity;
 }
 
+// A recording left open is saved, and says so, as end() would: when the
+// canvas goes out of scope, and, through duoPdfPage, when the process
+// exits first.
 duoCanvas::~duoCanvas() {
-    if (bOutput)
-        pdf.complete(filename);
+    if (bOutput && pdf.recording())
+        pdf.save(filename);
 }
 
 // ---- recording ----
@@ -120,16 +125,23 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     }
     // An earlier recording is completed and its handles let go, so it can
     // neither stay open beside the new one nor leak.
-    if (bOutput)
+    if (bOutput && pdf.recording())
         pdf.complete(filename);
     pdf.release();
     bOutput = false;
+    // No file can have such a name: the system would take the name up to
+    // the NUL, and the extension chosen by the whole of it.
+    if (fileName.find('\0') != std::string::npos) {
+        std::fprintf(stderr, "duoCanvas: could not record %s: a file name cannot hold NUL\n",
+                     duoPrintableName(fileName).c_str());
+        return;
+    }
     filename = dataPath(fileName);
 
     const std::string refused = pdf.open(filename, page);
     if (!refused.empty()) {
-        std::fprintf(stderr, "duoCanvas: could not record %s: %s\n", filename.c_str(),
-                     refused.c_str());
+        std::fprintf(stderr, "duoCanvas: could not record %s: %s\n",
+                     duoPrintableName(filename).c_str(), refused.c_str());
         return;
     }
     bOutput = true;
@@ -152,12 +164,9 @@ void duoCanvas::end() {
         bBlendingSaved = false;
     }
     if (bOutput) {
-        const bool saved = pdf.complete(filename);
+        if (pdf.recording())
+            pdf.save(filename);
         bOutput = false;
-        if (saved) {
-            std::printf("%s Saved...\n", duoFormatName(pdf.format()));
-            std::fflush(stdout);
-        }
     }
 }
 
@@ -470,9 +479,75 @@ void duoCanvas::drawString(std::string text, float x, float y, float size) {
         pdf.text(text, x, y, size, bFill, textMode == duoTextMode::text);
 }
 
+namespace {
+
+// The kit's bitmap font: a line every 13 window pixels below the last, at
+// the kit's own line height, and a cell for each byte.
+const int bitmapLineHeight = 13;
+const int bitmapTabCells = 8;
+
+} // namespace
+
+std::string duoCanvas::bitmapText(const std::string& text, float x, float y) {
+    // A tab becomes the spaces to the next multiple of eight cells, the
+    // stops the outlines keep in the font's own advance.
+    std::string expanded;
+    if (text.find('\t') != std::string::npos) {
+        size_t column = 0;
+        for (const char c : text) {
+            if (c == '\t') {
+                const size_t spaces = bitmapTabCells - column % bitmapTabCells;
+                expanded.append(spaces, ' ');
+                column += spaces;
+                continue;
+            }
+            expanded.push_back(c);
+            column = c == '\n' ? 0 : column + 1;
+        }
+    }
+    const std::string& lines = expanded.empty() ? text : expanded;
+    // Lines past the window's bottom are left out, and those above its top
+    // kept only as line breaks, so a string of many lines costs what shows.
+    const size_t breaks = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+    if (breaks < 64)
+        return lines;
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx, wy, wz;
+    if (gluProject(x, y, 0.0, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE ||
+        !std::isfinite(wy))
+        return lines;
+    const double top = viewport[1] + viewport[3];
+    const double last = std::floor((wy - viewport[1]) / bitmapLineHeight) + 1;
+    const double first = std::ceil((wy - top) / bitmapLineHeight) - 1;
+    if (last < 0 || first > static_cast<double>(breaks))
+        return std::string();
+    const size_t from = first > 0 ? static_cast<size_t>(first) : 0;
+    const size_t to = last < static_cast<double>(breaks) ? static_cast<size_t>(last) : breaks;
+    if (from > to)
+        return std::string();
+    size_t at = 0;
+    for (size_t k = 0; k < from; ++k)
+        at = lines.find('\n', at) + 1;
+    size_t end = at;
+    for (size_t k = from; k < to && end != std::string::npos; ++k) {
+        end = lines.find('\n', end);
+        if (end != std::string::npos)
+            ++end;
+    }
+    if (end != std::string::npos)
+        end = lines.find('\n', end);
+    std::string shown(from, '\n');
+    shown.append(lines, at, end == std::string::npos ? std::string::npos : end - at);
+    return shown;
+}
+
 void duoCanvas::drawScreenText(const std::string& text, float x, float y, float size) {
     if (screenText == duoScreenText::bitmap) {
-        ofDrawBitmapString(text, x, y);
+        ofDrawBitmapString(bitmapText(text, x, y), x, y);
         return;
     }
     if (!outlineText) {

@@ -43,7 +43,9 @@ class duoCanvas {
     // Opens a recording of a w x h point page into fileName, resolved
     // against the data folder. The name's extension, in any case, picks the
     // document: .svg, .ps, .eps or .png; any other name records a PDF.
-    // outputFormat is kept but chooses nothing.
+    // outputFormat is kept but chooses nothing. A name holding NUL is
+    // refused on one line; messages print names with control characters
+    // escaped.
     void begin(std::string fileName, int w, int h, int outputFormat);
     // The same on page: a paper or a size in points, millimetres or inches,
     // the drawing fitted to it or not, and a raster's resolution. A page no
@@ -52,6 +54,10 @@ class duoCanvas {
     void begin(std::string fileName, const duoPage& page);
     // Completes the document; prints "PDF Saved..." (or "SVG Saved...",
     // "PS Saved...", "EPS Saved...", "PNG Saved...") once the file is whole.
+    // A recording never ended is completed the same way, with its line, by
+    // the destructor or at exit(); at quick_exit() one line says it was
+    // left unsaved; abort() loses it in silence. The old file stays until
+    // a document is whole.
     void end();
     // In a PDF or PostScript recording, ends the page and starts the next,
     // of the same size, painted with the kit's background colour; colour,
@@ -121,6 +127,9 @@ class duoCanvas {
     void setScreenText(duoScreenText mode);
     // Kept across recordings; outlines unless set.
     void setTextMode(duoTextMode mode);
+    // A newline starts a line at the font's height below the last (the
+    // bitmap's 13 pixels on a bitmap screen), and a tab goes on to the next
+    // multiple of eight spaces' advance (eight cells on a bitmap screen).
     void drawString(std::string text, float x, float y, float size);
 
     void rect(float x, float y, float w, float h);
@@ -150,6 +159,9 @@ class duoCanvas {
     std::string dataPath(const std::string& fileName) const;
 
     void drawScreenText(const std::string& text, float x, float y, float size);
+    // What the kit's bitmap font is given for text at (x, y): tabs
+    // expanded, the lines off the window left out.
+    static std::string bitmapText(const std::string& text, float x, float y);
     void drawScreenArc(double x, double y, double radius, double angle1, double angle2);
     // The file's source colour becomes the one the screen draws with.
     void colourFileAsScreen();

@@ -2,6 +2,7 @@
 
 #include "duoArc.h"
 #include "duoPng.h"
+#include "duoScreenText.h"
 #include "duoUtf8.h"
 #include "ofMain.h"
 
@@ -9,9 +10,13 @@
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -79,7 +84,8 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 duoPdfPage::duoPdfPage()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
-      refusedGroups(0), shapeOpen(false) {
+      refusedGroups(0), shapeOpen(false), onePath(std::make_unique<duoDevicePath>()),
+      shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
@@ -98,6 +104,12 @@ namespace {
 // its analysis of the page at the end run for minutes through gigabytes;
 // 2^22 points a side (1.5 km) keeps a margin below it.
 const int maxPageSide = 1 << 22;
+
+// Ghostscript (10.0) refuses a PostScript page past about 2^19 points a
+// side ("/configurationerror in --setpagedevice--": 524,292 points was
+// taken, 524,293 not), so no reader would open the file. An EPS sets no
+// page device and is read at any size cairo takes.
+const int maxPostScriptSide = 1 << 19;
 
 // Every vector surface streams its bytes to the file as cairo makes them.
 // A size in a page's own unit, as an SVG's width and height give it.
@@ -169,6 +181,9 @@ std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placeme
     } else if (w > maxPageSide || h > maxPageSide) {
         return "a page of " + duoSizeText(w, h) + " points is larger than " +
                std::to_string(maxPageSide) + " points a side";
+    } else if (kind == duoFormat::ps && (w > maxPostScriptSide || h > maxPostScriptSide)) {
+        return "a PostScript page of " + duoSizeText(w, h) + " points is larger than " +
+               std::to_string(maxPostScriptSide) + " points a side, the most Ghostscript takes";
     }
     cairo_matrix_init_scale(&placement, perPoint, perPoint);
     if (page.fitted()) {
@@ -208,7 +223,75 @@ std::string duoPdfPage::open(const std::string& path, const duoPage& page) {
         cairo_font_options_destroy(unhinted);
     }
     cairo_set_matrix(cr, &pageTransform);
+    startRecording(path);
     return std::string();
+}
+
+namespace {
+
+// The documents open in the process, for its exit.
+std::mutex openDocumentsLock;
+std::vector<duoPdfPage*> openDocuments;
+
+} // namespace
+
+void duoPdfPage::startRecording(const std::string& path) {
+    // Registered at the first recording, so that the hooks run before the
+    // destructors of every canvas made before it; a canvas destroyed first
+    // has completed its document and left the list.
+    static const bool hooked = [] {
+        std::atexit(saveOpenDocumentsAtExit);
+        std::at_quick_exit(sayOpenDocumentsLostAtQuickExit);
+        return true;
+    }();
+    (void)hooked;
+    isRecording = true;
+    recordingPath = path;
+    lostLine = "duoCanvas: the recording of " + duoPrintableName(path) +
+               " was never ended; quick_exit() left it unsaved and the file as it was\n";
+    const std::lock_guard<std::mutex> hold(openDocumentsLock);
+    openDocuments.push_back(this);
+}
+
+void duoPdfPage::stopRecording() {
+    if (!isRecording)
+        return;
+    isRecording = false;
+    const std::lock_guard<std::mutex> hold(openDocumentsLock);
+    openDocuments.erase(std::remove(openDocuments.begin(), openDocuments.end(), this),
+                        openDocuments.end());
+}
+
+void duoPdfPage::saveOpenDocumentsAtExit() {
+    std::vector<duoPdfPage*> open;
+    {
+        const std::lock_guard<std::mutex> hold(openDocumentsLock);
+        open.swap(openDocuments);
+    }
+    for (duoPdfPage* page : open) {
+        page->isRecording = false;
+        page->save(page->recordingPath);
+    }
+}
+
+void duoPdfPage::sayOpenDocumentsLostAtQuickExit() {
+    // quick_exit may be called from a signal handler, or while another
+    // thread holds the list: only write(2), and nothing if the list is
+    // taken.
+    if (!openDocumentsLock.try_lock())
+        return;
+    for (const duoPdfPage* page : openDocuments) {
+        ssize_t left = static_cast<ssize_t>(page->lostLine.size());
+        const char* at = page->lostLine.data();
+        while (left > 0) {
+            const ssize_t n = ::write(STDERR_FILENO, at, static_cast<size_t>(left));
+            if (n <= 0)
+                break;
+            at += n;
+            left -= n;
+        }
+    }
+    openDocumentsLock.unlock();
 }
 
 void duoPdfPage::paintBackground(const float* rgb) {
@@ -231,7 +314,7 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
                      "on the same page\n",
-                     duoFormatName(kind), path.c_str());
+                     duoFormatName(kind), duoPrintableName(path).c_str());
         return false;
     }
     cairo_matrix_t placement;
@@ -281,6 +364,7 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
 }
 
 bool duoPdfPage::complete(const std::string& path) {
+    stopRecording();
     popOpenGroups();
     cairo_status_t drawingStatus = cairo_status(cr);
     // An image has no stream of its own: it is encoded once it is drawn.
@@ -303,13 +387,23 @@ bool duoPdfPage::complete(const std::string& path) {
         file.discard();
     if (!saved) {
         const std::string& why = file.failure();
-        std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", duoPrintableName(path).c_str(),
                      why.empty() ? cairo_status_to_string(status) : why.c_str());
     }
     return saved;
 }
 
+bool duoPdfPage::save(const std::string& path) {
+    const bool saved = complete(path);
+    if (saved) {
+        std::printf("%s Saved...\n", duoFormatName(kind));
+        std::fflush(stdout);
+    }
+    return saved;
+}
+
 void duoPdfPage::release() {
+    stopRecording();
     if (cr != nullptr)
         cairo_destroy(cr);
     if (surface != nullptr)
@@ -461,6 +555,11 @@ void duoPdfPage::finish(bool fill) {
         cairo_stroke(cr);
 }
 
+duoDevicePath& duoPdfPage::startPath() {
+    onePath->clear();
+    return *onePath;
+}
+
 cairo_path_t* duoPdfPage::setShapeAside() {
     if (!shapeOpen)
         return nullptr;
@@ -488,16 +587,26 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     // and leaks the font it was making, so such text is left out.
     if (!(std::fabs(size) > maxFontSize)) {
         cairo_set_font_size(cr, size);
+        // A size that is not a number fails the context at the first
+        // glyph: such text goes the one way it always went, without asking
+        // the failed context for a font to measure lines and tabs by.
+        const bool runs = std::isfinite(size) && duoTextHasBreaks(text);
         if (asText && fill) {
             // The same glyphs at the same place, filled with the source,
             // as text a reader can find and copy.
-            withValidUtf8(text, cairo_show_text, cr);
+            if (runs)
+                textRuns(text, cairo_show_text);
+            else
+                withValidUtf8(text, cairo_show_text, cr);
             cairo_new_path(cr);
             cairo_set_matrix(cr, &unplaced);
             takeUpShape(shape);
             return;
         }
-        withValidUtf8(text, cairo_text_path, cr);
+        if (runs)
+            textRuns(text, cairo_text_path);
+        else
+            withValidUtf8(text, cairo_text_path, cr);
     }
     // The outline is in device space by now and a translation does not
     // change the pen, so it is filled or stroked under the transform it
@@ -509,9 +618,80 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     takeUpShape(shape);
 }
 
+void duoPdfPage::textRuns(const std::string& text, void (*use)(cairo_t*, const char*)) {
+    const std::string utf8 = duoIsValidUtf8(text) ? text : duoRepairUtf8(text);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(font, &extents);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Lines that cannot reach the page are left out, so a string of many
+    // lines costs what shows of it. Upright, a line's band is enough;
+    // turned, its box needs its advance.
+    const double pad = std::fabs(extents.height) + cairo_get_line_width(cr);
+    const bool upright = m.xy == 0 && m.yx == 0;
+    std::string piece;
+    for (const duoTextRun& run : duoTextRuns(font, utf8)) {
+        piece.assign(utf8, run.start, run.length);
+        double x0 = run.x - pad, x1 = run.x + pad;
+        const double y0 = run.y - std::fabs(extents.ascent) - pad;
+        const double y1 = run.y + std::fabs(extents.descent) + pad;
+        if (upright) {
+            x0 = -HUGE_VAL;
+            x1 = HUGE_VAL;
+        } else {
+            cairo_text_extents_t advance;
+            cairo_scaled_font_text_extents(font, piece.c_str(), &advance);
+            x0 += std::min(0.0, advance.x_advance);
+            x1 += std::max(0.0, advance.x_advance);
+        }
+        if (!boxMayShow(m, x0, y0, x1, y1))
+            continue;
+        // Placed by the transform, from no current point, as a string
+        // drawn there alone would be: a current point would round the
+        // run's start to cairo's fixed point.
+        cairo_set_matrix(cr, &m);
+        cairo_translate(cr, run.x, run.y);
+        cairo_new_sub_path(cr);
+        use(cr, piece.c_str());
+    }
+    cairo_set_matrix(cr, &m);
+}
+
+bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1,
+                            double y1) const {
+    if (m.xy == 0 && m.yx == 0) {
+        const double ya = m.yy * y0 + m.y0, yb = m.yy * y1 + m.y0;
+        const double xa = std::isfinite(x0) ? m.xx * x0 + m.x0 : -HUGE_VAL;
+        const double xb = std::isfinite(x1) ? m.xx * x1 + m.x0 : HUGE_VAL;
+        return std::max(ya, yb) >= 0 && std::min(ya, yb) <= deviceH && std::max(xa, xb) >= 0 &&
+               std::min(xa, xb) <= deviceW;
+    }
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        double dx = xs[i], dy = ys[i];
+        cairo_matrix_transform_point(&m, &dx, &dy);
+        left = std::min(left, dx);
+        right = std::max(right, dx);
+        top = std::min(top, dy);
+        bottom = std::max(bottom, dy);
+    }
+    return right >= 0 && left <= deviceW && bottom >= 0 && top <= deviceH;
+}
+
 void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
     cairo_path_t* shape = setShapeAside();
-    cairo_rectangle(cr, x, y, w, h);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x, y);
+    path.lineTo(cr, double(x) + w, y);
+    path.lineTo(cr, double(x) + w, double(y) + h);
+    path.lineTo(cr, x, double(y) + h);
+    path.closePath();
+    if (path.fitsCairo())
+        cairo_rectangle(cr, x, y, w, h);
+    else
+        path.addCut(cr, deviceW, deviceH, fill);
     finish(fill);
     takeUpShape(shape);
 }
@@ -524,7 +704,9 @@ void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float p
         duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
         finish(fill);
     }
-    if (outline != nullptr) {
+    // On a context that failed, cairo_get_source makes a new pattern in
+    // error each call, which nothing would free; nothing drawn on it shows.
+    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         cairo_new_sub_path(cr);
@@ -551,8 +733,15 @@ void duoPdfPage::arc(double x, double y, double radius, double angle1, double an
 
 void duoPdfPage::line(float x1, float y1, float x2, float y2) {
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x1, y1);
+    path.lineTo(cr, x2, y2);
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+    } else {
+        path.addCut(cr, deviceW, deviceH, false);
+    }
     cairo_stroke(cr);
     takeUpShape(shape);
 }
@@ -560,8 +749,15 @@ void duoPdfPage::line(float x1, float y1, float x2, float y2) {
 void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                         float y4, bool fill) {
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x1, y1);
-    cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x1, y1);
+    path.curveTo(cr, x2, y2, x3, y3, x4, y4);
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x1, y1);
+        cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
+    } else {
+        path.addCut(cr, deviceW, deviceH, fill);
+    }
     finish(fill);
     takeUpShape(shape);
 }
@@ -572,8 +768,15 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
     catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
                        cp2);
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x2, y2);
-    cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x2, y2);
+    path.curveTo(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x2, y2);
+        cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, x3, y3);
+    } else {
+        path.addCut(cr, deviceW, deviceH, fill);
+    }
     finish(fill);
     takeUpShape(shape);
 }
@@ -581,10 +784,19 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
 void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
     // Closed, so that a stroked triangle has its three edges, as on screen.
     cairo_path_t* shape = setShapeAside();
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_line_to(cr, x3, y3);
-    cairo_close_path(cr);
+    duoDevicePath& path = startPath();
+    path.moveTo(cr, x1, y1);
+    path.lineTo(cr, x2, y2);
+    path.lineTo(cr, x3, y3);
+    path.closePath();
+    if (path.fitsCairo()) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        cairo_line_to(cr, x3, y3);
+        cairo_close_path(cr);
+    } else {
+        path.addCut(cr, deviceW, deviceH, fill);
+    }
     finish(fill);
     takeUpShape(shape);
 }
@@ -593,20 +805,28 @@ void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, floa
 
 void duoPdfPage::beginShape() {
     cairo_new_path(cr);
+    shapePath->clear();
     shapeOpen = true;
 }
 
+// A shape's path goes to cairo as it comes and is kept beside in device
+// units, in case a point of it is past cairo's reach.
 void duoPdfPage::vertex(float x, float y, bool first) {
-    if (first)
+    if (first) {
         cairo_move_to(cr, x, y);
-    else
+        shapePath->moveTo(cr, x, y);
+    } else {
         cairo_line_to(cr, x, y);
+        shapePath->lineTo(cr, x, y);
+    }
 }
 
 void duoPdfPage::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
                               bool first) {
-    if (!first)
+    if (!first) {
         cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        shapePath->curveTo(cr, x1, y1, x2, y2, x3, y3);
+    }
 }
 
 void duoPdfPage::addCurvePoint(float x, float y) {
@@ -642,14 +862,24 @@ void duoPdfPage::endShape(bool curves, bool close, bool fill) {
                                  static_cast<float>(curvePts[i + 2][1]));
             ofPoint cp1, cp2;
             catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
-            if (i == 1)
+            if (i == 1) {
                 cairo_move_to(cr, startPt.x, startPt.y);
+                shapePath->moveTo(cr, startPt.x, startPt.y);
+            }
             cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
+            shapePath->curveTo(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
         }
     }
     // A stroked outline is closed as it is on screen; a fill closes anyway.
-    if (close)
+    if (close) {
         cairo_close_path(cr);
+        shapePath->closePath();
+    }
+    if (!shapePath->fitsCairo()) {
+        cairo_new_path(cr);
+        shapePath->addCut(cr, deviceW, deviceH, fill);
+    }
+    shapePath->clear();
     finish(fill);
     clearCurvePoints();
     shapeOpen = false;

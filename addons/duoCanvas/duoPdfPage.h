@@ -7,8 +7,11 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class duoDevicePath;
 
 // A colour on the 0-255 scale, as the canvas and the kit hold colours.
 struct duoRgba {
@@ -56,6 +59,11 @@ class duoPdfPage {
     // previous file is kept and one line on standard error names the file
     // and says why.
     bool complete(const std::string& path);
+    // complete, then "PDF Saved..." (or "SVG Saved...", ...) on standard
+    // output once the file is in place.
+    bool save(const std::string& path);
+    // Between an open that succeeded and the document's completion.
+    bool recording() const { return isRecording; }
     // Lets go of cairo's context and surface (of a completed document).
     void release();
     void flush();
@@ -116,11 +124,27 @@ class duoPdfPage {
     void endShape(bool curves, bool close, bool fill);
 
   private:
+    // A document still open when the process exits is saved, and says so,
+    // as end() would; one open at quick_exit, which runs no cleanup, is
+    // said to be lost. abort() runs nothing: its documents are lost in
+    // silence, the old file kept (duoPdfFile).
+    static void saveOpenDocumentsAtExit();
+    static void sayOpenDocumentsLostAtQuickExit();
+    void startRecording(const std::string& path);
+    void stopRecording();
+
     void finish(bool fill);
+    // Text holding newlines or tabs, run by run (duoTextRuns), through use:
+    // cairo_show_text or cairo_text_path.
+    void textRuns(const std::string& text, void (*use)(cairo_t*, const char*));
+    // Whether the user-space box may reach the page under m.
+    bool boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1, double y1) const;
     bool popOpenGroups();
     // A primitive inside an open shape is drawn alone, as on screen: the
     // shape's path is set aside for it and taken up again after.
     cairo_path_t* setShapeAside();
+    // The path of one primitive, emptied.
+    duoDevicePath& startPath();
     void takeUpShape(cairo_path_t* shape);
 
     // The page's size and placement checked for the format, or why not.
@@ -143,4 +167,11 @@ class duoPdfPage {
     // Between beginShape and endShape.
     bool shapeOpen;
     std::vector<cairo_matrix_t> savedTransforms;
+    // A primitive's path and the open shape's, in device units.
+    std::unique_ptr<duoDevicePath> onePath;
+    std::unique_ptr<duoDevicePath> shapePath;
+    bool isRecording;
+    std::string recordingPath;
+    // What quick_exit says of this document, made while it can be.
+    std::string lostLine;
 };

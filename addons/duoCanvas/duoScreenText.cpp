@@ -102,6 +102,46 @@ struct WindowTransform {
 
 } // namespace
 
+bool duoTextHasBreaks(const std::string& text) {
+    return text.find_first_of("\n\t") != std::string::npos;
+}
+
+std::vector<duoTextRun> duoTextRuns(cairo_scaled_font_t* font, const std::string& utf8) {
+    // Eight spaces: the tab stops of a terminal, in the font's own advance.
+    const int spacesPerTab = 8;
+    cairo_font_extents_t fontExtents;
+    cairo_scaled_font_extents(font, &fontExtents);
+    cairo_text_extents_t space;
+    cairo_scaled_font_text_extents(font, " ", &space);
+    const double stop = spacesPerTab * space.x_advance;
+
+    std::vector<duoTextRun> runs;
+    double penX = 0, penY = 0;
+    std::string piece;
+    for (size_t at = 0; at <= utf8.size();) {
+        const size_t end = std::min(utf8.find_first_of("\n\t", at), utf8.size());
+        const char separator = end < utf8.size() ? utf8[end] : '\0';
+        if (end > at)
+            runs.push_back({at, end - at, penX, penY});
+        if (separator == '\n') {
+            penX = 0;
+            penY += fontExtents.height;
+        } else if (separator == '\t') {
+            // Only a run a tab follows needs its advance.
+            if (end > at) {
+                piece.assign(utf8, at, end - at);
+                cairo_text_extents_t extents;
+                cairo_scaled_font_text_extents(font, piece.c_str(), &extents);
+                penX += extents.x_advance;
+            }
+            if (std::isfinite(stop) && stop > 0)
+                penX = (std::floor(penX / stop) + 1) * stop;
+        }
+        at = end + 1;
+    }
+    return runs;
+}
+
 duoOutlineText::duoOutlineText()
     : surface(nullptr), cr(nullptr), layoutGlyphs(0), outlinePoints(0), laidOut(0), outlined(0) {}
 
@@ -235,29 +275,35 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
     // repaired text, and so does the screen.
     const std::string repaired = duoIsValidUtf8(text) ? std::string() : duoRepairUtf8(text);
     const std::string& utf8 = repaired.empty() ? text : repaired;
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    // Placed as cairo_text_path places them, from the origin in user space.
-    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
-        cairo_get_scaled_font(cr), 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
-        &count, nullptr, nullptr, nullptr);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    const std::vector<duoTextRun> runs = duoTextHasBreaks(utf8)
+                                             ? duoTextRuns(font, utf8)
+                                             : std::vector<duoTextRun>{{0, utf8.size(), 0, 0}};
     ++laidOut;
-    if (status != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-
     auto placed = std::make_shared<Layout>();
-    placed->reserve(static_cast<size_t>(count));
     // A long string repeats few glyphs: each distinct one is looked up once.
     std::unordered_map<unsigned long, std::shared_ptr<const Outline>> seen;
-    for (int i = 0; i < count; ++i) {
-        std::shared_ptr<const Outline>& outline = seen[glyphs[i].index];
-        if (!outline)
-            outline = glyphOutline(glyphs[i].index, size, scaleStep);
-        if (!outline->ends.empty())
-            placed->push_back(
-                {outline, static_cast<float>(glyphs[i].x), static_cast<float>(glyphs[i].y)});
+    for (const duoTextRun& run : runs) {
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        // Placed as cairo_text_path places them, from the run's start in
+        // user space.
+        const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+            font, run.x, run.y, utf8.data() + run.start, static_cast<int>(run.length), &glyphs,
+            &count, nullptr, nullptr, nullptr);
+        if (status != CAIRO_STATUS_SUCCESS)
+            return nullptr;
+        placed->reserve(placed->size() + static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            std::shared_ptr<const Outline>& outline = seen[glyphs[i].index];
+            if (!outline)
+                outline = glyphOutline(glyphs[i].index, size, scaleStep);
+            if (!outline->ends.empty())
+                placed->push_back(
+                    {outline, static_cast<float>(glyphs[i].x), static_cast<float>(glyphs[i].y)});
+        }
+        cairo_glyph_free(glyphs);
     }
-    cairo_glyph_free(glyphs);
 
     if (placed->size() <= maxLayoutGlyphs) {
         if (layoutGlyphs + placed->size() > maxLayoutGlyphs) {

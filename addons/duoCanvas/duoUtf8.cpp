@@ -76,3 +76,47 @@ std::string duoRepairUtf8(const std::string& text) {
     }
     return repaired;
 }
+
+std::string duoPrintableName(const std::string& name) {
+    // A name is printed on one line of a terminal: every control character
+    // (C0, DEL, and C1 as UTF-8 or as a lone byte) and every byte that is
+    // not UTF-8 becomes an escape, so no name can break the line, fake a
+    // line of its own or reach the terminal as a command. A backslash is
+    // doubled, so an escape is never a name's own text.
+    static const char hex[] = "0123456789abcdef";
+    std::string printable;
+    printable.reserve(name.size());
+    auto escapeByte = [&](unsigned char c) {
+        printable += "\\x";
+        printable += hex[c >> 4];
+        printable += hex[c & 15];
+    };
+    size_t subpart;
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const size_t length = sequenceLength(name, i, &subpart);
+        if (length == 0) {
+            escapeByte(c);
+            ++i;
+            continue;
+        }
+        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0) {
+            escapeByte(c);
+            escapeByte(static_cast<unsigned char>(name[i + 1]));
+        } else if (c == '\n') {
+            printable += "\\n";
+        } else if (c == '\t') {
+            printable += "\\t";
+        } else if (c == '\r') {
+            printable += "\\r";
+        } else if (c == '\\') {
+            printable += "\\\\";
+        } else if (c < 0x20 || c == 0x7F) {
+            escapeByte(c);
+        } else {
+            printable.append(name, i, length);
+        }
+        i += length;
+    }
+    return printable;
+}

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo-pdf.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -177,6 +179,50 @@ int differingPixels(const Image& a, const Image& b, int slack = 0) {
     return std::max(unmatchedPixels(a, b, slack), unmatchedPixels(b, a, slack));
 }
 
+// The triangle (20, 20), (3e7, 120), (20, 220) as far as the page goes: a
+// quadrilateral cut at x = 3000 along its two long edges.
+void farQuad(duoCanvas& c, bool filled) {
+    const double far = 3e7f, run = (3000.0 - 20) / (far - 20);
+    if (!filled)
+        c.noFill();
+    c.beginShape();
+    c.vertex(20, 20);
+    c.vertex(3000, static_cast<float>(20 + 100 * run));
+    c.vertex(3000, static_cast<float>(220 - 100 * run));
+    c.vertex(20, 220);
+    c.endShape(true);
+}
+
+// The Bezier (20, 150), (3e7, 150), (3e7, 3e7), (3e7, 3e7) up to t = 1e-4,
+// split by de Casteljau: every point after it lies right of x = 9000.
+void farBezierStart(duoCanvas& c) {
+    const double t = 1e-4;
+    const double p[4][2] = {{20, 150}, {3e7f, 150}, {3e7f, 3e7f}, {3e7f, 3e7f}};
+    double a[3][2], b[2][2], d[2];
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < 3; ++i)
+            a[i][k] = p[i][k] + t * (p[i + 1][k] - p[i][k]);
+        for (int i = 0; i < 2; ++i)
+            b[i][k] = a[i][k] + t * (a[i + 1][k] - a[i][k]);
+        d[k] = b[0][k] + t * (b[1][k] - b[0][k]);
+    }
+    auto f = [](double v) { return static_cast<float>(v); };
+    c.bezier(20, 150, f(a[0][0]), f(a[0][1]), f(b[0][0]), f(b[0][1]), f(d[0]), f(d[1]));
+}
+
+// The default font's line height at size, as cairo measures it on a
+// vector surface.
+double lineHeight(double size) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_font_size(cr, size);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return font.height;
+}
+
 struct LookCase {
     const char* name;
     Drawing draw;
@@ -290,6 +336,114 @@ const LookCase lookCases[] = {
      [](duoCanvas& c) {
          for (int i = 0; i < 16; ++i)
              c.rect(10 + 18 * i, 100, 12, 40);
+     }},
+    // Two translations by FLT_MAX overflow the screen's float matrix to
+    // infinity (the file's doubles hold it); the screen's arc was then cut
+    // through NaNs, every branch down to the depth limit.
+    {"ArcAfterTheScreensTransformOverflowed",
+     [](duoCanvas& c) {
+         c.translate(FLT_MAX, 0);
+         c.translate(FLT_MAX, 0);
+         c.translate(-0.015625f, 40);
+         c.noFill();
+         c.arc(0, 0, 2097152, 60.15625, 281474976710656.0);
+     },
+     [](duoCanvas&) {}},
+    // Past cairo's 24.8 fixed point (2^23) a point wrapped: a line to 9e6
+    // came out as a stub from 0 to 20, a rectangle from -9e6 painted a band
+    // of the page that should have stayed empty. What shows is now the
+    // same drawing made at coordinates cairo holds.
+    {"LineTo9e6", [](duoCanvas& c) { c.line(20, 120, 9e6f, 120); },
+     [](duoCanvas& c) { c.line(20, 120, 2000, 120); }},
+    {"FilledRectFromMinus9e6", [](duoCanvas& c) { c.rect(-9e6f, 60, 9e6f + 100, 120); },
+     [](duoCanvas& c) { c.rect(-2000, 60, 2100, 120); }},
+    {"StrokedRectFromMinus9e6",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.rect(-9e6f, 60, 9e6f + 100, 120);
+     },
+     [](duoCanvas& c) {
+         c.noFill();
+         c.rect(-2000, 60, 2100, 120);
+     }},
+    {"RectAcrossTheRangeUnderATranslation",
+     [](duoCanvas& c) {
+         c.translate(-4e6f, 0);
+         c.rect(4e6f + 30, 30, 9e6f, 100);
+     },
+     [](duoCanvas& c) { c.rect(30, 30, 2000, 100); }},
+    {"FilledTriangleTo3e7", [](duoCanvas& c) { c.triangle(20, 20, 3e7f, 120, 20, 220); },
+     [](duoCanvas& c) { farQuad(c, true); }},
+    {"StrokedTriangleTo3e7",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.triangle(20, 20, 3e7f, 120, 20, 220);
+     },
+     [](duoCanvas& c) { farQuad(c, false); }},
+    {"ShapeWithAVertexAt3e7",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.beginShape();
+         c.vertex(20, 20);
+         c.vertex(3e7f, 120);
+         c.vertex(20, 220);
+         c.endShape(true);
+     },
+     [](duoCanvas& c) { farQuad(c, false); }},
+    {"FilledShapeRoundAFarPoint",
+     [](duoCanvas& c) {
+         c.beginShape();
+         c.vertex(100, 40);
+         c.vertex(-5e7f, -5e7f);
+         c.vertex(-5e7f, 5e7f);
+         c.vertex(100, 200);
+         c.vertex(200, 120);
+         c.endShape(true);
+     },
+     [](duoCanvas& c) {
+         // The two far edges run out from (100, 40) and (100, 200) along
+         // the diagonals, past the page's left edge.
+         c.beginShape();
+         c.vertex(100, 40);
+         c.vertex(-400, -460);
+         c.vertex(-400, 700);
+         c.vertex(100, 200);
+         c.vertex(200, 120);
+         c.endShape(true);
+     }},
+    {"BezierWithControlPointsAt3e7",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.bezier(20, 150, 3e7f, 150, 3e7f, 3e7f, 3e7f, 3e7f);
+     },
+     [](duoCanvas& c) {
+         c.noFill();
+         farBezierStart(c);
+     }},
+    // The Catmull-Rom segment from (20, 150) to (3e7, 3e7) whose Bezier
+    // is the one above.
+    {"CurveWhoseBezierReaches3e7",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.curve(-149999880.0f, 3e7f, 20, 150, 3e7f, 3e7f, 20, 150);
+     },
+     [](duoCanvas& c) {
+         c.noFill();
+         farBezierStart(c);
+     }},
+    // Each newline once drew a box on one line; 512 K of them took seconds.
+    // The lines past the page cost nothing in the file.
+    {"StringOf512KLines",
+     [](duoCanvas& c) {
+         std::string lines;
+         for (int i = 0; i < 512 * 1024; ++i)
+             lines += "line\n";
+         c.drawString(lines, 10, 20, 12);
+     },
+     [](duoCanvas& c) {
+         const double height = lineHeight(12);
+         for (int i = 0; i * height < pageHeight + 20; ++i)
+             c.drawString("line", 10, static_cast<float>(20 + i * height), 12);
      }},
 };
 
@@ -542,6 +696,10 @@ const PageCase pageCases[] = {
     {"PsOf5000By5000", duoFormat::ps, 5000, 5000, true},
     {"EpsOf5000By5000", duoFormat::eps, 5000, 5000, true},
     {"PsOf100000By100", duoFormat::ps, 100000, 100, true},
+    // Ghostscript took no PostScript page past 2^19 points a side.
+    {"PsOf100By524288", duoFormat::ps, 100, 524288, true},
+    {"PsOf5000By1076224", duoFormat::ps, 5000, 1076224, false},
+    {"EpsOf5000By1076224", duoFormat::eps, 5000, 1076224, true},
 };
 
 // Why begin refuses a page in a format, as it says it.
@@ -552,6 +710,9 @@ std::string refusal(const PageCase& c) {
     if (c.format == duoFormat::png)
         return "a PNG of " + size + " pixels is larger than the 37748736-pixel limit" +
                (double(c.width) * c.height > 37748736.0 ? "" : " (or 32767 a side)");
+    if (c.format == duoFormat::ps && c.width <= 4194304 && c.height <= 4194304)
+        return "a PostScript page of " + size +
+               " points is larger than 524288 points a side, the most Ghostscript takes";
     return "a page of " + size + " points is larger than 4194304 points a side";
 }
 

@@ -379,6 +379,75 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                                    sigabbrev_np(std::get<1>(info.param)));
                          });
 
+// A recording never ended, the process ending some other way. It once
+// ended in silence: saved at a return from main, lost at exit() or
+// quick_exit() with nothing said. abort() runs no handler at all: its
+// recording is lost in silence, the old file kept.
+struct LeftOpenCase {
+    const char* name;
+    const char* way;  // record_page's ending
+    bool folderThere; // a folder stands where the file is to go: it cannot be saved
+    bool saved;       // the new file replaced the old one
+    bool exitsZero;   // the process's status is 0
+    const char* err;  // standard error, after "duoCanvas: "; the name is type.EXT
+};
+
+const LeftOpenCase leftOpenCases[] = {
+    {"Return", "--return", false, true, true, ""},
+    {"Exit", "--exit", false, true, true, ""},
+    {"ExitUnsavable", "--exit", true, false, true,
+     "could not save ../../../data/type.EXT: Is a directory\n"},
+    {"QuickExit", "--quick_exit", false, false, true,
+     "the recording of ../../../data/type.EXT was never ended; quick_exit() left it unsaved and "
+     "the file as it was\n"},
+    {"Abort", "--abort", false, false, false, nullptr},
+};
+
+using LeftOpenFormatCase = std::tuple<duoFormat, LeftOpenCase>;
+
+class LeftOpen : public testing::TestWithParam<LeftOpenFormatCase> {};
+
+TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
+    const duoFormat format = std::get<0>(GetParam());
+    const LeftOpenCase& c = std::get<1>(GetParam());
+    const std::string name = std::string("type.") + extensionOf(format);
+    ScratchDir scratch;
+    const std::string work = dataLayout(scratch.path());
+    const std::string target = scratch / ("data/" + name);
+    if (c.folderThere)
+        makeDirs(target);
+    else
+        writeFile(target, oldBytes);
+    const auto before = tree(scratch.path());
+
+    ChildProcess child;
+    ASSERT_TRUE(child.start({RECORD_PAGE, work, name, "1", c.way}, "/"));
+    const int status = child.waitForExit(hangCeilingMs);
+    if (c.exitsZero)
+        EXPECT_EQ(status, 0) << child.err();
+    else
+        EXPECT_NE(status, 0);
+    if (c.saved) {
+        expectSaved(format, target, child.out(), child.err());
+    } else {
+        EXPECT_EQ(child.out(), "");
+        EXPECT_EQ(tree(scratch.path()), before);
+        if (c.err != nullptr) {
+            std::string err = std::string("duoCanvas: ") + c.err;
+            err.replace(err.find("type.EXT"), 8, name);
+            EXPECT_EQ(child.err(), err);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LeftOpen,
+                         testing::Combine(testing::ValuesIn(allFormats),
+                                          testing::ValuesIn(leftOpenCases)),
+                         [](const testing::TestParamInfo<LeftOpenFormatCase>& info) {
+                             return formatCaseName(std::get<0>(info.param),
+                                                   std::get<1>(info.param).name);
+                         });
+
 // Fifty pages of a PDF or PostScript recording, each begun by newPage.
 class ManyPages : public testing::TestWithParam<duoFormat> {};
 

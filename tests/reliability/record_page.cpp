@@ -4,6 +4,10 @@
 //   record_page WORKDIR NAME [PAGES] --hold  records, prints "recording" once the
 //                                            document is being written, and waits
 //                                            to be ended by a signal
+//   record_page WORKDIR NAME [PAGES] --WAY   records and leaves the recording open,
+//                                            then ends the process that way: exit,
+//                                            quick_exit, abort, or return (from
+//                                            main, the canvas going out of scope)
 // PAGES (default 1) pages, each begun by newPage() after the first. Standard
 // output and error are the canvas's own.
 
@@ -22,8 +26,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: record_page WORKDIR NAME [PAGES] [--hold]\n");
         return 2;
     }
-    const bool hold = std::strcmp(argv[argc - 1], "--hold") == 0;
-    const int pages = argc > (hold ? 4 : 3) ? std::atoi(argv[3]) : 1;
+    const char* last = argv[argc - 1];
+    const bool flagged = argc > 3 && std::strncmp(last, "--", 2) == 0;
+    const bool hold = std::strcmp(last, "--hold") == 0;
+    const int pages = argc > (flagged ? 4 : 3) ? std::atoi(argv[3]) : 1;
     // A crash asked for by a test leaves no core file beside the app.
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -47,10 +53,18 @@ int main(int argc, char** argv) {
             canvas.line(seed % 320, (seed >> 9) % 240, (seed >> 3) % 320, (seed >> 13) % 240);
         }
     }
-    if (!hold) {
+    if (!flagged) {
         canvas.end();
         return 0;
     }
+    if (std::strcmp(last, "--exit") == 0)
+        std::exit(0);
+    if (std::strcmp(last, "--quick_exit") == 0)
+        std::quick_exit(0);
+    if (std::strcmp(last, "--abort") == 0)
+        std::abort();
+    if (std::strcmp(last, "--return") == 0)
+        return 0;
     canvas.clear();
     std::puts("recording");
     std::fflush(stdout);
