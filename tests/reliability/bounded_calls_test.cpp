@@ -28,6 +28,15 @@
 
 namespace {
 
+// The bound on a call, in its thread's CPU time. The sanitizers' checks
+// make the instrumented code a few times slower than the build users run,
+// so the sanitized build is held to twice the bound.
+#if defined(__SANITIZE_ADDRESS__)
+const double callBound = 2.0;
+#else
+const double callBound = 1.0;
+#endif
+
 const int pageWidth = 320, pageHeight = 240;
 const double twoPi = 2 * M_PI;
 const double pow30 = 1073741824.0; // 2^30: exact as a float, and so is 2^30 + 128
@@ -119,10 +128,10 @@ class BoundedCall : public testing::Test {
     // each call within the second, not the whole recording.
     void expectSavedQuickly(const Recorded& r, long maxBytes = 64 * 1024, bool onePerCall = false) {
         if (onePerCall) {
-            EXPECT_LT(r.beginSeconds, 1.0);
-            EXPECT_LT(r.endSeconds, 1.0);
+            EXPECT_LT(r.beginSeconds, callBound);
+            EXPECT_LT(r.endSeconds, callBound);
         } else {
-            EXPECT_LT(r.seconds, 1.0);
+            EXPECT_LT(r.seconds, callBound);
         }
         EXPECT_EQ(r.said.out, std::string(duoFormatName(r.format)) + " Saved...\n") << r.said.err;
         EXPECT_GT(r.bytes, 0);
@@ -601,7 +610,7 @@ TEST_F(BoundedCall, PagesPastWhatCairoCanAddressAreRefusedAndTheLargestTakenSave
             canvas.rect(0, 1e7f, -157.5f, 0);
             canvas.end();
         });
-        EXPECT_LT(threadSeconds() - started, 1.0);
+        EXPECT_LT(threadSeconds() - started, callBound);
         if (c.saved) {
             EXPECT_EQ(said.out, "PDF Saved...\n") << said.err;
             const PdfDocument pdf = readPdf(path);
@@ -744,7 +753,7 @@ TEST_P(LargePage, IsSavedWithinASecondOrRefusedAtBegin) {
         expectSavedQuickly(r, 128 * 1024 * 1024, true);
         EXPECT_EQ(r.said.err, "");
     } else {
-        EXPECT_LT(r.seconds, 1.0);
+        EXPECT_LT(r.seconds, callBound);
         EXPECT_EQ(r.said.out, "");
         EXPECT_EQ(r.said.err, "duoCanvas: could not record ../../../data/" +
                                   fileIn(c.format, "large") + ": " + refusal(c) + "\n");
