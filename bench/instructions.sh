@@ -22,9 +22,11 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # Instructions per call of the benchmark's lambda number K, as called from
-# the given caller: "count calls" from callgrind_annotate's caller tree.
+# the given caller: "count calls" from callgrind_annotate's caller tree,
+# listing every function, so a side a hundredth the cost of the other is
+# still found.
 per_call() { # profile function caller k
-  callgrind_annotate --tree=caller --inclusive=yes "$1" 2>/dev/null | awk -v fn="$2" -v caller="$3" -v k="$4" '
+  callgrind_annotate --tree=caller --inclusive=yes --threshold=100 "$1" 2>/dev/null | awk -v fn="$2" -v caller="$3" -v k="$4" '
     /^$/ { found = "" }
     index($0, "< ") && index($0, caller "(") { found = $0 }
     !done && index($0, "* ") && index($0, fn "(benchmark::State&)::{lambda()#" k "}>::_M_invoke") && found != "" {
