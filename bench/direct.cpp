@@ -321,48 +321,55 @@ void finishFill(cairo_t* cr, bool fill) {
         cairo_stroke(cr);
 }
 
-void drawMixed(cairo_t* cr, const std::vector<Item>& items) {
+void drawMixed(cairo_t* cr, const std::vector<Item>& items, bool screen) {
     static std::vector<float> run;
     const float k = 0.16666667f;
     for (const Item& item : items) {
-        setColor(item.r, item.g, item.b, item.a);
+        if (screen)
+            setColor(item.r, item.g, item.b, item.a);
         cairo_set_source_rgba(cr, item.r / 255.0, item.g / 255.0, item.b / 255.0, item.a / 255.0);
         const bool fill = item.fill;
         const float* v = item.v;
         switch (item.kind) {
         case Kind::Rect:
-            rect(v[0], v[1], v[2], v[3], fill);
+            if (screen)
+                rect(v[0], v[1], v[2], v[3], fill);
             cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
-            cairo_fill(cr);
+            finishFill(cr, fill);
             break;
         case Kind::Circle:
-            circle(v[0], v[1], v[2], true);
+            if (screen)
+                circle(v[0], v[1], v[2], true);
             cairo_new_sub_path(cr);
             cairo_arc(cr, v[0], v[1], v[2], 0, TWO_PI);
             finishFill(cr, fill);
             break;
         case Kind::Line:
-            line(v[0], v[1], v[2], v[3]);
+            if (screen)
+                line(v[0], v[1], v[2], v[3]);
             cairo_move_to(cr, v[0], v[1]);
             cairo_line_to(cr, v[2], v[3]);
             cairo_stroke(cr);
             break;
         case Kind::Triangle:
-            triangle(v, fill);
+            if (screen)
+                triangle(v, fill);
             cairo_move_to(cr, v[0], v[1]);
             cairo_line_to(cr, v[2], v[3]);
             cairo_line_to(cr, v[4], v[5]);
             finishFill(cr, fill);
             break;
         case Kind::Curve:
-            curve(v, fill);
+            if (screen)
+                curve(v, fill);
             cairo_move_to(cr, v[2], v[3]);
             cairo_curve_to(cr, v[2] + (v[4] - v[0]) * k, v[3] + (v[5] - v[1]) * k,
                            v[4] + (v[2] - v[6]) * k, v[5] + (v[3] - v[7]) * k, v[4], v[5]);
             finishFill(cr, fill);
             break;
         case Kind::Bezier:
-            bezier(v, fill);
+            if (screen)
+                bezier(v, fill);
             cairo_move_to(cr, v[0], v[1]);
             cairo_curve_to(cr, v[2], v[3], v[4], v[5], v[6], v[7]);
             finishFill(cr, fill);
@@ -377,10 +384,12 @@ void drawMixed(cairo_t* cr, const std::vector<Item>& items) {
             // transform per text.
             cairo_identity_matrix(cr);
             finishFill(cr, fill);
-            text(frameTexts[item.text], v[0], v[1]);
+            if (screen)
+                text(frameTexts[item.text], v[0], v[1]);
             break;
         case Kind::Shape:
-            polygon(v, shapeVertices, fill, true);
+            if (screen)
+                polygon(v, shapeVertices, fill, true);
             cairo_new_path(cr);
             cairo_move_to(cr, v[0], v[1]);
             for (int i = 1; i < shapeVertices; ++i)
@@ -389,8 +398,10 @@ void drawMixed(cairo_t* cr, const std::vector<Item>& items) {
             finishFill(cr, fill);
             break;
         case Kind::CurveShape:
-            curveRun(v, curveShapeVertices, run);
-            polygon(run.data(), int(run.size() / 2), fill, false);
+            if (screen) {
+                curveRun(v, curveShapeVertices, run);
+                polygon(run.data(), int(run.size() / 2), fill, false);
+            }
             cairo_new_path(cr);
             cairo_move_to(cr, v[2], v[3]);
             for (int i = 1; i + 2 < curveShapeVertices; ++i) {

@@ -76,8 +76,9 @@ struct SvgPage {
     Page page;
 };
 
-// Both sides of a mixed frame, onto an open page.
-void drawMixed(cairo_t* cr, const std::vector<Item>& items);
+// Both sides of a mixed frame, onto an open page; with screen false, the
+// page alone, as a program with no window makes it.
+void drawMixed(cairo_t* cr, const std::vector<Item>& items, bool screen = true);
 
 void finishFill(cairo_t* cr, bool fill);
 

@@ -5,7 +5,7 @@
 # each side does apart from how fast the machine was at the moment.
 # The GL driver runs on the drawing thread (LP_NUM_THREADS=0); the frame's
 # rasterising, done when the benchmark waits for it after the frame, is
-# left out on both sides alike. Takes about 20 minutes.
+# left out on both sides alike. Takes about 30 minutes.
 #   bench/instructions.sh [BUILD_DIR]   (default build-bench, made by
 #                                        `make bench`)
 # INSTRUCTIONS_ROWS=REGEX counts only the rows whose label matches, for a
@@ -22,9 +22,11 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # Instructions per call of the benchmark's lambda number K, as called from
-# the given caller: "count calls" from callgrind_annotate's caller tree.
+# the given caller: "count calls" from callgrind_annotate's caller tree,
+# listing every function, so a side a hundredth the cost of the other is
+# still found.
 per_call() { # profile function caller k
-  callgrind_annotate --tree=caller --inclusive=yes "$1" 2>/dev/null | awk -v fn="$2" -v caller="$3" -v k="$4" '
+  callgrind_annotate --tree=caller --inclusive=yes --threshold=100 "$1" 2>/dev/null | awk -v fn="$2" -v caller="$3" -v k="$4" '
     /^$/ { found = "" }
     index($0, "< ") && index($0, caller "(") { found = $0 }
     !done && index($0, "* ") && index($0, fn "(benchmark::State&)::{lambda()#" k "}>::_M_invoke") && found != "" {
@@ -87,3 +89,16 @@ frames "b. screen frame, 1,000 primitives" 'screenFrame/1000/' 2 screenFrame
 frames "b. screen frame, 10,000 primitives" 'screenFrame/10000/' 1 screenFrame
 frames "b. screen frame, 1,000 outlines 8 px wide" 'wideScreenFrame/1000/' 2 wideScreenFrame
 frames "b. screen frame, 10,000 outlines 8 px wide" 'wideScreenFrame/10000/' 1 wideScreenFrame
+frames "b. canvas on screen, 1,000 mixed primitives, vs batched GL" 'mixedScreen/1000/' 2 mixedScreen
+frames "b. canvas on screen, 10,000 mixed primitives, vs batched GL" 'mixedScreen/10000/' 1 mixedScreen
+frames "b. canvas on screen, 100,000 mixed primitives, vs batched GL" 'mixedScreen/100000/' 1 mixedScreen
+frames "b. canvas on screen, 10,000 lines, vs batched GL" 'kindScreen/0/' 1 kindScreen
+frames "b. canvas on screen, 10,000 rects, vs batched GL" 'kindScreen/1/' 1 kindScreen
+frames "b. canvas on screen, 10,000 circles, vs batched GL" 'kindScreen/2/' 1 kindScreen
+frames "b. canvas on screen, 10,000 text, vs batched GL" 'kindScreen/3/' 1 kindScreen
+frames "b. canvas on screen, 10,000 polygons, vs batched GL" 'kindScreen/4/' 1 kindScreen
+frames "b. canvas on screen, convex fill of 1,000,000 vertices, vs one GL fan" 'bigFill/0/' 1 bigFill
+frames "b. canvas on screen, simple fill of 1,000,000 vertices, vs a stencil fill" 'bigFill/1/' 1 bigFill
+frames "b. canvas on screen, self-crossing fill of 1,000,000 vertices, vs a stencil fill" 'bigFill/2/' 1 bigFill
+frames "c. export with no GL, 1,000 mixed calls, vs cairo alone" 'headlessExport/1000/' 2 headlessExport
+frames "c. export with no GL, 10,000 mixed calls, vs cairo alone" 'headlessExport/10000/' 1 headlessExport

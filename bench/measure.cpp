@@ -209,7 +209,11 @@ std::vector<unsigned char> drawnPixels(const std::function<void()>& frame) {
     frame();
     glFinish();
     std::vector<unsigned char> rgba(static_cast<size_t>(benchWidth) * benchHeight * 4);
-    glReadBuffer(GL_BACK);
+    // A framebuffer of the benchmark's own when one is bound, else the
+    // window's.
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glReadBuffer(bound ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, benchWidth, benchHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
