@@ -3,6 +3,8 @@
 #include "process.h"
 #include "scratch.h"
 
+#include <iterator>
+
 namespace {
 
 std::string quoted(const std::string& path) {
@@ -36,23 +38,12 @@ const char ghostscript[] = "gs -dSAFER -dBATCH -dNOPAUSE -q";
 
 } // namespace
 
-const duoFormat allFormats[5] = {duoFormat::pdf, duoFormat::svg, duoFormat::ps, duoFormat::eps,
-                                 duoFormat::png};
+const duoFormat allFormats[5] = {duoFormats[0].format, duoFormats[1].format, duoFormats[2].format,
+                                 duoFormats[3].format, duoFormats[4].format};
+static_assert(std::size(allFormats) == duoFormats.size(), "every format, once");
 
 const char* extensionOf(duoFormat format) {
-    switch (format) {
-    case duoFormat::svg:
-        return "svg";
-    case duoFormat::ps:
-        return "ps";
-    case duoFormat::eps:
-        return "eps";
-    case duoFormat::png:
-        return "png";
-    case duoFormat::pdf:
-        break;
-    }
-    return "pdf";
+    return duoFacts(format).extension;
 }
 
 std::string readerFault(const std::string& path, const ExpectedDocument& expected) {

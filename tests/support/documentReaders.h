@@ -22,8 +22,8 @@ std::string readerFault(const std::string& path, const ExpectedDocument& expecte
 Image renderDocument(const std::string& path, duoFormat format, int page = 0,
                      std::string* fault = nullptr);
 
-// The file name's extension for a format: "pdf", "svg", "ps", "eps", "png".
+// The file name's extension for a format (duoFormats).
 const char* extensionOf(duoFormat format);
 
-// Every format, PDF first, for tables of cases.
+// Every format, in the order of duoFormats, for tables of cases.
 extern const duoFormat allFormats[5];
