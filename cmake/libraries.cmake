@@ -60,15 +60,12 @@ target_include_directories(duoCanvas PUBLIC
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 vorlin_flags(kit duoCanvas)
 
-# Headers an app or addon includes; the kit's internal/ folder is not among
-# them.
+# Headers an app or addon includes, and those they include: the canvas's
+# file side and the kit's internal/ folder are not among them.
 set(VORLIN_PUBLIC_HEADERS
-  ${VORLIN_ROOT}/addons/duoCanvas/duoAtomicFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoRecording.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
 list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})
