@@ -2,9 +2,8 @@
 
 #include "duoArc.h"
 #include "duoPng.h"
-#include "duoScreenText.h"
+#include "duoTextRuns.h"
 #include "duoUtf8.h"
-#include "ofMain.h"
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -26,9 +25,6 @@ namespace {
 // (libs/kit/internal/kitGeometry.h) and the two stay apart: the kit must
 // not depend on this addon, and a change here would change the PDFs' bytes.
 const float catmullRomFactor = 0.16666667f;
-
-// The largest font size FreeType scales glyphs to.
-const float maxFontSize = 65535.0f;
 
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
 const float maxPdfInteger = 2147483648.0f;
@@ -53,10 +49,18 @@ const double maxPngPixels = 37748736.0; // 6,144 x 6,144
 // cairo's image surfaces take at most 32,767 pixels a side.
 const double maxPngSide = 32767.0;
 
-void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
-                        const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
-    cp1 = startPt + (endPt - prevPt) * catmullRomFactor;
-    cp2 = endPt + (startPt - nextPt) * catmullRomFactor;
+// A point of the drawing, in single precision as the canvas takes it.
+struct Point {
+    float x, y;
+};
+
+// Each coordinate made in single precision, as the kit's points make it.
+void catmullRomToBezier(const Point& prevPt, const Point& startPt, const Point& endPt,
+                        const Point& nextPt, Point& cp1, Point& cp2) {
+    cp1 = {startPt.x + (endPt.x - prevPt.x) * catmullRomFactor,
+           startPt.y + (endPt.y - prevPt.y) * catmullRomFactor};
+    cp2 = {endPt.x + (startPt.x - nextPt.x) * catmullRomFactor,
+           endPt.y + (startPt.y - nextPt.y) * catmullRomFactor};
 }
 
 // cairo fails the whole context on ill-formed UTF-8.
@@ -426,7 +430,7 @@ void duoRecording::translate(float x, float y) {
 }
 
 void duoRecording::rotate(float degrees) {
-    const float radians = ofDegToRad(degrees);
+    const float radians = static_cast<float>(degrees * (M_PI / 180.0));
     if (std::isfinite(radians))
         cairo_rotate(cr, radians);
 }
@@ -569,7 +573,7 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     translate(x, y);
     // Past the size FreeType can scale to, cairo fails the whole context
     // and leaks the font it was making, so such text is left out.
-    if (!(std::fabs(size) > maxFontSize)) {
+    if (!(std::fabs(size) > duoMaxFontSize)) {
         cairo_set_font_size(cr, size);
         // A size that is not a number fails the context at the first
         // glyph: such text goes the one way it always went, without asking
@@ -685,7 +689,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
         cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, fill);
         finish(fill);
     }
     // On a context that failed, cairo_get_source makes a new pattern in
@@ -694,7 +698,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, false);
+        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, false);
         cairo_stroke(cr);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
@@ -748,9 +752,8 @@ void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, floa
 
 void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                          float y4, bool fill) {
-    ofPoint cp1, cp2;
-    catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
-                       cp2);
+    Point cp1, cp2;
+    catmullRomToBezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, cp1, cp2);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x2, y2);
@@ -836,15 +839,13 @@ void duoRecording::endShape(bool curves, bool close, bool fill) {
     const size_t n = curvePts.size();
     if (curves && n > 3) {
         for (size_t i = 1; i < n - 2; ++i) {
-            const ofPoint prevPt(static_cast<float>(curvePts[i - 1][0]),
-                                 static_cast<float>(curvePts[i - 1][1]));
-            const ofPoint startPt(static_cast<float>(curvePts[i][0]),
-                                  static_cast<float>(curvePts[i][1]));
-            const ofPoint endPt(static_cast<float>(curvePts[i + 1][0]),
-                                static_cast<float>(curvePts[i + 1][1]));
-            const ofPoint nextPt(static_cast<float>(curvePts[i + 2][0]),
-                                 static_cast<float>(curvePts[i + 2][1]));
-            ofPoint cp1, cp2;
+            auto pointAt = [&](size_t k) {
+                return Point{static_cast<float>(curvePts[k][0]),
+                             static_cast<float>(curvePts[k][1])};
+            };
+            const Point prevPt = pointAt(i - 1), startPt = pointAt(i), endPt = pointAt(i + 1),
+                        nextPt = pointAt(i + 2);
+            Point cp1, cp2;
             catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
             if (i == 1) {
                 cairo_move_to(cr, startPt.x, startPt.y);
