@@ -106,6 +106,7 @@ class duoCanvas {
     void setStrokeColor(ofColor& c);
     /// For temporaries: setStrokeColor(ofColor(255, 0, 0)).
     void setStrokeColor(const ofColor& c);
+    /// No outline on the circles that follow.
     void noStoke();
     /// The same as noStoke(), under the spelling users look for.
     void noStroke();
@@ -121,6 +122,7 @@ class duoCanvas {
     void setColor(ofColor& c);
     /// For temporaries: setColor(ofColor(255, 0, 0)).
     void setColor(const ofColor& c);
+    /// Red, green, blue and alpha, 0-255.
     void setColor(int r, int g, int b, int a);
 
     /// Drawing between the two is composed apart in the file, then painted

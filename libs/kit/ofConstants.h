@@ -40,6 +40,7 @@
 #define OF_KEY_BACKSPACE 8
 #define OF_KEY_DEL 127
 
+/// The function keys.
 #define OF_KEY_F1 (1 | OF_KEY_MODIFIER)
 #define OF_KEY_F2 (2 | OF_KEY_MODIFIER)
 #define OF_KEY_F3 (3 | OF_KEY_MODIFIER)
@@ -52,6 +53,7 @@
 #define OF_KEY_F10 (10 | OF_KEY_MODIFIER)
 #define OF_KEY_F11 (11 | OF_KEY_MODIFIER)
 #define OF_KEY_F12 (12 | OF_KEY_MODIFIER)
+/// The arrows and the keys above them.
 #define OF_KEY_LEFT (100 | OF_KEY_MODIFIER)
 #define OF_KEY_UP (101 | OF_KEY_MODIFIER)
 #define OF_KEY_RIGHT (102 | OF_KEY_MODIFIER)

@@ -91,6 +91,7 @@ void ofEllipse(float x, float y, float width, float height);
 void ofRect(float x, float y, float w, float h);
 /// Always a line, whatever the fill mode.
 void ofLine(float x1, float y1, float x2, float y2);
+/// Filled, or outlined along its three edges.
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 /// The Catmull-Rom segment from the second point to the third.
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);

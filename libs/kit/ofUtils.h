@@ -44,6 +44,7 @@ template <class T> std::string ofToString(const T& value) {
     return out.str();
 }
 
+/// A floating value with precision digits after the point.
 template <class T> std::string ofToString(const T& value, int precision) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
