@@ -10,9 +10,9 @@
 # declarations (no blank line between them) documents them together; a ///
 # block followed by a blank line speaks for the whole header. A documented
 # class becomes a heading over its documented public members; a documented
-# struct is shown whole. Inline bodies are left out; private and protected
-# members never appear. Comment lines indented by two spaces or more are
-# code.
+# struct, or an enum over several lines, is shown whole. Inline bodies are
+# left out; private and protected members never appear. Comment lines
+# indented by two spaces or more are code.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -179,6 +179,13 @@ line == "" {
 
 # Other comments end a group.
 line ~ /^\/\// { flush_group(); next }
+
+# An enum over several lines is shown whole, as a struct is.
+line ~ /^enum( class)? [A-Za-z_]+[^;]*\{$/ && pending == "" {
+    in_struct = 1; struct_base = braces; struct_text = raw
+    braces += opens - closes
+    next
+}
 
 # A class or struct opening here.
 (line ~ /^(class|struct) [A-Za-z_]+[^;]*\{$/ || line ~ /^(class|struct) [A-Za-z_]+[^;(]*$/) && pending == "" {
