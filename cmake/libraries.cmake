@@ -39,6 +39,21 @@ target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
   PRIVATE OpenGL::GLX X11::X11)
 
+# The version is the one on the top CMakeLists.txt's project() line; the
+# fuzzer, a project of its own, reads it from there.
+if(PROJECT_NAME STREQUAL "vorlin")
+  set(VORLIN_VERSION ${PROJECT_VERSION})
+else()
+  file(STRINGS ${VORLIN_ROOT}/CMakeLists.txt VORLIN_PROJECT_LINE REGEX "^project\\(vorlin VERSION ")
+  string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" VORLIN_VERSION "${VORLIN_PROJECT_LINE}")
+endif()
+string(REPLACE "." ";" VORLIN_VERSION_PARTS "${VORLIN_VERSION}")
+list(GET VORLIN_VERSION_PARTS 0 VORLIN_VERSION_MAJOR)
+list(GET VORLIN_VERSION_PARTS 1 VORLIN_VERSION_MINOR)
+list(GET VORLIN_VERSION_PARTS 2 VORLIN_VERSION_PATCH)
+configure_file(${VORLIN_ROOT}/addons/duoCanvas/duoVersion.h.in
+  ${PROJECT_BINARY_DIR}/include/duoVersion.h @ONLY)
+
 # The drawing context, mirrored to the screen and to a document (PDF, SVG,
 # PostScript, EPS or PNG).
 add_library(duoCanvas STATIC
@@ -52,10 +67,12 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
 )
 add_library(vorlin::duoCanvas ALIAS duoCanvas)
 target_include_directories(duoCanvas PUBLIC
   $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 vorlin_flags(kit duoCanvas)
@@ -69,6 +86,7 @@ set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.h
+  ${PROJECT_BINARY_DIR}/include/duoVersion.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
 list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})

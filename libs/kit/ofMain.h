@@ -1,6 +1,6 @@
 #pragma once
 
-// The one header an app or addon includes to use the kit.
+/// The one header an app or addon includes to use the kit.
 
 #include "ofConstants.h"
 #include "ofTypes.h"
