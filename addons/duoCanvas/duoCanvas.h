@@ -103,6 +103,8 @@ class duoCanvas {
     // For temporaries: setColor(ofColor(255, 0, 0)).
     void setColor(const ofColor& c);
     void setColor(int r, int g, int b, int a);
+    // Opaque: setColor(r, g, b, 255).
+    void setColor(int r, int g, int b);
 
     // Drawing between the two is composed apart in the file, then painted
     // whole, which shows as the screen's drawing as it comes. A pop leaves
@@ -134,6 +136,8 @@ class duoCanvas {
 
     void rect(float x, float y, float w, float h);
     void circle(float x, float y, float radius);
+    // Centred on (x, y), w wide and h tall; filled and outlined as circle is.
+    void ellipse(float x, float y, float w, float h);
     void arc(double x, double y, double radius, double angle1, double angle2);
     void line(float x1, float y1, float x2, float y2);
     void bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);

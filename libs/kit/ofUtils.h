@@ -33,6 +33,11 @@ std::string ofGetDataPathRoot();
 float ofGetElapsedTimef();
 int ofGetElapsedTimeMillis();
 
+// The local date and time to the millisecond, as year-month-day-hour-
+// minute-second-millisecond, each zero-padded: "2026-12-20-22-45-41-123".
+// A name for a file that no earlier run of the sketch has used.
+std::string ofGetTimestampString();
+
 // A number as text, with a point for the decimals whatever the locale:
 // floating values with six significant digits, or with precision digits
 // after the point; integers as they are.
