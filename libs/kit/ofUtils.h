@@ -35,7 +35,8 @@ int ofGetElapsedTimeMillis();
 
 // The local date and time to the millisecond, as year-month-day-hour-
 // minute-second-millisecond, each zero-padded: "2026-12-20-22-45-41-123".
-// A name for a file that no earlier run of the sketch has used.
+// Made for file names: saves a millisecond or more apart get names of their
+// own.
 std::string ofGetTimestampString();
 
 // A number as text, with a point for the decimals whatever the locale:
