@@ -14,6 +14,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
+  ${VORLIN_ROOT}/libs/kit/ofGraphicsNames.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
   ${VORLIN_ROOT}/libs/kit/ofNoise.cpp

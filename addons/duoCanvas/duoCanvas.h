@@ -124,6 +124,8 @@ class duoCanvas {
     void setColor(const ofColor& c);
     /// Red, green, blue and alpha, 0-255.
     void setColor(int r, int g, int b, int a);
+    /// Opaque: setColor(r, g, b, 255).
+    void setColor(int r, int g, int b);
 
     /// Drawing between the two is composed apart in the file, then painted
     /// whole, which shows as the screen's drawing as it comes. A pop leaves
@@ -170,6 +172,8 @@ class duoCanvas {
     /// With a stroke colour set, also its outline (unfilled: that outline
     /// alone).
     void circle(float x, float y, float radius);
+    /// Centred on (x, y), w wide and h tall; filled and outlined as circle is.
+    void ellipse(float x, float y, float w, float h);
     /// From angle1 to angle2 in radians, clockwise on the page; filled
     /// across the chord. Any finite angles finish (more than two turns are
     /// drawn as one or two); non-finite values draw nothing.

@@ -8,6 +8,8 @@ class ofBaseApp;
 /// Creates the window and its GL context at once, so drawing can start before
 /// the loop does.
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
+/// The same in a GLUT window the kit makes and keeps for the whole program.
+void ofSetupOpenGL(int w, int h, int screenMode);
 
 /// For a program that only writes files: no window, no X server, no GL.
 /// ofGetWidth and ofGetHeight are w and h, a duoCanvas draws nothing on
@@ -43,6 +45,9 @@ int ofGetFrameNum();
 /// Frames per second as measured, smoothed over about the last ten frames;
 /// 0 until two frames have been drawn.
 float ofGetFrameRate();
+/// Seconds from the start of the frame before to the start of this one, on
+/// the clock of ofGetElapsedTimef, unsmoothed; 0 during the first frame.
+float ofGetLastFrameTime();
 /// At most this many frames a second (0, the default: as many as can be
 /// drawn). The loop sleeps between frames rather than spin.
 void ofSetFrameRate(int targetRate);

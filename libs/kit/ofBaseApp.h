@@ -50,6 +50,15 @@ class ofBaseApp {
         (void)button;
     }
 
+    /// A turn of the wheel: scrollY 1 up, -1 down; scrollX 1 right, -1 left.
+    /// It is no press or release: mousePressed and mouseReleased do not see it.
+    virtual void mouseScrolled(int x, int y, float scrollX, float scrollY) {
+        (void)x;
+        (void)y;
+        (void)scrollX;
+        (void)scrollY;
+    }
+
     /// Kept so that apps written for sound compile; the kit has no audio
     /// and never calls them.
     virtual void audioReceived(float* input, int bufferSize, int nChannels) {

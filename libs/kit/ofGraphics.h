@@ -6,6 +6,9 @@
 
 /// Background: every frame is cleared to it while the background is auto.
 void ofBackground(int r, int g, int b);
+void ofBackground(int gray);
+/// Components truncated to whole numbers within 0-255, as ofSetColor's are.
+void ofBackground(const ofColor& color);
 /// Red, green, blue and alpha of the background, each 0-1.
 float* ofBgColorPtr();
 /// On (the default), the loop clears every frame to the background before
@@ -16,7 +19,16 @@ void ofSetBackgroundAuto(bool bAuto);
 /// Current drawing colour, components 0-255, limited to that range.
 void ofSetColor(int r, int g, int b);
 void ofSetColor(int r, int g, int b, int a);
+/// One number is a hex colour, 0xRRGGBB, not a grey: ofSetColor(ofColor(gray)) for that.
 void ofSetColor(int hexColor);
+void ofSetHexColor(int hexColor);
+/// Components truncated to whole numbers, then limited to 0-255.
+void ofSetColor(const ofColor& color);
+void ofSetColor(const ofColor& color, int alpha);
+
+/// Clears the frame drawn so far, colour and depth, to r, g, b, a (0-255),
+/// leaving the background as it was.
+void ofClear(float r, float g, float b, float a = 0.0f);
 
 /// Whether the shapes that follow are filled (the default) or outlined.
 void ofFill();
@@ -97,6 +109,21 @@ void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 /// A cubic Bezier from the first point to the last.
 void ofBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+
+/// The same shapes under the names sketches use today; each draws exactly
+/// what its name above draws.
+void ofDrawCircle(float x, float y, float radius);
+void ofDrawCircle(const ofPoint& p, float radius);
+void ofDrawEllipse(float x, float y, float width, float height);
+void ofDrawEllipse(const ofPoint& p, float width, float height);
+void ofDrawRectangle(float x, float y, float w, float h);
+void ofDrawRectangle(const ofPoint& p, float w, float h);
+void ofDrawLine(float x1, float y1, float x2, float y2);
+void ofDrawLine(const ofPoint& p1, const ofPoint& p2);
+void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+void ofDrawTriangle(const ofPoint& p1, const ofPoint& p2, const ofPoint& p3);
+void ofDrawCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+void ofDrawBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
 /// Multi-call shapes. Filled ones use the non-zero winding rule, as cairo
 /// and fonts do, so a self-crossing outline (a star drawn in one go) is

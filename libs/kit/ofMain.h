@@ -11,3 +11,10 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
+
+// What sketches use without including it themselves: maths (cosf, sqrtf),
+// text, lists and printf.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>

@@ -37,12 +37,19 @@ class ofPoint {
     float x, y, z;
 };
 
-/// Components on a 0-255 scale, opaque white by default.
+/// Components on a 0-255 scale, opaque white by default. One number is a
+/// grey, made only when asked for: ofSetColor(int) and the canvas's
+/// setColor(int) take a lone number as a hex colour, which no conversion may
+/// turn into a grey.
 class ofColor {
   public:
-    /// Opaque white unless given.
-    ofColor(float _r = 255.0f, float _g = 255.0f, float _b = 255.0f, float _a = 255.0f)
-        : r(_r), g(_g), b(_b), a(_a) {}
+    /// Opaque white.
+    ofColor() : r(255.0f), g(255.0f), b(255.0f), a(255.0f) {}
+    /// A grey.
+    explicit ofColor(float gray, float _a = 255.0f) : r(gray), g(gray), b(gray), a(_a) {}
+    ofColor(float _r, float _g, float _b, float _a = 255.0f) : r(_r), g(_g), b(_b), a(_a) {}
+    /// The colour with another alpha.
+    ofColor(const ofColor& color, float _a) : r(color.r), g(color.g), b(color.b), a(_a) {}
 
     /// Red, green, blue and alpha, 0-255.
     float r, g, b, a;

@@ -34,6 +34,12 @@ std::string ofGetDataPathRoot();
 float ofGetElapsedTimef();
 int ofGetElapsedTimeMillis();
 
+/// The local date and time to the millisecond, as year-month-day-hour-
+/// minute-second-millisecond, each zero-padded: "2026-12-20-22-45-41-123".
+/// Made for file names: saves a millisecond or more apart get names of their
+/// own.
+std::string ofGetTimestampString();
+
 /// A number as text, with a point for the decimals whatever the locale:
 /// floating values with six significant digits, or with precision digits
 /// after the point; integers as they are.
