@@ -14,6 +14,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
+  ${VORLIN_ROOT}/libs/kit/ofGraphicsNames.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
   ${VORLIN_ROOT}/libs/kit/ofNoise.cpp
@@ -39,6 +40,21 @@ target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
   PRIVATE OpenGL::GLX X11::X11)
 
+# The version is the one on the top CMakeLists.txt's project() line; the
+# fuzzer, a project of its own, reads it from there.
+if(PROJECT_NAME STREQUAL "vorlin")
+  set(VORLIN_VERSION ${PROJECT_VERSION})
+else()
+  file(STRINGS ${VORLIN_ROOT}/CMakeLists.txt VORLIN_PROJECT_LINE REGEX "^project\\(vorlin VERSION ")
+  string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" VORLIN_VERSION "${VORLIN_PROJECT_LINE}")
+endif()
+string(REPLACE "." ";" VORLIN_VERSION_PARTS "${VORLIN_VERSION}")
+list(GET VORLIN_VERSION_PARTS 0 VORLIN_VERSION_MAJOR)
+list(GET VORLIN_VERSION_PARTS 1 VORLIN_VERSION_MINOR)
+list(GET VORLIN_VERSION_PARTS 2 VORLIN_VERSION_PATCH)
+configure_file(${VORLIN_ROOT}/addons/duoCanvas/duoVersion.h.in
+  ${PROJECT_BINARY_DIR}/include/duoVersion.h @ONLY)
+
 # The canvas's file side: the recording in each format, the file it is
 # written to, and the geometry and text it needs. No kit header, so no GL:
 # its tests run without a display.
@@ -63,11 +79,13 @@ target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORL
 add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
   $<TARGET_OBJECTS:duoFileSide>
 )
 add_library(vorlin::duoCanvas ALIAS duoCanvas)
 target_include_directories(duoCanvas PUBLIC
   $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 vorlin_flags(kit duoFileSide duoCanvas)
@@ -78,6 +96,7 @@ set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
+  ${PROJECT_BINARY_DIR}/include/duoVersion.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)
 list(APPEND VORLIN_PUBLIC_HEADERS ${VORLIN_KIT_HEADERS})

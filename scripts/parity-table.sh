@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Remakes the README's agreement table from the parity test: builds and runs
-# tests/parity with PARITY_TABLE set, and puts the summary it writes between
-# the README's parity table markers. The table is always the test's own
+# Remakes the agreement table in docs/DIFFERENCES.md from the parity test:
+# builds and runs tests/parity with PARITY_TABLE set, and puts the summary it
+# writes between the page's parity table markers. The table is always the test's own
 # output; the script exits with the test's status, so cells below the bar
 # show here as they do in the suite. BUILD_DIR names the build (default
 # build/, configured with the tests when it is not yet).
@@ -9,12 +9,12 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-readme=$root/README.md
+page=$root/docs/DIFFERENCES.md
 begin_marker='<!-- parity table -->'
 end_marker='<!-- /parity table -->'
 
-grep -qxF "$begin_marker" "$readme" && grep -qxF "$end_marker" "$readme" || {
-  echo "parity-table: $readme lacks the lines $begin_marker and $end_marker" >&2
+grep -qxF "$begin_marker" "$page" && grep -qxF "$end_marker" "$page" || {
+  echo "parity-table: $page lacks the lines $begin_marker and $end_marker" >&2
   exit 1
 }
 
@@ -32,7 +32,7 @@ status=0
   > "$scratch/output.txt" 2>&1 || status=$?
 if [ ! -s "$scratch/table.md" ]; then
   cat "$scratch/output.txt" >&2
-  echo "parity-table: the test wrote no table (status $status); README left as it was" >&2
+  echo "parity-table: the test wrote no table (status $status); docs/DIFFERENCES.md left as it was" >&2
   exit 1
 fi
 
@@ -46,8 +46,8 @@ awk -v begin="$begin_marker" -v end="$end_marker" -v block="$scratch/block.md" '
   $0 == begin { print; while ((getline line < block) > 0) print line; skip = 1; next }
   $0 == end { skip = 0 }
   !skip { print }
-' "$readme" > "$scratch/README.md"
-cat "$scratch/README.md" > "$readme"
+' "$page" > "$scratch/page.md"
+cat "$scratch/page.md" > "$page"
 
 if [ "$status" -ne 0 ]; then
   grep -A1 'cells agree below' "$scratch/output.txt" | head -2 >&2 || true

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Makes the README's pictures from the real programs: each one is started on
+# Makes the docs' pictures of both programs from the real programs: each one is started on
 # a virtual display in a data layout of its own, space records a frame, the
 # window is captured and the PDF rendered at one pixel a point.
 #   docs/vorlin-screen.png   docs/vorlin-pdf.png
 #   docs/gallery-screen.png  docs/gallery-pdf.png
-#   docs/gallery-side-by-side.png (the gallery's window, a thin gap, its PDF)
 # Needs a build (make build, or BUILD_DIR naming one), Xvfb, xdotool,
 # ImageMagick's import and convert, and poppler's pdftoppm.
 set -euo pipefail
@@ -64,9 +63,3 @@ picture() {
 
 picture vorlin "$build/vorlin" type.pdf
 picture gallery "$build/examples/gallery" gallery.pdf
-
-# The two gallery pictures in one, to be seen at a glance: the gap, in a
-# colour neither output has, marks where the window ends.
-convert "$docs/gallery-screen.png" \( "$docs/gallery-pdf.png" -background white -splice 8x0 \) \
-  +append "$docs/gallery-side-by-side.png"
-echo "$docs/gallery-side-by-side.png"

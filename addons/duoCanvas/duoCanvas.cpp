@@ -350,6 +350,10 @@ void duoCanvas::setColor(int r, int g, int b, int a) {
         recording->setColor(r, g, b, a);
 }
 
+void duoCanvas::setColor(int r, int g, int b) {
+    setColor(r, g, b, 255);
+}
+
 // ---- groups ----
 
 // The kit has no groups: on screen their drawing shows as it comes.
@@ -598,6 +602,28 @@ void duoCanvas::circle(float x, float y, float radius) {
     if (bOutput) {
         const duoRgba outline = rgbaOf(strokeColor);
         recording->circle(x, y, radius, width, height, bFill, bStroke ? &outline : nullptr);
+    }
+}
+
+void duoCanvas::ellipse(float x, float y, float w, float h) {
+    // By circle's rules: filled or outlined by bFill, then outlined in the
+    // stroke colour when one is set, which unfilled is the only outline.
+    if (onScreen()) {
+        ScreenFill screenFill(bFill);
+        if (bFill || !bStroke)
+            ofEllipse(x, y, w, h);
+        if (bStroke) {
+            const ofStyle style = ofGetStyle();
+            ofNoFill();
+            const duoRgba c = rgbaOf(strokeColor);
+            ofSetColor(c.r, c.g, c.b, c.a);
+            ofEllipse(x, y, w, h);
+            ofSetStyle(style);
+        }
+    }
+    if (bOutput) {
+        const duoRgba outline = rgbaOf(strokeColor);
+        recording->ellipse(x, y, w, h, width, height, bFill, bStroke ? &outline : nullptr);
     }
 }
 

@@ -12,142 +12,194 @@
 #include <string>
 #include <vector>
 
-// How drawString's text is held in the file: as the glyphs' outlines (a
-// drawing, the same in every reader), or as text in the font, embedded as
-// the subset the file uses, which readers can search, select and copy.
-// Text drawn with noFill is outlines either way: its stroke is a drawing.
+/// How drawString's text is held in the file: as the glyphs' outlines (a
+/// drawing, the same in every reader), or as text in the font, embedded as
+/// the subset the file uses, which readers can search, select and copy.
+/// Text drawn with noFill is outlines either way: its stroke is a drawing.
 enum class duoTextMode { outlines, text };
 
-// How drawString draws on screen: the kit's bitmap font, or the outlines of
-// the chosen family at the size asked for, as the file has them.
+/// How drawString draws on screen: the kit's 8 x 13 bitmap font (upright,
+/// size and face ignored), or the outlines of the chosen family at the size
+/// asked for, turned and scaled with the transform, as the file has them.
 enum class duoScreenText { bitmap, outlines };
 
 class duoArcFlattener;
 class duoOutlineText;
 class duoRecording;
 
-// A 2D drawing context with two outputs: every call draws on screen at once
-// through the kit and, between begin() and end(), is mirrored into a vector
-// PDF made with cairo (or an SVG, PostScript, EPS or PNG file, by the name's
-// extension). Window pixels and PDF points are the same numbers.
-// Each operation takes its screen step through the kit, then, while a
-// recording is open, its PDF step through duoRecording, which holds all that
-// reaches the PDF and keeps out of it what cairo cannot take.
+/// A 2D drawing context with two outputs: every call draws on screen at
+/// once through the kit and, between begin() and end(), is mirrored into a
+/// vector PDF made with cairo (or an SVG, PostScript, EPS or PNG file, by
+/// the name's extension). Window pixels and PDF points are the same
+/// numbers: origin top-left, y down. Outside a recording only the screen
+/// sees a call; state calls are kept for the next recording.
 class duoCanvas {
   public:
+    /// Idle, drawing enabled, filling, bitmap screen text, outline file
+    /// text. The destructor completes a recording still open, with its
+    /// line, and releases cairo.
     duoCanvas();
     ~duoCanvas();
 
+    /// A canvas owns its recording, so it is not copied.
     duoCanvas(const duoCanvas&) = delete;
     duoCanvas& operator=(const duoCanvas&) = delete;
 
-    // Opens a recording of a w x h point page into fileName, resolved
-    // against the data folder. The name's extension, in any case, picks the
-    // document: .svg, .ps, .eps or .png; any other name records a PDF.
-    // outputFormat is kept but chooses nothing. A name holding NUL is
-    // refused on one line; messages print names with control characters
-    // escaped.
+    /// Opens a recording of a w x h point page (pixels for a PNG) into
+    /// fileName, resolved against the data folder. The name's extension, in
+    /// any case, picks the document: .svg, .ps, .eps or .png; any other name
+    /// records a PDF. outputFormat is kept but chooses nothing. The page is
+    /// painted with the kit's background colour, then takes the screen's
+    /// colour and the canvas's font and line width. An open recording is
+    /// completed first. Screen: alpha blending on until end.
+    /// Errors, each on one line of standard error with nothing recorded: an
+    /// empty name, a name holding NUL, a page of no area or past a format's
+    /// limit. Messages print names with control characters escaped.
     void begin(std::string fileName, int w, int h, int outputFormat);
-    // The same on page: a paper or a size in points, millimetres or inches,
-    // the drawing fitted to it or not, and a raster's resolution. A page no
-    // format can hold, or this one cannot (a PNG past its pixel limit), is
-    // refused on one line of standard error, and nothing is recorded.
+    /// The same on page: a paper or a size in points, millimetres or inches,
+    /// the drawing fitted to it or not, and a raster's resolution. A page no
+    /// format can hold, or this one cannot (a PNG past its pixel limit), is
+    /// refused on one line of standard error, and nothing is recorded.
     void begin(std::string fileName, const duoPage& page);
-    // Completes the document; prints "PDF Saved..." (or "SVG Saved...",
-    // "PS Saved...", "EPS Saved...", "PNG Saved...") once the file is whole.
-    // A recording never ended is completed the same way, with its line, by
-    // the destructor or at exit(); at quick_exit() one line says it was
-    // left unsaved; abort() loses it in silence. The old file stays until
-    // a document is whole.
+    /// Completes the document; prints "PDF Saved..." (or "SVG Saved...",
+    /// "PS Saved...", "EPS Saved...", "PNG Saved...") once the file is whole
+    /// and has taken its name. On any failure one line on standard error
+    /// names the file and the reason, and the old file stays as it was.
+    /// A recording never ended is completed the same way, with its line, by
+    /// the destructor or at exit(); at quick_exit() one line says it was
+    /// left unsaved; abort() loses it in silence. Screen: blending back as
+    /// the app had it before begin.
     void end();
-    // In a PDF or PostScript recording, ends the page and starts the next,
-    // of the same size, painted with the kit's background colour; colour,
-    // line width, font and transform carry over, and open groups are
-    // painted onto the page they belong to first. Does nothing while idle,
-    // and in a one-page format (SVG, EPS, PNG) says so on standard error
-    // and draws on on the same page.
+    /// In a PDF or PostScript recording, ends the page and starts the next,
+    /// of the same size, painted with the kit's background colour; colour,
+    /// line width, font and transform carry over, and open groups are
+    /// painted onto the page they belong to first. Does nothing while idle,
+    /// and in a one-page format (SVG, EPS, PNG) says so on standard error
+    /// and draws on on the same page.
     void newPage();
-    // The same, the next page being page (its size and fit) in PDF and
-    // PostScript; in a one-page format the page is not changed.
+    /// The same, the next page being page (its size and fit) in PDF and
+    /// PostScript; in a one-page format the page is not changed.
     void newPage(const duoPage& page);
 
-    // With drawing disabled the canvas records only: it makes no GL call
-    // and reads or writes nothing of the kit's state. What the file takes
-    // from the kit (the background new pages are painted with, the
-    // rectangle mode, the data path, the colour a recording starts in) is
-    // taken once, by disableDraw, and kept until drawing is enabled again;
-    // so call it on the thread that runs the kit, and the canvas can then
-    // record on another. The colour, fill, line width and transform set
-    // while disabled are the canvas's own, and enableDraw hands them to the
-    // kit, so the screen goes on as the file does. With no screen at all
-    // (ofHasScreen() false) the canvas likewise only records, whatever
-    // enableDraw says, and takes what the file needs from the kit as it
-    // goes.
+    /// With drawing disabled the canvas records only: it makes no GL call
+    /// and reads or writes nothing of the kit's state. What the file takes
+    /// from the kit (the background new pages are painted with, the
+    /// rectangle mode, the data path, the colour a recording starts in) is
+    /// taken once, by disableDraw, and kept until drawing is enabled again;
+    /// so call it on the thread that runs the kit, and the canvas can then
+    /// record on another. The colour, fill, line width and transform set
+    /// while disabled are the canvas's own, and enableDraw hands them to the
+    /// kit, so the screen goes on as the file does. With no screen at all
+    /// (ofHasScreen() false) the canvas likewise only records, whatever
+    /// enableDraw says, and takes what the file needs from the kit as it
+    /// goes.
     void enableDraw();
     void disableDraw();
 
+    /// The width of strokes on both outputs, scaled with the transform.
+    /// Screen: wider than a device pixel, drawn as triangles with the
+    /// file's geometry (butt caps, mitred joins); otherwise a GL line.
     void setLineWidth(float lineWidth);
 
+    /// Circles get an outline in this colour on both outputs (components
+    /// 0-255); noStroke (or its old spelling noStoke) takes it away.
     void setStrokeColor(float r, float g, float b, float a);
     void setStrokeColor(ofColor& c);
-    // For temporaries: setStrokeColor(ofColor(255, 0, 0)).
+    /// For temporaries: setStrokeColor(ofColor(255, 0, 0)).
     void setStrokeColor(const ofColor& c);
+    /// No outline on the circles that follow.
     void noStoke();
-    // The same as noStoke(), under the spelling users look for.
+    /// The same as noStoke(), under the spelling users look for.
     void noStroke();
 
+    /// Whether the shapes that follow are filled or outlined, on both
+    /// outputs alike; line is always a stroke.
     void noFill();
     void fill();
 
+    /// The colour of what follows, on both outputs: 0xRRGGBB (opaque), an
+    /// ofColor, or components 0-255 (limited to that range).
     void setColor(int hexColor);
     void setColor(ofColor& c);
-    // For temporaries: setColor(ofColor(255, 0, 0)).
+    /// For temporaries: setColor(ofColor(255, 0, 0)).
     void setColor(const ofColor& c);
+    /// Red, green, blue and alpha, 0-255.
     void setColor(int r, int g, int b, int a);
+    /// Opaque: setColor(r, g, b, 255).
+    void setColor(int r, int g, int b);
 
-    // Drawing between the two is composed apart in the file, then painted
-    // whole, which shows as the screen's drawing as it comes. A pop leaves
-    // the file's colour, transform, line width and font as the canvas has
-    // them.
+    /// Drawing between the two is composed apart in the file, then painted
+    /// whole, which shows as the screen's drawing as it comes. A pop leaves
+    /// the file's colour, transform, line width and font as the canvas has
+    /// them; a pop without a push is ignored, and groups open at end are
+    /// painted, innermost first. Groups nest 64 deep (2 in PostScript and
+    /// EPS): a push past that is refused on one line of standard error, its
+    /// drawing goes into the group around it and its pop is ignored.
     void pushClippingGroup();
     void popClippingGroup();
 
+    /// Move, turn (degrees, clockwise on screen) and scale the transform of
+    /// both outputs, in the same order; line widths scale with it. A
+    /// non-finite value, or a scale by zero, is ignored on both.
     void translate(float x, float y);
     void rotate(float angle);
     void scale(float sx, float sy);
-    // Saves the transform of both outputs; popMatrix restores the one the
-    // matching push saved, and a pop without one changes nothing.
+    /// Saves the transform of both outputs; popMatrix restores the one the
+    /// matching push saved, and a pop without one changes nothing.
     void pushMatrix();
     void popMatrix();
 
+    /// Writes out what the file has pending; clears nothing on screen.
     void clear();
 
-    // The family is kept for the screen whenever it is set; the file takes
-    // it only while recording.
+    /// The family is kept for the screen whenever it is set; the file takes
+    /// it only while recording. A name that is not UTF-8 is repaired as
+    /// text is.
     void setTypeFace(std::string typeFace);
+    /// How drawString draws on screen; bitmap unless set.
     void setScreenText(duoScreenText mode);
-    // Kept across recordings; outlines unless set.
+    /// Kept across recordings; outlines unless set.
     void setTextMode(duoTextMode mode);
-    // A newline starts a line at the font's height below the last (the
-    // bitmap's 13 pixels on a bitmap screen), and a tab goes on to the next
-    // multiple of eight spaces' advance (eight cells on a bitmap screen).
+    /// Text with the left end of its baseline at (x, y), size points high in
+    /// the file; taken as UTF-8, ill-formed bytes becoming U+FFFD. A newline
+    /// starts a line at the font's height below the last (the bitmap's 13
+    /// pixels on a bitmap screen), and a tab goes on to the next multiple of
+    /// eight spaces' advance (eight cells on a bitmap screen).
     void drawString(std::string text, float x, float y, float size);
 
+    /// Shapes on both outputs, filled or outlined by fill() and noFill().
+    /// rect follows the kit's rectangle mode (corner or centre).
     void rect(float x, float y, float w, float h);
+    /// With a stroke colour set, also its outline (unfilled: that outline
+    /// alone).
     void circle(float x, float y, float radius);
+    /// Centred on (x, y), w wide and h tall; filled and outlined as circle is.
+    void ellipse(float x, float y, float w, float h);
+    /// From angle1 to angle2 in radians, clockwise on the page; filled
+    /// across the chord. Any finite angles finish (more than two turns are
+    /// drawn as one or two); non-finite values draw nothing.
     void arc(double x, double y, double radius, double angle1, double angle2);
+    /// Always a stroke.
     void line(float x1, float y1, float x2, float y2);
+    /// A cubic Bezier from the first point to the last.
     void bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+    /// The Catmull-Rom segment from the second point to the third.
     void curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+    /// An outline has three edges.
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
+    /// A shape of many vertices, filled by the non-zero rule or outlined
+    /// (closed when bClose). Curve vertices become joined Beziers from the
+    /// second to the last but one; a Bezier vertex right after beginShape
+    /// adds nothing. A primitive drawn before endShape is drawn alone and
+    /// the shape goes on.
     void beginShape();
     void endShape(bool bClose);
     void vertex(float x, float y);
     void curveVertex(float x, float y);
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
 
-    // The PDF context of the current or last recording, or null.
+    /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
 
   private:

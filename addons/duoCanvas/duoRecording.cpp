@@ -706,6 +706,75 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
     takeUpShape(shape);
 }
 
+namespace {
+
+// An ellipse is the circle of its larger radius squeezed along the other
+// axis: the same arc under a scale of at most 1, so that cairo draws it as
+// it draws that circle, and the cut of arcs past cairo's range applies as
+// it does to circles. One squeezed so thin that the transform would no
+// longer keep arcs bounded (flat, at the extreme) is, to well within a
+// pixel, the line along its long axis, and is drawn as that.
+void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pageWidth,
+                double pageHeight, bool forFill) {
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (!std::isfinite(rx) || !std::isfinite(ry))
+        return;
+    const double r = std::max(rx, ry);
+    cairo_new_sub_path(cr);
+    if (r == 0) {
+        duoAddArc(cr, x, y, 0, 0, 2 * M_PI, pageWidth, pageHeight, forFill);
+        return;
+    }
+    const double sx = rx / r, sy = ry / r;
+    cairo_matrix_t squeezed;
+    cairo_get_matrix(cr, &squeezed);
+    cairo_matrix_scale(&squeezed, sx, sy);
+    if (duoTransformKeepsArcsBounded(squeezed)) {
+        cairo_save(cr);
+        cairo_scale(cr, sx, sy);
+        duoAddArc(cr, x / sx, y / sy, r, 0, 2 * M_PI, pageWidth, pageHeight, forFill);
+        // The path stays; the stroke is made under the caller's transform,
+        // so its width is the same all round.
+        cairo_restore(cr);
+        return;
+    }
+    const double ex = rx >= ry ? rx : 0, ey = rx >= ry ? 0 : ry;
+    duoDevicePath flat;
+    flat.moveTo(cr, x - ex, y - ey);
+    flat.lineTo(cr, x + ex, y + ey);
+    flat.closePath();
+    if (flat.fitsCairo()) {
+        cairo_move_to(cr, x - ex, y - ey);
+        cairo_line_to(cr, x + ex, y + ey);
+        cairo_close_path(cr);
+    } else {
+        flat.addCut(cr, pageWidth, pageHeight, forFill);
+    }
+}
+
+} // namespace
+
+void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, float pageHeight,
+                           bool fill, const duoRgba* outline) {
+    const double rx = 0.5 * double(w), ry = 0.5 * double(h);
+    cairo_path_t* shape = setShapeAside();
+    if (fill || outline == nullptr) {
+        addEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill);
+        finish(fill);
+    }
+    // As in circle: a failed context would leak a pattern per call.
+    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
+        setColor(outline->r, outline->g, outline->b, outline->a);
+        addEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, false);
+        cairo_stroke(cr);
+        cairo_set_source(cr, source);
+        cairo_pattern_destroy(source);
+    }
+    takeUpShape(shape);
+}
+
 void duoRecording::arc(double x, double y, double radius, double angle1, double angle2,
                        float pageWidth, float pageHeight, bool fill) {
     // cairo_arc never returns for an infinite radius or angle, nor for

@@ -98,6 +98,9 @@ class duoRecording {
     // colour, the source staying as it was.
     void circle(float x, float y, float radius, float pageWidth, float pageHeight, bool fill,
                 const duoRgba* outline);
+    // Centred on (x, y), w wide and h tall, by the same rules as circle.
+    void ellipse(float x, float y, float w, float h, float pageWidth, float pageHeight, bool fill,
+                 const duoRgba* outline);
     void arc(double x, double y, double radius, double angle1, double angle2, float pageWidth,
              float pageHeight, bool fill);
     void line(float x1, float y1, float x2, float y2);

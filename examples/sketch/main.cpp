@@ -2,8 +2,7 @@
 #include "sketchApp.h"
 
 int main() {
-    ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
     ofRunApp(new sketchApp());
     return 0;
 }

@@ -1,13 +1,11 @@
 #include "sketchApp.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
-const int backgroundR = 18, backgroundG = 22, backgroundB = 30;
+const ofColor background(18, 22, 30);
 
 // The status line runs along the top, its keys from the left and the
 // frame counter at a place of its own, so that neither moves the other;
@@ -30,7 +28,7 @@ const int flipBookPages = 30;
 } // namespace
 
 void sketchApp::setup() {
-    ofBackground(backgroundR, backgroundG, backgroundB);
+    ofBackground(background);
     ofSetFrameRate(60);
     ofSetWindowTitle(
         "sketch: move the mouse; space saves sketch.pdf, v sketch.svg, a an A4 PDF, p a flip-book");
@@ -180,13 +178,13 @@ void sketchApp::fadeTrails() {
     ofPushStyle();
     ofEnableAlphaBlending();
     ofFill();
-    ofSetColor(backgroundR, backgroundG, backgroundB, 40);
-    ofRect(0, 0, float(ofGetWidth()), float(ofGetHeight()));
+    ofSetColor(background, 40);
+    ofDrawRectangle(0, 0, float(ofGetWidth()), float(ofGetHeight()));
     ofPopStyle();
 }
 
 void sketchApp::drawStatus() {
-    canvas.setColor(200, 205, 215, 255);
+    canvas.setColor(200, 205, 215);
     const std::string keys =
         std::string("text: ") + (bOutlineText ? "outlines" : "bitmap") +
         " (o)   space: PDF   v: SVG   a: A4   p: flip-book   t: trails   f: full screen";
@@ -204,7 +202,7 @@ void sketchApp::drawStars(float t) {
         const float x = ofRandom(float(ofGetWidth()));
         const float y = ofRandom(starTop, starBottom);
         const int glow = int(ofMap(ofNoise(i * 0.71f, t * 0.8f), 0, 1, 70, 255));
-        canvas.setColor(glow, glow, glow, 255);
+        canvas.setColor(glow, glow, glow);
         canvas.circle(x, y, 2);
     }
 }
@@ -218,7 +216,7 @@ void sketchApp::drawBars(float t) {
         const float height = 12 + 108 * nearness * ofLerp(0.6f, 1.0f, sway);
         const float warm = float(i) / (barCount - 1);
         canvas.setColor(int(ofLerp(60, 250, warm)), int(ofLerp(170, 120, warm)),
-                        int(ofLerp(240, 80, warm)), 255);
+                        int(ofLerp(240, 80, warm)));
         canvas.rect(x, barBase - height, barWidth, height);
     }
 }
@@ -234,10 +232,10 @@ void sketchApp::drawOrbit(float t) {
     canvas.setLineWidth(2);
     for (int i = 0; i < ringCount; ++i) {
         const float size = 10 + 20 * ofNoise(i * 0.4f, t * 0.5f);
-        canvas.setColor(120, 130, 150, 255);
+        canvas.setColor(120, 130, 150);
         canvas.line(14, 0, ringRadius - size, 0);
         canvas.setColor(int(ofMap(float(i), 0, float(ringCount), 255, 120)), 90,
-                        int(ofMap(float(i), 0, float(ringCount), 120, 255)), 255);
+                        int(ofMap(float(i), 0, float(ringCount), 120, 255)));
         canvas.circle(ringRadius, 0, size);
         canvas.rotate(step);
     }
@@ -250,9 +248,9 @@ void sketchApp::drawWaves(float t) {
     const float drift = mouseX * 0.002f;
     const float bases[2] = {612, 672};
     const float heights[2] = {48, 64};
-    const int colours[2][3] = {{40, 70, 110}, {70, 120, 170}};
+    const ofColor colours[2] = {ofColor(40, 70, 110), ofColor(70, 120, 170)};
     for (int layer = 0; layer < 2; ++layer) {
-        canvas.setColor(colours[layer][0], colours[layer][1], colours[layer][2], 255);
+        canvas.setColor(colours[layer]);
         canvas.beginShape();
         canvas.vertex(0, float(ofGetHeight()));
         for (int x = 0; x <= ofGetWidth(); x += 8) {
@@ -269,9 +267,10 @@ void sketchApp::drawPointer() {
     ofPushStyle();
     ofNoFill();
     ofSetLineWidth(1);
-    ofSetColor(255, 255, 255);
+    // A grey as an ofColor: ofSetColor(255) would be the hex colour 0x0000ff.
+    ofSetColor(ofColor(255));
     ofSetCircleResolution(24);
-    ofEllipse(float(mouseX), float(mouseY), 16, 16);
+    ofDrawCircle(float(mouseX), float(mouseY), 8);
     ofPopStyle();
 }
 
@@ -284,8 +283,8 @@ void sketchApp::drawSpinner(float t) {
     ofPushStyle();
     ofSetRectMode(OF_RECTMODE_CENTER);
     ofFill();
-    ofSetColor(255, 200, 80);
-    ofRect(0, 0, 18, 4);
+    ofSetColor(ofColor(255, 200, 80));
+    ofDrawRectangle(0, 0, 18, 4);
     ofPopStyle();
     ofPopMatrix();
 }

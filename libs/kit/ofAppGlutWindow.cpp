@@ -50,8 +50,17 @@ void countFrame() {
     ++loop.frameNum;
 }
 
+void startFrame() {
+    kit::LoopState& loop = kit::state().loop;
+    const kit::Clock::time_point now = kit::Clock::now();
+    if (loop.frameNum > 0)
+        loop.lastFrameTime = std::chrono::duration<float>(now - loop.frameStart).count();
+    loop.frameStart = now;
+}
+
 void onDisplay() {
     kit::LoopState& loop = kit::state().loop;
+    startFrame();
     const float* bg = ofBgColorPtr();
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
@@ -118,8 +127,21 @@ void onSpecialUp(int key, int, int) {
     runningApp()->keyReleased(key | OF_KEY_MODIFIER);
 }
 
+// The toolkit reports the wheel as buttons past the three real ones: a
+// press for each step, then a release at once. Steps up and right count
+// positive.
+const int wheelUp = 3, wheelDown = 4, wheelLeft = 5, wheelRight = 6;
+
 void onMouseButton(int button, int state, int x, int y) {
     updateMouse(x, y);
+    if (button >= wheelUp && button <= wheelRight) {
+        if (state != GLUT_DOWN)
+            return;
+        const float scrollX = button == wheelRight ? 1.0f : button == wheelLeft ? -1.0f : 0.0f;
+        const float scrollY = button == wheelUp ? 1.0f : button == wheelDown ? -1.0f : 0.0f;
+        runningApp()->mouseScrolled(x, y, scrollX, scrollY);
+        return;
+    }
     if (state == GLUT_DOWN) {
         kit::state().window.mouseButton = button;
         runningApp()->mousePressed(x, y, button);

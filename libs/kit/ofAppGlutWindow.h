@@ -2,9 +2,10 @@
 
 #include "ofAppBaseWindow.h"
 
-// The GLUT window runner: one double-buffered RGBA window with a depth buffer.
+/// The GLUT window runner: one double-buffered RGBA window with a depth buffer.
 class ofAppGlutWindow : public ofAppBaseWindow {
   public:
+    /// Made in main and given to ofSetupOpenGL, which opens it.
     ofAppGlutWindow();
     ~ofAppGlutWindow() override;
 

@@ -2,6 +2,7 @@
 
 #include "kitState.h"
 #include "ofAppBaseWindow.h"
+#include "ofAppGlutWindow.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
@@ -61,6 +62,13 @@ void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode) {
     windowPtr->initializeWindow();
 }
 
+void ofSetupOpenGL(int w, int h, int screenMode) {
+    // Made once and never deleted: the kit's state points at it until the
+    // last exit handler has run.
+    static ofAppGlutWindow* const window = new ofAppGlutWindow;
+    ofSetupOpenGL(window, w, h, screenMode);
+}
+
 void ofSetupHeadless(int w, int h) {
     kit::WindowState& window = kit::state().window;
     if (window.window != nullptr) {
@@ -116,6 +124,10 @@ int ofGetFrameNum() {
 float ofGetFrameRate() {
     const float period = kit::state().loop.framePeriod;
     return period > 0.0f ? 1.0f / period : 0.0f;
+}
+
+float ofGetLastFrameTime() {
+    return kit::state().loop.lastFrameTime;
 }
 
 void ofSetFrameRate(int targetRate) {

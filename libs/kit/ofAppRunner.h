@@ -5,49 +5,56 @@
 class ofAppBaseWindow;
 class ofBaseApp;
 
-// Creates the window and its GL context at once, so drawing can start before
-// the loop does.
+/// Creates the window and its GL context at once, so drawing can start before
+/// the loop does.
 void ofSetupOpenGL(ofAppBaseWindow* windowPtr, int w, int h, int screenMode);
+/// The same in a GLUT window the kit makes and keeps for the whole program.
+void ofSetupOpenGL(int w, int h, int screenMode);
 
-// For a program that only writes files: no window, no X server, no GL.
-// ofGetWidth and ofGetHeight are w and h, a duoCanvas draws nothing on
-// screen and records all the same, and ofRunApp runs the app once.
-// Instead of ofSetupOpenGL, not after it.
+/// For a program that only writes files: no window, no X server, no GL.
+/// ofGetWidth and ofGetHeight are w and h, a duoCanvas draws nothing on
+/// screen and records all the same, and ofRunApp runs the app once.
+/// Instead of ofSetupOpenGL, not after it.
 void ofSetupHeadless(int w, int h);
 
-// Whether there is a window and its GL context to draw in: false before
-// ofSetupOpenGL and after ofSetupHeadless.
+/// Whether there is a window and its GL context to draw in: false before
+/// ofSetupOpenGL and after ofSetupHeadless.
 bool ofHasScreen();
 
-// Takes ownership of the app: it is deleted when the process exits.
-// After ofSetupHeadless it runs the app's setup(), update() and draw() once
-// each and ends the program with status 0 as Escape does (exit(), then the
-// destructor). Without a window from ofSetupOpenGL and with no
-// ofSetupHeadless there is nothing to run it in: the app is deleted, one
-// line on standard error says so and the program ends with status 1.
+/// Takes ownership of the app: it is deleted when the process exits.
+/// After ofSetupHeadless it runs the app's setup(), update() and draw() once
+/// each and ends the program with status 0 as Escape does (exit(), then the
+/// destructor). Without a window from ofSetupOpenGL and with no
+/// ofSetupHeadless there is nothing to run it in: the app is deleted, one
+/// line on standard error says so and the program ends with status 1.
 void ofRunApp(ofBaseApp* app);
 
-// Ends the program with status by the path Escape takes: the app's exit()
-// runs, then its destructor. Does not return, except when called from that
-// exit() or destructor, where the program is ending already.
+/// Ends the program with status by the path Escape takes: the app's exit()
+/// runs, then its destructor. Does not return, except when called from that
+/// exit() or destructor, where the program is ending already.
 void ofExit(int status = 0);
 
+/// The window's size in pixels (the headless size after ofSetupHeadless).
 int ofGetWidth();
 int ofGetHeight();
+/// Whether buffer swaps wait for the display's refresh.
 void ofSetVerticalSync(bool bSync);
 
-// Frames drawn so far: 0 during the first draw().
+/// Frames drawn so far: 0 during the first draw().
 int ofGetFrameNum();
-// Frames per second as measured, smoothed over about the last ten frames;
-// 0 until two frames have been drawn.
+/// Frames per second as measured, smoothed over about the last ten frames;
+/// 0 until two frames have been drawn.
 float ofGetFrameRate();
-// At most this many frames a second (0, the default: as many as can be
-// drawn). The loop sleeps between frames rather than spin.
+/// Seconds from the start of the frame before to the start of this one, on
+/// the clock of ofGetElapsedTimef, unsmoothed; 0 during the first frame.
+float ofGetLastFrameTime();
+/// At most this many frames a second (0, the default: as many as can be
+/// drawn). The loop sleeps between frames rather than spin.
 void ofSetFrameRate(int targetRate);
 
-// The window. ofSetWindowShape and the full-screen calls take effect when
-// the window system has done them, in a later frame: windowResized() is
-// called then and ofGetWidth/ofGetHeight follow.
+/// The window. ofSetWindowShape and the full-screen calls take effect when
+/// the window system has done them, in a later frame: windowResized() is
+/// called then and ofGetWidth/ofGetHeight follow.
 void ofSetWindowTitle(std::string title);
 void ofSetWindowShape(int width, int height);
 void ofSetFullscreen(bool fullscreen);
@@ -55,7 +62,7 @@ void ofToggleFullscreen();
 void ofHideCursor();
 void ofShowCursor();
 
-// Viewport over the whole window and a transform in window pixels: origin
-// top-left, y down, one unit a pixel in the plane z = 0. The loop calls it
-// before every draw.
+/// Viewport over the whole window and a transform in window pixels: origin
+/// top-left, y down, one unit a pixel in the plane z = 0. The loop calls it
+/// before every draw.
 void ofSetupScreen();

@@ -1,18 +1,21 @@
 #pragma once
 
-// Constants and system headers shared by everything built on the kit.
+/// Constants and system headers shared by everything built on the kit.
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <string>
 
+/// ofSetupOpenGL's screen mode: a window, or the whole screen.
 #define OF_WINDOW 0
 #define OF_FULLSCREEN 1
 
+/// ofSetRectMode's modes: rectangles placed by their corner or centre.
 #define OF_RECTMODE_CORNER 0
 #define OF_RECTMODE_CENTER 1
 
+/// The usual angles, unless the system defines them.
 #ifndef PI
 #define PI 3.14159265358979323846
 #endif
@@ -29,14 +32,15 @@
 #define RAD_TO_DEG (180.0 / PI)
 #endif
 
-// Keys without a character arrive as the window toolkit's special-key code
-// plus OF_KEY_MODIFIER, so they never collide with a character code.
+/// Keys without a character arrive as the window toolkit's special-key code
+/// plus OF_KEY_MODIFIER, so they never collide with a character code.
 #define OF_KEY_MODIFIER 0x0100
 #define OF_KEY_RETURN 13
 #define OF_KEY_ESC 27
 #define OF_KEY_BACKSPACE 8
 #define OF_KEY_DEL 127
 
+/// The function keys.
 #define OF_KEY_F1 (1 | OF_KEY_MODIFIER)
 #define OF_KEY_F2 (2 | OF_KEY_MODIFIER)
 #define OF_KEY_F3 (3 | OF_KEY_MODIFIER)
@@ -49,6 +53,7 @@
 #define OF_KEY_F10 (10 | OF_KEY_MODIFIER)
 #define OF_KEY_F11 (11 | OF_KEY_MODIFIER)
 #define OF_KEY_F12 (12 | OF_KEY_MODIFIER)
+/// The arrows and the keys above them.
 #define OF_KEY_LEFT (100 | OF_KEY_MODIFIER)
 #define OF_KEY_UP (101 | OF_KEY_MODIFIER)
 #define OF_KEY_RIGHT (102 | OF_KEY_MODIFIER)

@@ -4,42 +4,60 @@
 
 #include <string>
 
-// Background: every frame is cleared to it while the background is auto.
+/// Background: every frame is cleared to it while the background is auto.
 void ofBackground(int r, int g, int b);
-// Red, green, blue and alpha of the background, each 0-1.
+void ofBackground(int gray);
+/// Components truncated to whole numbers within 0-255, as ofSetColor's are.
+void ofBackground(const ofColor& color);
+/// Red, green, blue and alpha of the background, each 0-1.
 float* ofBgColorPtr();
-// On (the default), the loop clears every frame to the background before
-// draw(); off, each frame draws over the last. The first frame, and the
-// first after a resize, are cleared either way.
+/// On (the default), the loop clears every frame to the background before
+/// draw(); off, each frame draws over the last. The first frame, and the
+/// first after a resize, are cleared either way.
 void ofSetBackgroundAuto(bool bAuto);
 
-// Current drawing colour, components 0-255, limited to that range.
+/// Current drawing colour, components 0-255, limited to that range.
 void ofSetColor(int r, int g, int b);
 void ofSetColor(int r, int g, int b, int a);
+/// One number is a hex colour, 0xRRGGBB, not a grey: ofSetColor(ofColor(gray)) for that.
 void ofSetColor(int hexColor);
+void ofSetHexColor(int hexColor);
+/// Components truncated to whole numbers, then limited to 0-255.
+void ofSetColor(const ofColor& color);
+void ofSetColor(const ofColor& color, int alpha);
 
+/// Clears the frame drawn so far, colour and depth, to r, g, b, a (0-255),
+/// leaving the background as it was.
+void ofClear(float r, float g, float b, float a = 0.0f);
+
+/// Whether the shapes that follow are filled (the default) or outlined.
 void ofFill();
 void ofNoFill();
 bool ofGetFill();
 
+/// The width of lines and outlines, scaled with the transform: one device
+/// pixel or less is a GL line, wider is drawn as triangles with butt caps
+/// and mitred joins, as cairo strokes.
 void ofSetLineWidth(float lineWidth);
 
+/// Translucent colours blend over what is drawn (source over), or replace
+/// it (the default).
 void ofEnableAlphaBlending();
 void ofDisableAlphaBlending();
 
-// OF_RECTMODE_CORNER (the default) or OF_RECTMODE_CENTER.
+/// OF_RECTMODE_CORNER (the default) or OF_RECTMODE_CENTER.
 void ofSetRectMode(int mode);
 int ofGetRectMode();
 
-// Colour, fill mode, line width, rectangle mode, blending and circle
-// resolution, saved and restored; GL has the restored values at once.
-// Pushes nest 32 deep; deeper ones are counted but not saved, and their
-// pops leave the style as it is.
+/// Colour, fill mode, line width, rectangle mode, blending and circle
+/// resolution, saved and restored; GL has the restored values at once.
+/// Pushes nest 32 deep; deeper ones are counted but not saved, and their
+/// pops leave the style as it is.
 void ofPushStyle();
 void ofPopStyle();
 
-// The style the kit is drawing with, as ofPushStyle would save it; colour
-// components on the 0-255 scale. ofSetStyle applies one (GL at once).
+/// The style the kit is drawing with, as ofPushStyle would save it; colour
+/// components on the 0-255 scale. ofSetStyle applies one (GL at once).
 struct ofStyle {
     ofColor color;
     bool bFill = true;
@@ -51,55 +69,73 @@ struct ofStyle {
 ofStyle ofGetStyle();
 void ofSetStyle(const ofStyle& style);
 
-// The GL modelview matrix (the current one, as the loop leaves it): the
-// transform every drawing call goes through. Angles are in degrees; the
-// one-angle rotation turns about z, clockwise on screen since y points
-// down.
+/// The GL modelview matrix (the current one, as the loop leaves it): the
+/// transform every drawing call goes through. Angles are in degrees; the
+/// one-angle rotation turns about z, clockwise on screen since y points
+/// down.
 void ofTranslate(float x, float y, float z = 0.0f);
 void ofRotate(float degrees);
 void ofRotate(float degrees, float vecX, float vecY, float vecZ);
 void ofScale(float xAmnt, float yAmnt, float zAmnt = 1.0f);
 void ofPushMatrix();
 void ofPopMatrix();
-// Replaces the current matrix with the 16 values at m, column by column.
+/// Replaces the current matrix with the 16 values at m, column by column.
 void ofLoadMatrix(const float* m);
 
-// The kit's drawing reaches GL in batches: a primitive is drawn by the
-// time a later kit call needs it to be (a change of blending, line width or
-// transform, the end of the frame), not always when its own call returns.
-// Raw GL calls that draw, or change state the kit's drawing depends on
-// (projection, viewport, blending, line width, texturing, clearing, reading
-// pixels), call this first, so everything the kit was given before them is
-// drawn before them. Changing the modelview by raw GL needs no call: the
-// kit notices it.
+/// The kit's drawing reaches GL in batches: a primitive is drawn by the
+/// time a later kit call needs it to be (a change of blending, line width or
+/// transform, the end of the frame), not always when its own call returns.
+/// Raw GL calls that draw, or change state the kit's drawing depends on
+/// (projection, viewport, blending, line width, texturing, clearing, reading
+/// pixels), call this first, so everything the kit was given before them is
+/// drawn before them. Changing the modelview by raw GL needs no call: the
+/// kit notices it.
 void ofFlush();
 
-// Segments of circles and ellipses: 72 by default, kept to 3 ... 1024.
+/// Segments of circles and ellipses: 72 by default, kept to 3 ... 1024.
 void ofSetCircleResolution(int res);
 
-// Shapes, filled or outlined by the fill mode, in the current colour.
+/// Shapes, filled or outlined by the fill mode, in the current colour.
 void ofCircle(float x, float y, float radius);
-// Centred on (x, y), w wide and h tall, whatever the rectangle mode.
+/// Centred on (x, y), w wide and h tall, whatever the rectangle mode.
 void ofEllipse(float x, float y, float width, float height);
+/// At (x, y) as the rectangle mode says: its corner or its centre.
 void ofRect(float x, float y, float w, float h);
+/// Always a line, whatever the fill mode.
 void ofLine(float x1, float y1, float x2, float y2);
+/// Filled, or outlined along its three edges.
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
-// The Catmull-Rom segment from the second point to the third.
+/// The Catmull-Rom segment from the second point to the third.
 void ofCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
-// A cubic Bezier from the first point to the last.
+/// A cubic Bezier from the first point to the last.
 void ofBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
-// Multi-call shapes. Filled ones use the non-zero winding rule, as cairo
-// and fonts do, so a self-crossing outline (a star drawn in one go) is
-// filled whole and a contour wound against the one around it is a hole.
+/// The same shapes under the names sketches use today; each draws exactly
+/// what its name above draws.
+void ofDrawCircle(float x, float y, float radius);
+void ofDrawCircle(const ofPoint& p, float radius);
+void ofDrawEllipse(float x, float y, float width, float height);
+void ofDrawEllipse(const ofPoint& p, float width, float height);
+void ofDrawRectangle(float x, float y, float w, float h);
+void ofDrawRectangle(const ofPoint& p, float w, float h);
+void ofDrawLine(float x1, float y1, float x2, float y2);
+void ofDrawLine(const ofPoint& p1, const ofPoint& p2);
+void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+void ofDrawTriangle(const ofPoint& p1, const ofPoint& p2, const ofPoint& p3);
+void ofDrawCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+void ofDrawBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+
+/// Multi-call shapes. Filled ones use the non-zero winding rule, as cairo
+/// and fonts do, so a self-crossing outline (a star drawn in one go) is
+/// filled whole and a contour wound against the one around it is a hole.
 void ofBeginShape();
 void ofVertex(float x, float y);
 void ofCurveVertex(float x, float y);
 void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
-// Ends the current contour (closed when bClose) and starts the next one of
-// the same shape; a fill covers all of them together.
+/// Ends the current contour (closed when bClose) and starts the next one of
+/// the same shape; a fill covers all of them together.
 void ofNextContour(bool bClose = false);
 void ofEndShape(bool bClose = false);
 
-// 8 x 13 bitmap text with the left end of its baseline at (x, y).
+/// 8 x 13 bitmap text with the left end of its baseline at (x, y).
 void ofDrawBitmapString(std::string textString, float x, float y);

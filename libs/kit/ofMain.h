@@ -1,6 +1,6 @@
 #pragma once
 
-// The one header an app or addon includes to use the kit.
+/// The one header an app or addon includes to use the kit.
 
 #include "ofConstants.h"
 #include "ofTypes.h"
@@ -11,3 +11,10 @@
 #include "ofAppBaseWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
+
+// What sketches use without including it themselves: maths (cosf, sqrtf),
+// text, lists and printf.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>

@@ -1,33 +1,36 @@
 #pragma once
 
+/// Angles between degrees and radians.
 float ofDegToRad(float degrees);
 float ofRadToDeg(float radians);
 
-// Uniform random numbers from the kit's own generator, seeded afresh at
-// every start. The range's ends may come out; min above max is taken as
-// the range between them.
+/// Uniform random numbers from the kit's own generator, seeded afresh at
+/// every start. The range's ends may come out; min above max is taken as
+/// the range between them.
 float ofRandom(float max);
 float ofRandom(float min, float max);
 float ofRandomf();  // -1 ... 1
 float ofRandomuf(); // 0 ... 1
-// A fresh, unpredictable seed, or a given one: the same seed gives the
-// same sequence of every random function above.
+/// A fresh, unpredictable seed, or a given one: the same seed gives the
+/// same sequence of every random function above.
 void ofSeedRandom();
 void ofSeedRandom(int seed);
 
-// value's place between inputMin and inputMax, carried over to the output
-// range (which may run backwards); with clamp, kept inside it. With no
-// input range (inputMin == inputMax) every value maps to outputMin.
+/// value's place between inputMin and inputMax, carried over to the output
+/// range (which may run backwards); with clamp, kept inside it. With no
+/// input range (inputMin == inputMax) every value maps to outputMin.
 float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax,
             bool clamp = false);
+/// value kept to min ... max.
 float ofClamp(float value, float min, float max);
-// start at amt 0, stop at amt 1, and on along the same line beyond.
+/// start at amt 0, stop at amt 1, and on along the same line beyond.
 float ofLerp(float start, float stop, float amt);
+/// The distance between two points.
 float ofDist(float x1, float y1, float x2, float y2);
 
-// Simplex noise: smooth, deterministic pseudo-random values that change
-// about once per unit of input. ofNoise is in 0 ... 1, ofSignedNoise in
-// -1 ... 1.
+/// Simplex noise: smooth, deterministic pseudo-random values that change
+/// about once per unit of input. ofNoise is in 0 ... 1, ofSignedNoise in
+/// -1 ... 1.
 float ofNoise(float x);
 float ofNoise(float x, float y);
 float ofNoise(float x, float y, float z);

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -78,4 +81,18 @@ float ofGetElapsedTimef() {
 
 int ofGetElapsedTimeMillis() {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed()).count());
+}
+
+std::string ofGetTimestampString() {
+    using namespace std::chrono;
+    const milliseconds sinceEpoch = floor<milliseconds>(system_clock::now().time_since_epoch());
+    const seconds whole = floor<seconds>(sinceEpoch);
+    const std::time_t t = static_cast<std::time_t>(whole.count());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d-%02d-%02d-%03d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>((sinceEpoch - whole).count()));
+    return text;
 }

@@ -2,25 +2,29 @@
 # Builds tests/consumer's app outside the source tree in one of the ways a
 # user's project would, runs it on a virtual display and checks the PDF it
 # records: a sound file whose page shows the red square and the blue disc.
-#   consumer.sh subdirectory|find_package|pkg_config SOURCE_DIR BUILD_DIR
+# The app's headers, the library it links and the package it was found as
+# (CMake's or pkg-config's) must all carry VERSION, the project's version.
+#   consumer.sh subdirectory|find_package|pkg_config SOURCE_DIR BUILD_DIR VERSION
 # BUILD_DIR is this project's build, installed from for the last two ways.
 set -euo pipefail
 
 way=$1
 source_dir=$2
 build_dir=$3
+version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$here/outsideApp.cpp" "$here/CMakeLists.txt" "$work/"
+cp "$here/outsideApp.cpp" "$here/versionApp.cpp" "$here/CMakeLists.txt" "$work/"
 app=$work/out/outside
+version_app=$work/out/version
 
-# The headers an app includes (duoCanvas.h, ofMain.h) and, from the folder
-# given, all those they include in turn, one a line, sorted.
+# The headers an app includes (duoCanvas.h, ofMain.h, duoVersion.h) and,
+# from the folder given, all those they include in turn, one a line, sorted.
 app_headers() {
   local dir=$1 header next
-  local -a todo=(duoCanvas.h ofMain.h)
+  local -a todo=(duoCanvas.h ofMain.h duoVersion.h)
   local -A seen=()
   while [ ${#todo[@]} -gt 0 ]; do
     header=${todo[0]}
@@ -59,7 +63,10 @@ case $way in
     ;;
   find_package)
     install_prefix
-    cmake -S "$work" -B "$work/out" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+    # find_package asks for exactly VERSION: the package's version file
+    # must say it.
+    cmake -S "$work" -B "$work/out" -DCMAKE_PREFIX_PATH="$work/prefix" \
+      -DVORLIN_EXPECTED_VERSION="$version" >/dev/null
     cmake --build "$work/out" -j 4 >/dev/null
     ;;
   pkg_config)
@@ -69,12 +76,30 @@ case $way in
     export PKG_CONFIG_PATH
     # shellcheck disable=SC2046 # the flags are meant to split into words
     c++ -o "$app" "$work/outsideApp.cpp" $(pkg-config --cflags --libs duoCanvas)
+    # shellcheck disable=SC2046
+    c++ -o "$version_app" "$work/versionApp.cpp" $(pkg-config --cflags --libs duoCanvas)
+    pc_version=$(pkg-config --modversion duoCanvas)
+    if [ "$pc_version" != "$version" ]; then
+      echo "consumer ($way): duoCanvas.pc says Version $pc_version, the project $version" >&2
+      exit 1
+    fi
     ;;
   *)
     echo "consumer: unknown way '$way'" >&2
     exit 2
     ;;
 esac
+
+# The header's string, the library's call and the header's three numbers.
+read -r header_version library_version header_parts <<<"$("$version_app")"
+for check in "DUOCANVAS_VERSION_STRING $header_version" "duoCanvasVersion() $library_version" \
+             "DUOCANVAS_VERSION_MAJOR.MINOR.PATCH $header_parts"; do
+  read -r what got <<<"$check"
+  if [ "$got" != "$version" ]; then
+    echo "consumer ($way): $what is '$got', the project's version $version" >&2
+    exit 1
+  fi
+done
 
 run=$work/run
 mkdir -p "$run/data"
@@ -98,4 +123,4 @@ for check in "size $size 320x240" "red-square $(pixel 70 70) FF0000" \
     exit 1
   fi
 done
-echo "consumer ($way): built, ran, and its PDF shows the drawing"
+echo "consumer ($way): built, ran, its PDF shows the drawing and every version is $version"

@@ -31,6 +31,7 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     canvas.setStrokeColor(lvalue);
     canvas.setStrokeColor(0, 0, 0, 255);
     canvas.circle(20, 20, 12);
+    canvas.ellipse(40, 45, 50, 14);
     canvas.noStroke();
     canvas.noStoke();
     canvas.noFill();
@@ -41,6 +42,7 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     canvas.line(130, 5, 150, 35);
     canvas.bezier(150, 5, 160, 40, 170, 0, 180, 35);
     canvas.curve(170, 0, 180, 5, 200, 35, 210, 40);
+    canvas.setColor(30, 90, 200);
     canvas.triangle(200, 5, 230, 5, 215, 35);
     canvas.popMatrix();
 

@@ -4,11 +4,22 @@
 
 namespace {
 
-const Kind kinds[] = {
-    Kind::rect,         Kind::circle,       Kind::strokedCircle,    Kind::arc,
-    Kind::line,         Kind::triangle,     Kind::bezier,           Kind::curve,
-    Kind::concaveShape, Kind::starShape,    Kind::curveVertexShape, Kind::bezierVertexShape,
-    Kind::text,         Kind::clippingGroup};
+const Kind kinds[] = {Kind::rect,
+                      Kind::circle,
+                      Kind::strokedCircle,
+                      Kind::ellipse,
+                      Kind::strokedEllipse,
+                      Kind::arc,
+                      Kind::line,
+                      Kind::triangle,
+                      Kind::bezier,
+                      Kind::curve,
+                      Kind::concaveShape,
+                      Kind::starShape,
+                      Kind::curveVertexShape,
+                      Kind::bezierVertexShape,
+                      Kind::text,
+                      Kind::clippingGroup};
 const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
                                 Transform::scale2, Transform::textFirst};
 const float lineWidths[] = {1, 8};
@@ -50,6 +61,14 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
     case Kind::strokedCircle:
         canvas.setStrokeColor(strokeColour.r, strokeColour.g, strokeColour.b, 255);
         canvas.circle(x, y, 11);
+        canvas.noStroke();
+        return;
+    case Kind::ellipse:
+        canvas.ellipse(x, y, 26, 14);
+        return;
+    case Kind::strokedEllipse:
+        canvas.setStrokeColor(strokeColour.r, strokeColour.g, strokeColour.b, 255);
+        canvas.ellipse(x, y, 14, 26);
         canvas.noStroke();
         return;
     case Kind::arc:
@@ -205,6 +224,10 @@ const char* kindName(Kind kind) {
         return "circle";
     case Kind::strokedCircle:
         return "circle, stroke colour";
+    case Kind::ellipse:
+        return "ellipse";
+    case Kind::strokedEllipse:
+        return "ellipse, stroke colour";
     case Kind::arc:
         return "arc";
     case Kind::line:

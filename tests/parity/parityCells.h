@@ -13,6 +13,8 @@ enum class Kind {
     rect,
     circle,
     strokedCircle,
+    ellipse,
+    strokedEllipse,
     arc,
     line,
     triangle,

@@ -310,6 +310,40 @@ const LookCase lookCases[] = {
          c.rotate(30);
          c.rect(128, -400, 800, 800);
      }},
+    // An ellipse is its circle squeezed: cut to the page as circles are.
+    {"FilledEllipseWhoseEdgeCrossesThePage",
+     [](duoCanvas& c) {
+         c.ellipse(static_cast<float>(pow30 + 128), 120, static_cast<float>(2 * pow30),
+                   static_cast<float>(pow30));
+     },
+     [](duoCanvas& c) { c.rect(128, -10, 300, 300); }},
+    {"StrokedEllipseWhoseEdgeCrossesThePage",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.setLineWidth(10);
+         c.ellipse(120, static_cast<float>(pow30 + 128), static_cast<float>(pow30),
+                   static_cast<float>(2 * pow30));
+     },
+     [](duoCanvas& c) { c.rect(-10, 123, 340, 10); }},
+    {"FilledEllipseOfSizeFltMax", [](duoCanvas& c) { c.ellipse(40, 40, FLT_MAX, FLT_MAX / 4); },
+     [](duoCanvas& c) { c.rect(-10, -10, pageWidth + 20, pageHeight + 20); }},
+    // Squeezed flat, or too thin for a transform that keeps arcs bounded:
+    // the line along the long axis, filling nothing.
+    {"FlatEllipsesAreTheirLongAxis",
+     [](duoCanvas& c) {
+         c.noFill();
+         c.ellipse(160, 60, 200, 0);
+         c.ellipse(160, 120, 200, 1e-30f);
+         c.ellipse(40, 120, 0, 100);
+         c.fill();
+         c.ellipse(160, 180, 200, 0);
+         c.ellipse(160, 200, 200, -1e-30f);
+     },
+     [](duoCanvas& c) {
+         c.line(60, 60, 260, 60);
+         c.line(60, 120, 260, 120);
+         c.line(40, 70, 40, 170);
+     }},
     {"HugeFilledArcWhoseChordCrossesThePage",
      [](duoCanvas& c) {
          // Filled across the chord: a band from the arc at x = 128 to the

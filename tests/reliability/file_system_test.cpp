@@ -401,6 +401,8 @@ const LeftOpenCase leftOpenCases[] = {
      "the recording of ../../../data/type.EXT was never ended; quick_exit() left it unsaved and "
      "the file as it was\n"},
     {"Abort", "--abort", false, false, false, nullptr},
+    {"OfExitInDraw", "--ofExit", false, true, true, ""},
+    {"OfExitInDrawEnded", "--ofExitEnded", false, true, true, ""},
 };
 
 using LeftOpenFormatCase = std::tuple<duoFormat, LeftOpenCase>;

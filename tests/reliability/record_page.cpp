@@ -8,6 +8,11 @@
 //                                            then ends the process that way: exit,
 //                                            quick_exit, abort, or return (from
 //                                            main, the canvas going out of scope)
+//   record_page WORKDIR NAME [PAGES] --ofExit records in the first frame of the
+//                                            main loop and calls ofExit(0) there,
+//                                            the recording left open
+//   record_page WORKDIR NAME [PAGES] --ofExitEnded  the same with the recording
+//                                            ended first
 // PAGES (default 1) pages, each begun by newPage() after the first. Standard
 // output and error are the canvas's own.
 
@@ -20,6 +25,49 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Every page holds text, so each way out tears the toolkit and GL down
+// after glyphs were drawn, as an app's would.
+void recordPages(duoCanvas& canvas, const char* name, int pages, bool hold) {
+    canvas.begin(name, 320, 240, 0);
+    unsigned seed = 1;
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            canvas.newPage();
+        canvas.fill();
+        canvas.setColor(0, 128, 255, 255);
+        canvas.rect(20, 20, 100, 60);
+        canvas.drawString("HELLO WORLD", 20, 200, 24);
+        canvas.noFill();
+        // Enough lines that the document is being written well before its
+        // end.
+        for (int i = 0; i < (hold ? 4000 / pages : 10); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            canvas.line(seed % 320, (seed >> 9) % 240, (seed >> 3) % 320, (seed >> 13) % 240);
+        }
+    }
+}
+
+class ExitingApp : public ofBaseApp {
+  public:
+    ExitingApp(const char* name, int pages, bool ended) : name(name), pages(pages), ended(ended) {}
+    void draw() override {
+        recordPages(canvas, name, pages, false);
+        if (ended)
+            canvas.end();
+        ofExit(0);
+    }
+
+  private:
+    duoCanvas canvas;
+    const char* name;
+    int pages;
+    bool ended;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3 || chdir(argv[1]) != 0) {
@@ -36,23 +84,12 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    duoCanvas canvas;
-    canvas.begin(argv[2], 320, 240, 0);
-    unsigned seed = 1;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            canvas.newPage();
-        canvas.fill();
-        canvas.setColor(0, 128, 255, 255);
-        canvas.rect(20, 20, 100, 60);
-        canvas.noFill();
-        // Enough lines that the document is being written well before its
-        // end.
-        for (int i = 0; i < (hold ? 4000 / pages : 10); ++i) {
-            seed = seed * 1103515245u + 12345u;
-            canvas.line(seed % 320, (seed >> 9) % 240, (seed >> 3) % 320, (seed >> 13) % 240);
-        }
+    if (std::strncmp(last, "--ofExit", 8) == 0) {
+        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0));
+        return 1; // ofExit never returns here
     }
+    duoCanvas canvas;
+    recordPages(canvas, argv[2], pages, hold);
     if (!flagged) {
         canvas.end();
         return 0;

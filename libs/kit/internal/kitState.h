@@ -43,6 +43,10 @@ struct LoopState {
     // Smoothed seconds between frames; 0 until there are two.
     float framePeriod = 0.0f;
     Clock::time_point lastFrame;
+    // When the frame being drawn started, and the time from the one before
+    // it: what ofGetLastFrameTime reports, 0 until a second frame starts.
+    Clock::time_point frameStart;
+    float lastFrameTime = 0.0f;
     // The frame cap: frames per second (0: none) and when the next frame
     // may start.
     int targetFrameRate = 0;
