@@ -57,11 +57,10 @@ bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m);
 // A path of lines and cubic Beziers (from moveTo, lineTo, curveTo and
 // closePath under each call's transform), kept in device units as doubles
 // until it is added to a context. cairo places every point in 24.8 fixed
-// point, which wraps past 2^23: a line to x = 9e6 came out as a stub, a
-// rectangle from -9e6 filled a band of the page that should have stayed
-// empty. Such a path is cut to the page: what can show is kept exactly
-// (curves within 0.05 device unit), and for a fill the rest runs along a
-// box just outside the page, as duoAddArc does for arcs.
+// point, which wraps past 2^23: a line to x = 9e6 would come out as a stub,
+// a rectangle from -9e6 fill a band of the page that should stay empty. Such a path is cut to the
+// page: what can show is kept exactly (curves within 0.05 device unit), and for a fill the rest
+// runs along a box just outside the page, as duoAddArc does for arcs.
 class duoDevicePath {
   public:
     void clear();

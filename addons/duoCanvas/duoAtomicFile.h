@@ -10,7 +10,7 @@
 // The file a recording is written to. Bytes go to a new file in the
 // target's folder, every write is checked, and only a complete document
 // takes the target's name, so a failed recording never replaces a good file
-// and no reader ever sees half a PDF.
+// and no reader ever sees half a document.
 //
 // The target is the file a symbolic link names, followed to the end, so the
 // link stays and the file it names is replaced in its own folder. A file
@@ -20,11 +20,11 @@
 // at again just before the new file takes its place, so a mode changed or a
 // pipe put there meanwhile counts, and the old file's access control list
 // and user attributes go to the new file with its mode. Where the file
-// system offers it
-// (Linux O_TMPFILE) the new file has no name at all until it is complete,
-// so nothing is left behind whatever ends the process; elsewhere it is a
-// hidden name of fixed length beside the target. Either way any name the
-// file system accepts can be saved.
+// system offers it (Linux O_TMPFILE) the new file has no name at all until
+// it is complete, so nothing is left behind whatever ends the process;
+// elsewhere it is a hidden name of fixed length beside the target
+// (.duoCanvas-XXXXXX). Either way any name the file system accepts can be
+// saved.
 class duoAtomicFile {
   public:
     duoAtomicFile();
@@ -37,7 +37,8 @@ class duoAtomicFile {
     // reported by commit(); the writes that follow are dropped.
     void open(const std::string& target);
 
-    // For cairo_pdf_surface_create_for_stream, with this object as closure.
+    // cairo's write function for every format's stream (and duoWritePng's),
+    // with this object as closure.
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length);
 
     // Closes the document and puts it in place. Returns false, with the

@@ -743,7 +743,7 @@ void duoCanvas::vertex(float x, float y) {
 void duoCanvas::curveVertex(float x, float y) {
     if (onScreen())
         screenShape.push_back({curveShapeMode, {x, y, 0, 0, 0, 0}});
-    // Collected: they become the PDF path only at endShape, when the
+    // Collected: they become the file's path only at endShape, when the
     // neighbours of every segment are known.
     if (bOutput) {
         whichShapeMode = curveShapeMode;

@@ -28,12 +28,12 @@ struct duoFormatFacts {
 };
 
 // Each group is a form drawn inside the one around it. cairo finishes them
-// by recursion, about 1 kB of stack a level (8 MB gave out near 7,800
-// levels, 1 MB near 900), and poppler draws no form nested more than 100
-// deep, silently: 64 keeps a margin below both. cairo's PostScript surface
-// goes through a group's drawing again for each group around it, so each
-// level about doubles the time a page takes to write (docs/RELIABILITY.md):
-// two keep a page within a few times its drawing.
+// by recursion, on the stack, and poppler silently draws no form nested
+// more than 100 deep: 64 keeps a margin below both. cairo's PostScript
+// surface goes through a group's drawing again for each group around it,
+// so each level about doubles the time a page takes to write: two keep a
+// page within a few times its drawing. The measures are in
+// docs/RELIABILITY.md.
 inline constexpr int duoGroupDepth = 64;
 inline constexpr int duoPostScriptGroupDepth = 2;
 

@@ -23,7 +23,8 @@ namespace {
 // and so the numbers in every recorded curve, are made of this product. The
 // kit converts the same curves with its own division by 6
 // (libs/kit/internal/kitGeometry.h) and the two stay apart: the kit must
-// not depend on this addon, and a change here would change the PDFs' bytes.
+// not depend on this addon, and the files' numbers are those this product
+// makes.
 const float catmullRomFactor = 0.16666667f;
 
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
@@ -31,13 +32,11 @@ const float maxPdfInteger = 2147483648.0f;
 
 // What PostScript cannot draw (any colour with alpha) cairo draws as an
 // image of the area it covers, with all that is drawn there, at 300 pixels
-// an inch: a 511-point page covered took 0.19 s, a 2,000-point one 2.9 s, a
-// 5,000-point one 22 s, and past 7,864 points the image was wider than the
-// 32,767 pixels cairo allows and the recording failed. On larger pages the
-// resolution is lowered so that such an image has at most 2^22 pixels (a
-// US letter page at 210 ppi, A5 at 295) and at most 32,767 a side: a
-// 5,000-point page with 2,000 lines across a translucent quarter of it took
-// 0.38 to 0.56 s, against 0.59 to 0.83 s with twice the pixels.
+// an inch: its time grows with its pixels, and one wider than the 32,767
+// pixels cairo allows fails the recording. On larger pages the resolution
+// is lowered so that such an image has at most 2^22 pixels (a US letter
+// page at 210 ppi, A5 at 295) and at most 32,767 a side; the times are in
+// docs/RELIABILITY.md.
 const double fallbackPixelsPerInch = 300.0;
 const double maxFallbackPixels = 4194304.0;
 const double maxImageSide = 32767.0;
@@ -90,16 +89,17 @@ duoRecording::~duoRecording() {
 namespace {
 
 // cairo places every point in 24.8 fixed point, so nothing past 2^23 units
-// from the origin can be drawn. On a page larger than that a few ordinary
-// calls (a triangle, then a rectangle off the page under a rotation) made
-// its analysis of the page at the end run for minutes through gigabytes;
-// 2^22 points a side (1.5 km) keeps a margin below it.
+// from the origin can be drawn, and on a page larger than that a few
+// ordinary calls (a triangle, then a rectangle off the page under a
+// rotation) keep its analysis of the page at the end running for minutes
+// through gigabytes (docs/RELIABILITY.md). 2^22 points a side (1.5 km)
+// keeps a margin below it.
 const int maxPageSide = 1 << 22;
 
-// Ghostscript (10.0) refuses a PostScript page past about 2^19 points a
-// side ("/configurationerror in --setpagedevice--": 524,292 points was
-// taken, 524,293 not), so no reader would open the file. An EPS sets no
-// page device and is read at any size cairo takes.
+// Ghostscript refuses a PostScript page past about 2^19 points a side
+// ("/configurationerror in --setpagedevice--", docs/RELIABILITY.md), so no
+// reader would open the file. An EPS sets no page device and is read at
+// any size cairo takes.
 const int maxPostScriptSide = 1 << 19;
 
 // A size in a page's own unit, as an SVG's width and height give it.
@@ -413,7 +413,7 @@ void duoRecording::flush() {
 
 void duoRecording::setLineWidth(float lineWidth) {
     // cairo writes a non-finite width as "nan w", and one past 2^31 as an
-    // integer too long for readers; either would spoil the page, so the PDF
+    // integer too long for readers; either would spoil the page, so the file
     // keeps the width it had.
     if (std::fabs(lineWidth) < maxPdfInteger)
         cairo_set_line_width(cr, lineWidth);
@@ -476,14 +476,12 @@ void duoRecording::setTypeFace(const std::string& typeFace) {
         cr);
 }
 
-// cairo 1.16's SVG surface loses memory for every group painted on it:
-// 472 bytes when the group goes while the document is open, the group's
-// whole recording when it outlives the document (a cycle of references),
-// whatever the order. In SVG a group's drawing therefore goes straight onto
-// the page between a save and a restore: the same picture, since a group
-// is painted over the page as its drawing would have been, and the same
-// state after the pop, but the colour after a pop is the one set before the
-// push, not the group.
+// cairo 1.16's SVG surface loses memory for every group painted on it, the
+// group's whole recording when it outlives the document (a cycle of
+// references), whatever the order (docs/RELIABILITY.md). In SVG a group's drawing therefore goes
+// straight onto the page between a save and a restore: the same picture, since a group is painted
+// over the page as its drawing would have been, and the same state after the pop, but the colour
+// after a pop is the one set before the push, not the group.
 void duoRecording::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
@@ -576,8 +574,8 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     if (!(std::fabs(size) > duoMaxFontSize)) {
         cairo_set_font_size(cr, size);
         // A size that is not a number fails the context at the first
-        // glyph: such text goes the one way it always went, without asking
-        // the failed context for a font to measure lines and tabs by.
+        // glyph: such text goes to cairo whole, without asking the failed
+        // context for a font to measure lines and tabs by.
         const bool runs = std::isfinite(size) && duoTextHasBreaks(text);
         if (asText && fill) {
             // The same glyphs at the same place, filled with the source,
@@ -886,10 +884,9 @@ void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3
 }
 
 void duoRecording::addCurvePoint(float x, float y) {
-    // Each point is an array of two doubles of its own, the form the
-    // recording has always collected them in; the doubles hold the floats
-    // exactly, and the one allocation per curve vertex is the known cost of
-    // a recorded curve shape (docs/BENCHMARKS.md).
+    // Each point is an array of two doubles of its own: the doubles hold
+    // the floats exactly, and the one allocation per curve vertex is the
+    // known cost of a recorded curve shape (docs/BENCHMARKS.md).
     double* point = new double[2];
     point[0] = x;
     point[1] = y;

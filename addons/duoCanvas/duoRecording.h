@@ -14,11 +14,10 @@
 
 class duoDevicePath;
 
-// The PDF side of a duoCanvas recording, whatever format the document is
-// (PDF by default; SVG, PostScript, EPS or PNG by the file name): the cairo
-// context and surface, the file they write to, the open groups and the
-// collected curve points. Every
-// value cairo cannot take is kept out here, in one place: cairo puts its
+// A duoCanvas recording, in the format its file name asks for (duoFormat):
+// the cairo context and surface, the file they write to, the open groups
+// and the collected curve points. Every value cairo cannot take is kept
+// out here, in one place: cairo puts its
 // context in an error state on a non-finite transform, an ill-formed UTF-8
 // string or a font too large to scale, and that silently drops the rest of
 // the recording; other values spoil the page or never finish. The canvas
@@ -55,8 +54,8 @@ class duoRecording {
     // previous file is kept and one line on standard error names the file
     // and says why.
     bool complete(const std::string& path);
-    // complete, then "PDF Saved..." (or "SVG Saved...", ...) on standard
-    // output once the file is in place.
+    // complete, then the format's "PDF Saved..." line (its name in
+    // duoFormats) on standard output once the file is in place.
     bool save(const std::string& path);
     // Between an open that succeeded and the document's completion.
     bool isOpen() const { return isRecording; }
