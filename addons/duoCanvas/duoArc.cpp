@@ -18,7 +18,7 @@ const double safeReach = 2097152.0;
 const double chordTolerance = 0.05;
 
 // A circle of this radius is straight across any page to far below a point;
-// larger ones are drawn at this radius, touching the page as before.
+// larger ones are drawn at this radius, crossing the page where they do.
 const double largestRadius = 1267650600228229401496703205376.0; // 2^100
 
 // ---- angles ----
@@ -310,14 +310,23 @@ double largestStretch(const cairo_matrix_t& m) {
     return std::sqrt(sum + std::sqrt(std::max(0.0, sum * sum - det * det)));
 }
 
-void addCutArc(cairo_t* cr, double xc, double yc, double radius, Sweep sweep, double pageWidth,
-               double pageHeight, bool forFill, double stretch) {
-    // The page with a margin wider than any cap or join a stroke can put on
-    // a point of the box's edge, all within cairo's range.
+// The page, in device units, with a margin wider than any cap or join a
+// stroke can put on a point of the box's edge, all within cairo's range.
+struct DeviceBox {
+    double x0, y0, x1, y1;
+};
+
+DeviceBox pageWithMargin(cairo_t* cr, double stretch, double pageWidth, double pageHeight) {
     const double margin = 16 + cairo_get_line_width(cr) * stretch;
     auto inRange = [](double v) { return std::clamp(v, -safeReach, safeReach); };
-    const double x0 = inRange(-margin), x1 = inRange(std::max(pageWidth, 0.0) + margin);
-    const double y0 = inRange(-margin), y1 = inRange(std::max(pageHeight, 0.0) + margin);
+    return {inRange(-margin), inRange(-margin), inRange(std::max(pageWidth, 0.0) + margin),
+            inRange(std::max(pageHeight, 0.0) + margin)};
+}
+
+void addCutArc(cairo_t* cr, double xc, double yc, double radius, Sweep sweep, double pageWidth,
+               double pageHeight, bool forFill, double stretch) {
+    const DeviceBox page = pageWithMargin(cr, stretch, pageWidth, pageHeight);
+    const double x0 = page.x0, y0 = page.y0, x1 = page.x1, y1 = page.y1;
     double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (auto& p : corners) {
@@ -473,6 +482,16 @@ void addCurvePieces(Vec a, Vec b, Vec c, Vec d, const Box& box, double tolerance
     addCurvePieces(mid, bcd, cd, d, box, tolerance, depth + 1, out);
 }
 
+// The pieces through the cutter, in order, each a curve or a line.
+void cutPieces(BoxCutter& cut, const std::vector<PathPiece>& pieces) {
+    for (const PathPiece& piece : pieces) {
+        if (piece.curve)
+            cut.curveInside(piece.c1, piece.c2, piece.p);
+        else
+            cut.to(piece.p);
+    }
+}
+
 } // namespace
 
 void duoDevicePath::clear() {
@@ -521,12 +540,8 @@ void duoDevicePath::addCut(cairo_t* cr, double pageWidth, double pageHeight, boo
         return;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    // The page with a margin wider than any cap or join a stroke can put on
-    // a point of the box's edge, all within cairo's range.
-    const double margin = 16 + cairo_get_line_width(cr) * largestStretch(m);
-    auto inRange = [](double v) { return std::clamp(v, -safeReach, safeReach); };
-    const double x0 = inRange(-margin), x1 = inRange(std::max(pageWidth, 0.0) + margin);
-    const double y0 = inRange(-margin), y1 = inRange(std::max(pageHeight, 0.0) + margin);
+    const DeviceBox page = pageWithMargin(cr, largestStretch(m), pageWidth, pageHeight);
+    const double x0 = page.x0, y0 = page.y0, x1 = page.x1, y1 = page.y1;
     const Vec o{(x0 + x1) / 2, (y0 + y1) / 2};
     const Box box{(x1 - x0) / 2, (y1 - y0) / 2};
     cairo_identity_matrix(cr);
@@ -542,12 +557,7 @@ void duoDevicePath::addCut(cairo_t* cr, double pageWidth, double pageHeight, boo
         BoxCutter cut(cr, o, box, forFill);
         if (forFill || !closed) {
             cut.start(start, false);
-            for (const PathPiece& piece : pieces) {
-                if (piece.curve)
-                    cut.curveInside(piece.c1, piece.c2, piece.p);
-                else
-                    cut.to(piece.p);
-            }
+            cutPieces(cut, pieces);
             if (forFill)
                 cut.to(start);
             pieces.clear();
@@ -561,12 +571,7 @@ void duoDevicePath::addCut(cairo_t* cr, double pageWidth, double pageHeight, boo
                 outside = i;
         if (outside == pieces.size() && box.contains(start)) {
             cut.start(start, false);
-            for (const PathPiece& piece : pieces) {
-                if (piece.curve)
-                    cut.curveInside(piece.c1, piece.c2, piece.p);
-                else
-                    cut.to(piece.p);
-            }
+            cutPieces(cut, pieces);
             cairo_close_path(cr);
             pieces.clear();
             return;
@@ -585,12 +590,7 @@ void duoDevicePath::addCut(cairo_t* cr, double pageWidth, double pageHeight, boo
             round.push_back({false, {0, 0}, {0, 0}, start});
         }
         cut.start(from, false);
-        for (const PathPiece& piece : round) {
-            if (piece.curve)
-                cut.curveInside(piece.c1, piece.c2, piece.p);
-            else
-                cut.to(piece.p);
-        }
+        cutPieces(cut, round);
         pieces.clear();
     };
 
