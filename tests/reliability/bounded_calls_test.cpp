@@ -553,7 +553,7 @@ TEST_P(InEveryFormat, EightThousandNestedGroupsAreCutAtTheLimitAndSaved) {
     ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
     EXPECT_EQ(r.said.err, refusedLine(format));
     if (format == duoFormat::pdf) {
-        EXPECT_EQ(depthOfLastRect(readPdf(r.path)), 64);
+        EXPECT_EQ(depthOfLastRect(readPdf(r.path)), groupLimit(format));
     }
     EXPECT_PIXEL(r.page, 110, 110, redColour);
 }
@@ -582,7 +582,7 @@ TEST_P(InEveryFormat, APopMatchesItsRefusedPushSoGroupsStayBalanced) {
         const PdfDocument pdf = readPdf(r.path);
         const std::vector<const PdfOp*> rects = pdf.find("re");
         ASSERT_GE(rects.size(), 3u); // the background, then the two
-        EXPECT_EQ(rects[rects.size() - 2]->formDepth, 64);
+        EXPECT_EQ(rects[rects.size() - 2]->formDepth, groupLimit(format));
         EXPECT_EQ(rects.back()->formDepth, 0);
     }
     EXPECT_PIXEL(r.page, 20, 20, redColour);
@@ -684,7 +684,7 @@ TEST_P(InEveryFormat, AHundredPagesWithGroupsOpenAtEachNewPage) {
             c.rect(10, 10, 20, 20);
         },
         paged ? 101 : 1);
-    // 64 forms on each PDF page, 27 kB.
+    // As many forms on each PDF page as groups nest, 27 kB.
     expectSavedQuickly(r, format == duoFormat::pdf ? 4 * 1024 * 1024 : 1024 * 1024);
     ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
     std::string expected;
@@ -699,9 +699,9 @@ TEST_P(InEveryFormat, AHundredPagesWithGroupsOpenAtEachNewPage) {
     }
     EXPECT_EQ(r.said.err, expected);
     if (format == duoFormat::pdf) {
-        // The hundredth page holds its own 70 rects, the last 64 groups deep.
+        // The hundredth page holds its own 70 rects, the last as deep as groups nest.
         const PdfDocument pdf = readPdf(r.path, 99);
-        EXPECT_EQ(depthOfLastRect(pdf), 64);
+        EXPECT_EQ(depthOfLastRect(pdf), groupLimit(format));
         EXPECT_EQ(pdf.find("re").size(), 71u) << "the background and 70 rects";
     }
     // The last page: only the last rect on a page of its own, or every
@@ -724,8 +724,7 @@ struct PageCase {
 // 6,144 x 6,144 pixels (A4 at 600 dpi, an 8K frame), encoded with zlib's
 // fastest level. Past that, and a page with no pixels, are refused at begin.
 // PostScript and EPS: what has alpha becomes an image of the area it
-// covers, made at a lower resolution on large pages (a 5,000-point page
-// took 22 s; past 7,864 points the recording failed).
+// covers, made at a lower resolution on large pages (docs/RELIABILITY.md).
 const PageCase pageCases[] = {
     {"PngOf30000By30000", duoFormat::png, 30000, 30000, false},
     {"PngOf32768By1", duoFormat::png, 32768, 1, false},
