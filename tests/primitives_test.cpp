@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -248,9 +247,9 @@ TEST_F(Primitives, APoppedGroupLeavesTheFileInTheScreensState) {
         c.drawString("Ag", 200, 160, 40);
         const Image frame = captureFrame();
         printed = endRecording(c).out;
-        ASSERT_EQ(printed, std::string(std::strstr(name, ".svg") ? "SVG" : "PDF") + " Saved...\n");
-        const Image page =
-            renderDocument(file, std::strstr(name, ".svg") ? duoFormat::svg : duoFormat::pdf);
+        const duoFormat format = duoFormatForName(name);
+        ASSERT_EQ(printed, std::string(duoFormatName(format)) + " Saved...\n");
+        const Image page = renderDocument(file, format);
         ASSERT_FALSE(page.empty());
 
         for (const Image* image : {&page, &frame}) {
@@ -262,7 +261,7 @@ TEST_F(Primitives, APoppedGroupLeavesTheFileInTheScreensState) {
             EXPECT_PIXEL(*image, 60, 198, blueColour);
             EXPECT_PIXEL(*image, 60, 201, blueColour);
         }
-        if (std::strstr(name, ".pdf")) {
+        if (format == duoFormat::pdf) {
             const std::vector<Painted> paths = paintedPaths(readPdf(file), LoneMove::dropped);
             ASSERT_EQ(paths.size(), 6u);
             EXPECT_DOUBLE_EQ(paths[3].lineWidth, 6);

@@ -7,6 +7,7 @@
 #include "documentHeader.h"
 #include "documentRender.h"
 #include "duoCanvas.h"
+#include "duoFormat.h"
 #include "glScreen.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
@@ -93,19 +94,20 @@ Image readPngPage(const std::string& path) {
 }
 
 struct Format {
-    const char* fileName;
-    const char* savedLine;
+    duoFormat format;
     Image (*read)(const std::string& path);
+
+    std::string fileName() const { return std::string("frame.") + duoFacts(format).extension; }
+    std::string savedLine() const { return std::string(duoFormatName(format)) + " Saved...\n"; }
 };
 
 void PrintTo(const Format& format, std::ostream* out) {
-    *out << format.fileName;
+    *out << format.fileName();
 }
 
 const Format formats[] = {
-    {"frame.pdf", "PDF Saved...\n", readPdfFile}, {"frame.svg", "SVG Saved...\n", readSvgFile},
-    {"frame.ps", "PS Saved...\n", readPsFile},    {"frame.eps", "EPS Saved...\n", readEpsFile},
-    {"frame.png", "PNG Saved...\n", readPngPage},
+    {duoFormat::pdf, readPdfFile}, {duoFormat::svg, readSvgFile}, {duoFormat::ps, readPsFile},
+    {duoFormat::eps, readEpsFile}, {duoFormat::png, readPngPage},
 };
 
 class EveryFormat : public ::testing::TestWithParam<Format> {
@@ -150,10 +152,10 @@ class EveryFormat : public ::testing::TestWithParam<Format> {
 
 TEST_P(EveryFormat, FileReadsBackByItsOwnReaderAndRendersAsThePdfDoes) {
     const Format& format = GetParam();
-    const Captured said = record(format.fileName);
-    EXPECT_EQ(said.out, format.savedLine);
+    const Captured said = record(format.fileName());
+    EXPECT_EQ(said.out, format.savedLine());
     EXPECT_EQ(said.err, "");
-    const Image page = format.read(dataFile(format.fileName));
+    const Image page = format.read(dataFile(format.fileName()));
     ASSERT_EQ(page.width, pageWidth);
     ASSERT_EQ(page.height, pageHeight);
 
@@ -178,8 +180,8 @@ class WordInEveryFormat : public EveryFormat {};
 
 TEST_P(WordInEveryFormat, IsOutlinedAsInThePdf) {
     const Format& format = GetParam();
-    ASSERT_EQ(record(format.fileName).out, format.savedLine);
-    const Image page = format.read(dataFile(format.fileName));
+    ASSERT_EQ(record(format.fileName()).out, format.savedLine());
+    const Image page = format.read(dataFile(format.fileName()));
     ASSERT_EQ(page.width, pageWidth);
     const Agreement word =
         compareRegion(page, reference(), backdrop, 0, wordTop, pageWidth, pageHeight);
@@ -189,8 +191,7 @@ TEST_P(WordInEveryFormat, IsOutlinedAsInThePdf) {
 }
 
 std::string extension(const ::testing::TestParamInfo<Format>& info) {
-    const std::string name = info.param.fileName;
-    return name.substr(name.find('.') + 1);
+    return duoFacts(info.param.format).extension;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, ::testing::ValuesIn(formats), extension);

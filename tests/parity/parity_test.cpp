@@ -6,6 +6,7 @@
 #include "canvasChecks.h"
 #include "documentRender.h"
 #include "duoCanvas.h"
+#include "duoFormat.h"
 #include "glScreen.h"
 #include "inkAgreement.h"
 #include "parityCells.h"
@@ -47,24 +48,26 @@ Image pngPage(const std::string& path) {
 }
 
 struct Format {
-    const char* name;
-    const char* extension;
-    const char* savedLine;
+    duoFormat format;
     Image (*read)(const std::string& path);
+
+    const char* name() const { return duoFormatName(format); }
+    std::string extension() const { return std::string(".") + duoFacts(format).extension; }
+    std::string savedLine() const { return std::string(name()) + " Saved...\n"; }
 };
 
 // EPS is the PostScript with a bounding box, read by the same reader.
 const Format formats[] = {
-    {"PDF", ".pdf", "PDF Saved...\n", pdfPage},
-    {"PS", ".ps", "PS Saved...\n", psPage},
-    {"SVG", ".svg", "SVG Saved...\n", svgPage},
-    {"PNG", ".png", "PNG Saved...\n", pngPage},
+    {duoFormat::pdf, pdfPage},
+    {duoFormat::ps, psPage},
+    {duoFormat::svg, svgPage},
+    {duoFormat::png, pngPage},
 };
 
 std::vector<std::string> formatNames() {
     std::vector<std::string> names;
     for (const Format& f : formats)
-        names.push_back(f.name);
+        names.push_back(f.name());
     return names;
 }
 
@@ -100,24 +103,24 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
         for (size_t f = 0; f < std::size(formats); ++f) {
             const Format& format = formats[f];
             const std::string path =
-                scratch / ("frame-" + std::to_string(frame) + format.extension);
+                scratch / ("frame-" + std::to_string(frame) + format.extension());
             beginFrame();
             canvas.begin(path, screenWidth(), screenHeight(), 0);
             // A page starts with cairo's font: the face is set after begin.
             canvas.setTypeFace("Liberation Sans");
             drawFrame(canvas, frame);
-            EXPECT_EQ(endRecording(canvas).out, format.savedLine) << format.name;
+            EXPECT_EQ(endRecording(canvas).out, format.savedLine()) << format.name();
             const Image screen = captureFrame();
             // The screen draws alike whichever file is being recorded.
             if (f == 0) {
                 firstScreen = screen;
             } else {
                 EXPECT_TRUE(screen.pixels == firstScreen.pixels)
-                    << format.name << " recording changed the screen";
+                    << format.name() << " recording changed the screen";
             }
             const Image file = format.read(path);
-            ASSERT_EQ(file.width, screenWidth()) << format.name << " " << path;
-            ASSERT_EQ(file.height, screenHeight()) << format.name << " " << path;
+            ASSERT_EQ(file.width, screenWidth()) << format.name() << " " << path;
+            ASSERT_EQ(file.height, screenHeight()) << format.name() << " " << path;
             for (const Cell& cell : parityCells())
                 if (cell.frame == frame) {
                     results.push_back(
@@ -147,8 +150,8 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     worst.save(folder, formatNames());
     std::string names;
     for (const CellResult* r : failing)
-        names += "\n  " + std::string(formats[r->format].name) + ": " + r->cell->name() + " (ink " +
-                 std::to_string(r->agreement.ink()) + ", colour " +
+        names += "\n  " + std::string(formats[r->format].name()) + ": " + r->cell->name() +
+                 " (ink " + std::to_string(r->agreement.ink()) + ", colour " +
                  std::to_string(r->agreement.colour()) + ")";
     char bar[16];
     std::snprintf(bar, sizeof bar, "%.2f", parityBar);
