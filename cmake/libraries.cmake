@@ -43,14 +43,14 @@ target_link_libraries(kit
 # PostScript, EPS or PNG).
 add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoAtomicFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecording.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
 add_library(vorlin::duoCanvas ALIAS duoCanvas)
@@ -63,11 +63,11 @@ vorlin_flags(kit duoCanvas)
 # Headers an app or addon includes; the kit's internal/ folder is not among
 # them.
 set(VORLIN_PUBLIC_HEADERS
+  ${VORLIN_ROOT}/addons/duoCanvas/duoAtomicFile.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecording.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)

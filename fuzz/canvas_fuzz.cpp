@@ -343,7 +343,7 @@ void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
     std::vector<std::string> left = leftovers();
     left.erase(std::remove_if(left.begin(), left.end(),
                               [&](const std::string& n) {
-                                  return !nextName.empty() && n.compare(0, 8, ".duoPdf-") == 0;
+                                  return !nextName.empty() && n.rfind(".duoCanvas-", 0) == 0;
                               }),
                left.end());
     if (!left.empty())

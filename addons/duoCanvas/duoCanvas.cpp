@@ -96,7 +96,7 @@ duoCanvas::duoCanvas()
 }
 
 // A recording left open is saved, and says so, as end() would: when the
-// canvas goes out of scope, and, through duoPdfPage, when the process
+// canvas goes out of scope, and, through duoRecording, when the process
 // exits first.
 duoCanvas::~duoCanvas() {
     if (bOutput && pdf.recording())

@@ -3,7 +3,7 @@
 #include "ofMain.h"
 
 #include "duoPage.h"
-#include "duoPdfPage.h"
+#include "duoRecording.h"
 
 #include <cairo.h>
 
@@ -30,7 +30,7 @@ class duoOutlineText;
 // PDF made with cairo (or an SVG, PostScript, EPS or PNG file, by the name's
 // extension). Window pixels and PDF points are the same numbers.
 // Each operation takes its screen step through the kit, then, while a
-// recording is open, its PDF step through duoPdfPage, which holds all that
+// recording is open, its PDF step through duoRecording, which holds all that
 // reaches the PDF and keeps out of it what cairo cannot take.
 class duoCanvas {
   public:
@@ -247,5 +247,5 @@ class duoCanvas {
     };
     KitCopy kitCopy;
 
-    duoPdfPage pdf;
+    duoRecording pdf;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 // The file leaves out text past the largest size FreeType scales glyphs
-// to (duoPdfPage.cpp), so the screen does too.
+// to (duoRecording.cpp), so the screen does too.
 const float maxFontSize = 65535.0f;
 
 // Outlines are flattened at cairo's tolerance in units 2^scaleStep times

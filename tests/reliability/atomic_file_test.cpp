@@ -2,7 +2,7 @@
 // stands at the target when the document is put in place decides how it is
 // put there, and the old file's access rights go to the new one.
 
-#include "duoPdfFile.h"
+#include "duoAtomicFile.h"
 #include "process.h"
 #include "scratch.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 const char newBytes[] = "%PDF-1.5 the new document";
 
-void writeDocument(duoPdfFile& file) {
+void writeDocument(duoAtomicFile& file) {
     file.write(&file, reinterpret_cast<const unsigned char*>(newBytes), sizeof newBytes - 1);
 }
 
@@ -48,7 +48,7 @@ class AtomicFile : public testing::Test {
 
 TEST_F(AtomicFile, TakesTheTargetsModeAndOwnerAsTheyAreWhenItIsPutInPlace) {
     chmod(target.c_str(), 0644);
-    duoPdfFile file;
+    duoAtomicFile file;
     file.open(target);
     writeDocument(file);
     // Changed while the recording ran.
@@ -78,7 +78,7 @@ TEST_F(AtomicFile, RefusesAPipePutAtTheTargetWhileRecordingAndLeavesIt) {
         if (c.existedAtOpen) {
             ASSERT_TRUE(writeFile(target, "old"));
         }
-        duoPdfFile file;
+        duoAtomicFile file;
         file.open(target);
         writeDocument(file);
         unlink(target.c_str());
@@ -99,7 +99,7 @@ TEST_F(AtomicFile, KeepsTheOldFilesAccessControlListSoNoGroupGainsWrite) {
         GTEST_SKIP() << "no access control lists here: " << set;
     const std::string before = aclOf(target);
 
-    duoPdfFile file;
+    duoAtomicFile file;
     file.open(target);
     writeDocument(file);
     ASSERT_TRUE(file.commit()) << file.failure();
@@ -113,7 +113,7 @@ TEST_F(AtomicFile, KeepsTheOldFilesUserAttributes) {
     const char value[] = "plotted on the A3 plotter";
     if (setxattr(target.c_str(), "user.note", value, sizeof value - 1, 0) != 0)
         GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
-    duoPdfFile file;
+    duoAtomicFile file;
     file.open(target);
     writeDocument(file);
     // An attribute set meanwhile counts too.

@@ -1,4 +1,4 @@
-#include "duoPdfPage.h"
+#include "duoRecording.h"
 
 #include "duoArc.h"
 #include "duoPng.h"
@@ -82,14 +82,14 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 } // namespace
 
-duoPdfPage::duoPdfPage()
+duoRecording::duoRecording()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
       refusedGroups(0), shapeOpen(false), onePath(std::make_unique<duoDevicePath>()),
       shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
-duoPdfPage::~duoPdfPage() {
+duoRecording::~duoRecording() {
     release();
     clearCurvePoints();
 }
@@ -119,16 +119,17 @@ std::string svgLength(double value, duoUnit unit) {
     return text;
 }
 
-cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, duoSvgSize* svgSize,
+cairo_surface_t* createSurface(duoFormat format, duoAtomicFile& file, duoSvgSize* svgSize,
                                double width, double height) {
     cairo_surface_t* surface = nullptr;
     switch (format) {
     case duoFormat::pdf:
-        return cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+        return cairo_pdf_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
     case duoFormat::svg:
         surface =
-            svgSize ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
-                    : cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+            svgSize
+                ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
+                : cairo_svg_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
         cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
         // A drawing in user units: a viewer or cutter scales it as it
         // would any SVG, where points would fix it at 1/72 inch each.
@@ -136,7 +137,7 @@ cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, duoSvgSize* s
         return surface;
     case duoFormat::ps:
     case duoFormat::eps:
-        surface = cairo_ps_surface_create_for_stream(duoPdfFile::write, &file, width, height);
+        surface = cairo_ps_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
         cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
         cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
         return surface;
@@ -160,8 +161,8 @@ void setFallbackResolution(cairo_surface_t* surface, double width, double height
 
 } // namespace
 
-std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
-                                    double& h) const {
+std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
+                                      double& h) const {
     const std::string problem = page.problem();
     if (!problem.empty())
         return problem;
@@ -197,7 +198,7 @@ std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placeme
     return std::string();
 }
 
-std::string duoPdfPage::open(const std::string& path, const duoPage& page) {
+std::string duoRecording::open(const std::string& path, const duoPage& page) {
     kind = duoFormatForName(path);
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
@@ -231,11 +232,11 @@ namespace {
 
 // The documents open in the process, for its exit.
 std::mutex openDocumentsLock;
-std::vector<duoPdfPage*> openDocuments;
+std::vector<duoRecording*> openDocuments;
 
 } // namespace
 
-void duoPdfPage::startRecording(const std::string& path) {
+void duoRecording::startRecording(const std::string& path) {
     // Registered at the first recording, so that the hooks run before the
     // destructors of every canvas made before it; a canvas destroyed first
     // has completed its document and left the list.
@@ -253,7 +254,7 @@ void duoPdfPage::startRecording(const std::string& path) {
     openDocuments.push_back(this);
 }
 
-void duoPdfPage::stopRecording() {
+void duoRecording::stopRecording() {
     if (!isRecording)
         return;
     isRecording = false;
@@ -262,25 +263,25 @@ void duoPdfPage::stopRecording() {
                         openDocuments.end());
 }
 
-void duoPdfPage::saveOpenDocumentsAtExit() {
-    std::vector<duoPdfPage*> open;
+void duoRecording::saveOpenDocumentsAtExit() {
+    std::vector<duoRecording*> open;
     {
         const std::lock_guard<std::mutex> hold(openDocumentsLock);
         open.swap(openDocuments);
     }
-    for (duoPdfPage* page : open) {
+    for (duoRecording* page : open) {
         page->isRecording = false;
         page->save(page->recordingPath);
     }
 }
 
-void duoPdfPage::sayOpenDocumentsLostAtQuickExit() {
+void duoRecording::sayOpenDocumentsLostAtQuickExit() {
     // quick_exit may be called from a signal handler, or while another
     // thread holds the list: only write(2), and nothing if the list is
     // taken.
     if (!openDocumentsLock.try_lock())
         return;
-    for (const duoPdfPage* page : openDocuments) {
+    for (const duoRecording* page : openDocuments) {
         ssize_t left = static_cast<ssize_t>(page->lostLine.size());
         const char* at = page->lostLine.data();
         while (left > 0) {
@@ -294,12 +295,12 @@ void duoPdfPage::sayOpenDocumentsLostAtQuickExit() {
     openDocumentsLock.unlock();
 }
 
-void duoPdfPage::paintBackground(const float* rgb) {
+void duoRecording::paintBackground(const float* rgb) {
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
     cairo_paint(cr);
 }
 
-bool duoPdfPage::popOpenGroups() {
+bool duoRecording::popOpenGroups() {
     // Drawing made inside a group reaches the page only when the group is
     // painted, so groups left open are closed innermost first.
     refusedGroups = 0;
@@ -309,7 +310,7 @@ bool duoPdfPage::popOpenGroups() {
     return any;
 }
 
-bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPage* next) {
+bool duoRecording::newPage(const std::string& path, const float* rgb, const duoPage* next) {
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
@@ -363,7 +364,7 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
     return popped;
 }
 
-bool duoPdfPage::complete(const std::string& path) {
+bool duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
     cairo_status_t drawingStatus = cairo_status(cr);
@@ -371,7 +372,7 @@ bool duoPdfPage::complete(const std::string& path) {
     if (kind == duoFormat::png && drawingStatus == CAIRO_STATUS_SUCCESS)
         drawingStatus = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
                             ? cairo_surface_status(surface)
-                            : duoWritePng(surface, duoPdfFile::write, &file);
+                            : duoWritePng(surface, duoAtomicFile::write, &file);
     cairo_surface_finish(surface);
     // What an SVG's root element held back goes on to the file.
     const cairo_status_t held = svgSize.finish();
@@ -393,7 +394,7 @@ bool duoPdfPage::complete(const std::string& path) {
     return saved;
 }
 
-bool duoPdfPage::save(const std::string& path) {
+bool duoRecording::save(const std::string& path) {
     const bool saved = complete(path);
     if (saved) {
         std::printf("%s Saved...\n", duoFormatName(kind));
@@ -402,7 +403,7 @@ bool duoPdfPage::save(const std::string& path) {
     return saved;
 }
 
-void duoPdfPage::release() {
+void duoRecording::release() {
     stopRecording();
     if (cr != nullptr)
         cairo_destroy(cr);
@@ -416,13 +417,13 @@ void duoPdfPage::release() {
     savedTransforms.clear();
 }
 
-void duoPdfPage::flush() {
+void duoRecording::flush() {
     cairo_surface_flush(surface);
 }
 
 // ---- state ----
 
-void duoPdfPage::setLineWidth(float lineWidth) {
+void duoRecording::setLineWidth(float lineWidth) {
     // cairo writes a non-finite width as "nan w", and one past 2^31 as an
     // integer too long for readers; either would spoil the page, so the PDF
     // keeps the width it had.
@@ -430,23 +431,23 @@ void duoPdfPage::setLineWidth(float lineWidth) {
         cairo_set_line_width(cr, lineWidth);
 }
 
-void duoPdfPage::setColor(int r, int g, int b, int a) {
+void duoRecording::setColor(int r, int g, int b, int a) {
     cairo_set_source_rgba(cr, static_cast<float>(r) / 255.0, static_cast<float>(g) / 255.0,
                           static_cast<float>(b) / 255.0, static_cast<float>(a) / 255.0);
 }
 
-void duoPdfPage::translate(float x, float y) {
+void duoRecording::translate(float x, float y) {
     if (std::isfinite(x) && std::isfinite(y))
         cairo_translate(cr, x, y);
 }
 
-void duoPdfPage::rotate(float degrees) {
+void duoRecording::rotate(float degrees) {
     const float radians = ofDegToRad(degrees);
     if (std::isfinite(radians))
         cairo_rotate(cr, radians);
 }
 
-bool duoPdfPage::scale(float sx, float sy) {
+bool duoRecording::scale(float sx, float sy) {
     // A singular or non-finite transform fails the whole context, and one
     // stretched far enough makes arcs endless.
     cairo_matrix_t m;
@@ -458,13 +459,13 @@ bool duoPdfPage::scale(float sx, float sy) {
     return true;
 }
 
-void duoPdfPage::pushTransform() {
+void duoRecording::pushTransform() {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     savedTransforms.push_back(m);
 }
 
-void duoPdfPage::popTransform() {
+void duoRecording::popTransform() {
     // A recording begun inside the caller's pushes started from the page's
     // own transform, which is what those pushes saved as far as the page
     // knows: the fit stays under the drawing whatever it does.
@@ -476,7 +477,7 @@ void duoPdfPage::popTransform() {
     savedTransforms.pop_back();
 }
 
-void duoPdfPage::setTypeFace(const std::string& typeFace) {
+void duoRecording::setTypeFace(const std::string& typeFace) {
     // A family name is repaired as text is.
     withValidUtf8(
         typeFace,
@@ -495,7 +496,7 @@ void duoPdfPage::setTypeFace(const std::string& typeFace) {
 // is painted over the page as its drawing would have been, and the same
 // state after the pop, but the colour after a pop is the one set before the
 // push, not the group.
-void duoPdfPage::pushGroup() {
+void duoRecording::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
     const bool postScript = kind == duoFormat::ps || kind == duoFormat::eps;
@@ -515,7 +516,7 @@ void duoPdfPage::pushGroup() {
     ++openGroups;
 }
 
-bool duoPdfPage::popGroup() {
+bool duoRecording::popGroup() {
     if (refusedGroups > 0) {
         --refusedGroups;
         return false;
@@ -548,19 +549,19 @@ bool duoPdfPage::popGroup() {
 
 // ---- drawing ----
 
-void duoPdfPage::finish(bool fill) {
+void duoRecording::finish(bool fill) {
     if (fill)
         cairo_fill(cr);
     else
         cairo_stroke(cr);
 }
 
-duoDevicePath& duoPdfPage::startPath() {
+duoDevicePath& duoRecording::startPath() {
     onePath->clear();
     return *onePath;
 }
 
-cairo_path_t* duoPdfPage::setShapeAside() {
+cairo_path_t* duoRecording::setShapeAside() {
     if (!shapeOpen)
         return nullptr;
     cairo_path_t* shape = cairo_copy_path(cr);
@@ -568,7 +569,7 @@ cairo_path_t* duoPdfPage::setShapeAside() {
     return shape;
 }
 
-void duoPdfPage::takeUpShape(cairo_path_t* shape) {
+void duoRecording::takeUpShape(cairo_path_t* shape) {
     if (shape == nullptr)
         return;
     // A path cairo could not copy would fail the context if appended.
@@ -577,8 +578,8 @@ void duoPdfPage::takeUpShape(cairo_path_t* shape) {
     cairo_path_destroy(shape);
 }
 
-void duoPdfPage::text(const std::string& text, float x, float y, float size, bool fill,
-                      bool asText) {
+void duoRecording::text(const std::string& text, float x, float y, float size, bool fill,
+                        bool asText) {
     cairo_path_t* shape = setShapeAside();
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
@@ -618,7 +619,7 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     takeUpShape(shape);
 }
 
-void duoPdfPage::textRuns(const std::string& text, void (*use)(cairo_t*, const char*)) {
+void duoRecording::textRuns(const std::string& text, void (*use)(cairo_t*, const char*)) {
     const std::string utf8 = duoIsValidUtf8(text) ? text : duoRepairUtf8(text);
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
     cairo_font_extents_t extents;
@@ -658,8 +659,8 @@ void duoPdfPage::textRuns(const std::string& text, void (*use)(cairo_t*, const c
     cairo_set_matrix(cr, &m);
 }
 
-bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1,
-                            double y1) const {
+bool duoRecording::boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1,
+                              double y1) const {
     if (m.xy == 0 && m.yx == 0) {
         const double ya = m.yy * y0 + m.y0, yb = m.yy * y1 + m.y0;
         const double xa = std::isfinite(x0) ? m.xx * x0 + m.x0 : -HUGE_VAL;
@@ -680,7 +681,7 @@ bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, doubl
     return right >= 0 && left <= deviceW && bottom >= 0 && top <= deviceH;
 }
 
-void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
+void duoRecording::rect(float x, float y, float w, float h, bool fill) {
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x, y);
@@ -696,8 +697,8 @@ void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
     takeUpShape(shape);
 }
 
-void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float pageHeight,
-                        bool fill, const duoRgba* outline) {
+void duoRecording::circle(float x, float y, float radius, float pageWidth, float pageHeight,
+                          bool fill, const duoRgba* outline) {
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
         cairo_new_sub_path(cr);
@@ -718,8 +719,8 @@ void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float p
     takeUpShape(shape);
 }
 
-void duoPdfPage::arc(double x, double y, double radius, double angle1, double angle2,
-                     float pageWidth, float pageHeight, bool fill) {
+void duoRecording::arc(double x, double y, double radius, double angle1, double angle2,
+                       float pageWidth, float pageHeight, bool fill) {
     // cairo_arc never returns for an infinite radius or angle, nor for
     // angles too large to change by a turn, aborts on a NaN angle, and
     // spends seconds and megabytes on radii far past the page; duoAddArc
@@ -731,7 +732,7 @@ void duoPdfPage::arc(double x, double y, double radius, double angle1, double an
     takeUpShape(shape);
 }
 
-void duoPdfPage::line(float x1, float y1, float x2, float y2) {
+void duoRecording::line(float x1, float y1, float x2, float y2) {
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x1, y1);
@@ -746,8 +747,8 @@ void duoPdfPage::line(float x1, float y1, float x2, float y2) {
     takeUpShape(shape);
 }
 
-void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                        float y4, bool fill) {
+void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                          float y4, bool fill) {
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x1, y1);
@@ -762,8 +763,8 @@ void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float 
     takeUpShape(shape);
 }
 
-void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                       float y4, bool fill) {
+void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                         float y4, bool fill) {
     ofPoint cp1, cp2;
     catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
                        cp2);
@@ -781,7 +782,7 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
     takeUpShape(shape);
 }
 
-void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
+void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
     // Closed, so that a stroked triangle has its three edges, as on screen.
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
@@ -803,7 +804,7 @@ void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, floa
 
 // ---- shapes ----
 
-void duoPdfPage::beginShape() {
+void duoRecording::beginShape() {
     cairo_new_path(cr);
     shapePath->clear();
     shapeOpen = true;
@@ -811,7 +812,7 @@ void duoPdfPage::beginShape() {
 
 // A shape's path goes to cairo as it comes and is kept beside in device
 // units, in case a point of it is past cairo's reach.
-void duoPdfPage::vertex(float x, float y, bool first) {
+void duoRecording::vertex(float x, float y, bool first) {
     if (first) {
         cairo_move_to(cr, x, y);
         shapePath->moveTo(cr, x, y);
@@ -821,15 +822,15 @@ void duoPdfPage::vertex(float x, float y, bool first) {
     }
 }
 
-void duoPdfPage::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
-                              bool first) {
+void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
+                                bool first) {
     if (!first) {
         cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
         shapePath->curveTo(cr, x1, y1, x2, y2, x3, y3);
     }
 }
 
-void duoPdfPage::addCurvePoint(float x, float y) {
+void duoRecording::addCurvePoint(float x, float y) {
     // Each point is an array of two doubles of its own, the form the
     // recording has always collected them in; the doubles hold the floats
     // exactly, and the one allocation per curve vertex is the known cost of
@@ -840,13 +841,13 @@ void duoPdfPage::addCurvePoint(float x, float y) {
     curvePts.push_back(point);
 }
 
-void duoPdfPage::clearCurvePoints() {
+void duoRecording::clearCurvePoints() {
     for (double* point : curvePts)
         delete[] point;
     curvePts.clear();
 }
 
-void duoPdfPage::endShape(bool curves, bool close, bool fill) {
+void duoRecording::endShape(bool curves, bool close, bool fill) {
     // The points become joined Beziers from the second to the last but one;
     // the first and last only shape the ends.
     const size_t n = curvePts.size();

@@ -2,7 +2,7 @@
 
 #include "duoFormat.h"
 #include "duoPage.h"
-#include "duoPdfFile.h"
+#include "duoAtomicFile.h"
 #include "duoSvgSize.h"
 
 #include <cairo.h>
@@ -27,13 +27,13 @@ struct duoRgba {
 // string or a font too large to scale, and that silently drops the rest of
 // the recording; other values spoil the page or never finish. The canvas
 // calls it only while a recording is open.
-class duoPdfPage {
+class duoRecording {
   public:
-    duoPdfPage();
-    ~duoPdfPage();
+    duoRecording();
+    ~duoRecording();
 
-    duoPdfPage(const duoPdfPage&) = delete;
-    duoPdfPage& operator=(const duoPdfPage&) = delete;
+    duoRecording(const duoRecording&) = delete;
+    duoRecording& operator=(const duoRecording&) = delete;
 
     // ---- the document ----
 
@@ -127,7 +127,7 @@ class duoPdfPage {
     // A document still open when the process exits is saved, and says so,
     // as end() would; one open at quick_exit, which runs no cleanup, is
     // said to be lost. abort() runs nothing: its documents are lost in
-    // silence, the old file kept (duoPdfFile).
+    // silence, the old file kept (duoAtomicFile).
     static void saveOpenDocumentsAtExit();
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
@@ -158,7 +158,7 @@ class duoPdfPage {
     cairo_matrix_t pageTransform;
     double deviceW, deviceH;
     duoFormat kind;
-    duoPdfFile file;
+    duoAtomicFile file;
     // Between an SVG surface and file when the page has a unit of its own.
     duoSvgSize svgSize;
     int openGroups;
