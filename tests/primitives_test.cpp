@@ -3,7 +3,7 @@
 
 #include "agreement.h"
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -249,8 +249,8 @@ TEST_F(Primitives, APoppedGroupLeavesTheFileInTheScreensState) {
         const Image frame = captureFrame();
         printed = endRecording(c).out;
         ASSERT_EQ(printed, std::string(std::strstr(name, ".svg") ? "SVG" : "PDF") + " Saved...\n");
-        const Image page =
-            renderDocument(file, std::strstr(name, ".svg") ? duoFormat::svg : duoFormat::pdf);
+        const Image page = onlyPage(
+            readDocument(file, std::strstr(name, ".svg") ? duoFormat::svg : duoFormat::pdf));
         ASSERT_FALSE(page.empty());
 
         for (const Image* image : {&page, &frame}) {

@@ -4,10 +4,11 @@
 // does.
 
 #include "agreement.h"
-#include "documentRender.h"
+#include "canvasChecks.h"
 #include "galleryCells.h"
 #include "galleryProgram.h"
 #include "pngFile.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,16 @@
 
 namespace {
 
-Image onlyPage(const Rendering& rendering) {
-    EXPECT_TRUE(rendering.ok()) << rendering.failure;
-    EXPECT_EQ(rendering.pages.size(), 1u);
-    return rendering.pages.empty() ? Image() : rendering.pages[0];
-}
-
 Image renderSvgFile(const std::string& path) {
-    return onlyPage(renderSvg(path));
+    return onlyPage(readDocument(path, duoFormat::svg));
 }
 
 Image renderPsFile(const std::string& path) {
-    return onlyPage(renderPostScript(path));
+    return onlyPage(readDocument(path, duoFormat::ps));
 }
 
 Image renderEpsFile(const std::string& path) {
-    return onlyPage(renderPostScript(path, PostScriptKind::encapsulated));
+    return onlyPage(readDocument(path, duoFormat::eps));
 }
 
 Image readPng(const std::string& path) {

@@ -4,7 +4,6 @@
 // and compared with the window's pixels cell by cell.
 
 #include "canvasChecks.h"
-#include "documentRender.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "inkAgreement.h"
@@ -12,6 +11,7 @@
 #include "parityReport.h"
 #include "pdfRender.h"
 #include "pngFile.h"
+#include "readDocument.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +25,14 @@
 
 namespace {
 
-Image onlyPage(const Rendering& rendering) {
-    EXPECT_TRUE(rendering.ok()) << rendering.failure;
-    EXPECT_EQ(rendering.pages.size(), 1u);
-    return rendering.pages.empty() ? Image() : rendering.pages[0];
-}
-
 Image pdfPage(const std::string& path) {
     return renderPdfPage(path);
 }
 Image psPage(const std::string& path) {
-    return onlyPage(renderPostScript(path));
+    return onlyPage(readDocument(path, duoFormat::ps));
 }
 Image svgPage(const std::string& path) {
-    return onlyPage(renderSvg(path));
+    return onlyPage(readDocument(path, duoFormat::svg));
 }
 Image pngPage(const std::string& path) {
     const PngFile png = readPngFile(path);

@@ -6,8 +6,8 @@
 #include "agreement.h"
 #include "canvasChecks.h"
 #include "documentHeader.h"
-#include "documentReaders.h"
-#include "documentRender.h"
+#include "documentHeader.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "inkAgreement.h"
@@ -148,8 +148,8 @@ TEST_F(Print, PagesOfTheirOwnSizeInOnePdfAndOnePostScriptFile) {
                 EXPECT_NEAR(pdf.pageHeight, sizes[i][1], 1e-3) << "page " << i;
             }
         } else {
-            const Rendering ps = renderPostScript(dataFile(name));
-            ASSERT_TRUE(ps.ok()) << ps.failure;
+            const Document ps = readDocument(dataFile(name), duoFormat::ps);
+            ASSERT_TRUE(ps.sound()) << ps.fault;
             ASSERT_EQ(ps.pages.size(), 4u);
             for (int i = 0; i < 4; ++i) {
                 EXPECT_NEAR(ps.pages[i].width, sizes[i][0], 1.0) << "page " << i;
@@ -186,8 +186,9 @@ TEST_F(Print, AnSvgPageInMillimetresOrInchesSaysSoAndRendersAtThatSize) {
         EXPECT_EQ(root.width, c.width);
         EXPECT_EQ(root.height, c.height);
         EXPECT_EQ(root.viewBox, c.viewBox);
-        const Rendering svg = renderSvg(dataFile(c.name));
-        ASSERT_TRUE(svg.ok()) << svg.failure;
+        const Document svg = readDocument(dataFile(c.name), duoFormat::svg, 96);
+        ASSERT_TRUE(svg.sound()) << svg.fault;
+        ASSERT_EQ(svg.pages.size(), 1u);
         EXPECT_EQ(svg.pages[0].width, c.pixels96[0]);
         EXPECT_EQ(svg.pages[0].height, c.pixels96[1]);
     }

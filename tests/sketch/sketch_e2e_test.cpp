@@ -7,7 +7,8 @@
 #include "galleryProgram.h"
 #include "pdfContent.h"
 #include "documentHeader.h"
-#include "documentRender.h"
+#include "documentHeader.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -409,10 +410,10 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
         EXPECT_EQ(svg.viewBox, "0 0 1024 768");
 
         ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
-        const Rendering rendering = renderSvg(svgPath);
-        ASSERT_TRUE(rendering.ok()) << rendering.failure;
-        ASSERT_EQ(rendering.pages.size(), 1u);
-        const Image& rendered = rendering.pages[0];
+        const Document document = readDocument(svgPath, duoFormat::svg);
+        ASSERT_TRUE(document.sound()) << document.fault;
+        ASSERT_EQ(document.pages.size(), 1u);
+        const Image& rendered = document.pages[0];
         ASSERT_EQ(rendered.width, GalleryProgram::width) << "rsvg-convert's rendering";
         ASSERT_EQ(rendered.height, GalleryProgram::height);
         keepImage(screen, "sketch-svg-screen.png");

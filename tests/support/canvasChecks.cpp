@@ -32,6 +32,12 @@ PdfPoint pointOf(const PdfDocument& doc, const PdfOp& op, size_t i) {
 
 } // namespace
 
+Image onlyPage(const Document& document) {
+    EXPECT_TRUE(document.sound()) << document.fault;
+    EXPECT_EQ(document.pages.size(), 1u);
+    return document.pages.size() == 1 ? document.pages[0] : Image();
+}
+
 bool looksLike(uint32_t pixel, Rgb c, int tolerance) {
     return std::abs(red(pixel) - c.r) <= tolerance && std::abs(green(pixel) - c.g) <= tolerance &&
            std::abs(blue(pixel) - c.b) <= tolerance;

@@ -6,6 +6,7 @@
 #include "duoCanvas.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,12 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// ---- a document's pages ----
+
+// The document's one page (readDocument.h), failing the test unless its
+// reader gave exactly one without a word; an empty image then.
+Image onlyPage(const Document& document);
 
 // ---- what the canvas prints ----
 
