@@ -6,6 +6,7 @@
 #include "glScreen.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
+#include "recordingFixture.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -49,19 +50,8 @@ std::vector<float> glColour() {
     return c;
 }
 
-class Recording : public ::testing::Test {
+class Recording : public RecordingTest {
   protected:
-    void SetUp() override {
-        ofBackground(90, 90, 90);
-        ofFill();
-        ofSetLineWidth(1);
-        ofDisableAlphaBlending();
-        ofSetColor(255, 255, 255);
-        beginFrame();
-    }
-
-    std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }
-
     // Every regular file below the scratch root, relative to it.
     std::set<std::string> files() const {
         namespace fs = std::filesystem;
@@ -71,10 +61,6 @@ class Recording : public ::testing::Test {
                 found.insert(fs::relative(entry.path(), scratch.path()).string());
         return found;
     }
-
-    ScratchDir scratch;
-    std::string work = dataLayout(scratch.path());
-    WorkingDir cwd{work};
 };
 
 TEST_F(Recording, CanvasNeverBegunDrawsOnlyOnScreen) {
