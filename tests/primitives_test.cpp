@@ -538,11 +538,11 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
         const Image page = renderPdfPage(path);
         ASSERT_FALSE(page.empty());
         const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
-        EXPECT_GT(a.pdfPixels, 10);
+        EXPECT_GT(a.filePixels, 10);
         EXPECT_GT(a.overlap(), row.bFill ? 0.95 : 0.9)
-            << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+            << a.screenPixels << " on screen, " << a.filePixels << " in the file";
         // At a few pixels across, antialiased edges are most of the arc.
-        if (a.pdfPixels > 200) {
+        if (a.filePixels > 200) {
             EXPECT_GT(a.colourAgreement(), 0.9);
         }
     }

@@ -43,7 +43,7 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsInEveryCellAndLabel) {
         const Agreement s = compareCell(screen, pdf, cell);
         const Agreement label = compareLabel(screen, pdf, cell);
         std::printf("%-22s %-8s %7ld %7ld %8.3f %7.3f %7.3f %7.3f %7.3f\n", cell.name,
-                    kindName(cell.kind), s.screenPixels, s.pdfPixels, s.overlap(), s.withinPixel(),
+                    kindName(cell.kind), s.screenPixels, s.filePixels, s.overlap(), s.withinPixel(),
                     s.colourAgreement(), s.colourWithinPixel(), label.withinPixel());
         expectWindowAgrees(s, label, cell.kind);
     }

@@ -108,14 +108,14 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
             const Agreement a = compareCell(pages[f], pdf, cell);
             const Agreement label = compareLabel(pages[f], pdf, cell);
             std::printf(" %6.3f %6.3f", a.overlap(), label.withinPixel());
-            EXPECT_GT(a.pdfPixels, 0) << "nothing in the PDF";
+            EXPECT_GT(a.filePixels, 0) << "nothing in the PDF";
             EXPECT_GE(a.overlap(), documentOverlapBar);
             // Two renderers' antialiasing parts only the colour of a
             // hairline's edges, which is most of it.
             if (cell.kind != CellKind::Hairline) {
                 EXPECT_GE(a.colourAgreement(), screenColourBar);
             }
-            EXPECT_GT(label.pdfPixels, 0) << "no label in the PDF";
+            EXPECT_GT(label.filePixels, 0) << "no label in the PDF";
             EXPECT_GE(label.withinPixel(), screenWithinPixelBar) << "label";
         }
         // The same criteria the window meets against the PDF.

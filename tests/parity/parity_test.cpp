@@ -6,7 +6,7 @@
 #include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
-#include "inkAgreement.h"
+#include "agreement.h"
 #include "parityCells.h"
 #include "parityReport.h"
 #include "pdfRender.h"
@@ -116,9 +116,9 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
                 if (cell.frame == frame) {
                     results.push_back(
                         {&cell, static_cast<int>(f),
-                         compareInk(screen, file,
-                                    {cell.x0, cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight},
-                                    argb(backgroundColour))});
+                         compareRegion(screen, file, inkOn(argb(backgroundColour)), cell.x0,
+                                       cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight, nullptr,
+                                       Blends::counted)});
                     worst.offer(results.back(), screen, file);
                 }
         }
@@ -142,8 +142,8 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     std::string names;
     for (const CellResult* r : failing)
         names += "\n  " + std::string(formats[r->format].name) + ": " + r->cell->name() + " (ink " +
-                 std::to_string(r->agreement.ink()) + ", colour " +
-                 std::to_string(r->agreement.colour()) + ")";
+                 std::to_string(r->agreement.withinPixel()) + ", colour " +
+                 std::to_string(r->agreement.blendedColour()) + ")";
     char bar[16];
     std::snprintf(bar, sizeof bar, "%.2f", parityBar);
     ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below " << bar

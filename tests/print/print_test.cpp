@@ -10,7 +10,6 @@
 #include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
-#include "inkAgreement.h"
 #include "pdfContent.h"
 #include "pngFile.h"
 #include "process.h"
@@ -277,12 +276,13 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
     const Image text = renderPdfPage(dataFile("line-text.pdf"));
     ASSERT_EQ(outlines.width, 480);
     ASSERT_EQ(text.width, 480);
-    const InkAgreement ink = compareInk(outlines, text, {0, 0, 480, 100}, 0xffff0000);
-    EXPECT_GE(ink.ink(), 0.95);
-    EXPECT_GE(ink.colour(), 0.95);
-    EXPECT_GT(ink.screenInk, 5000) << "the text is there";
-    std::printf("text against outlines, ink within a pixel: %.3f, its colour: %.3f\n", ink.ink(),
-                ink.colour());
+    const Agreement ink =
+        compareRegion(outlines, text, inkOn(0xffff0000), 0, 0, 480, 100, nullptr, Blends::counted);
+    EXPECT_GE(ink.withinPixel(), 0.95);
+    EXPECT_GE(ink.blendedColour(), 0.95);
+    EXPECT_GT(ink.screenPixels, 5000) << "the text is there";
+    std::printf("text against outlines, ink within a pixel: %.3f, its colour: %.3f\n",
+                ink.withinPixel(), ink.blendedColour());
 
     // Ink within a pixel forgives a line moved by less than its strokes
     // are wide (2 points here still measures 0.958), so eight pixels a

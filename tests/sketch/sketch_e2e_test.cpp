@@ -174,7 +174,7 @@ void expectSameFrame(const Image& screen, const Image& document, Point mouse) {
         const Region& r = c.region;
         SCOPED_TRACE(r.name);
         const Agreement s = compare(screen, document, r, c.skip);
-        std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.pdfPixels,
+        std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.filePixels,
                     s.overlap(), s.colourAgreement());
         EXPECT_GT(s.screenPixels, 100) << "something drawn there";
         EXPECT_GE(s.overlap(), 0.9);
