@@ -290,7 +290,7 @@ TEST_F(Primitives, ColourAfterAPopIsTheScreensNotTheGroup) {
     canvas.rect(180, 20, 40, 40);
     const Image frame = captureFrame();
     const PdfDocument doc = finish();
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
         SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -331,7 +331,7 @@ TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourAloneWhenUnfil
     // unfilled with an outline colour: that outline alone; then two rings.
     EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
               "m c c c c B m c c c c S m c c c c S m c c c c S");
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
         SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -390,7 +390,7 @@ TEST_F(Primitives, PrimitiveInsideAShapeIsDrawnAloneAndTheShapeGoesOn) {
 
         // The screen's shape is whole too, even around an arc drawn through
         // the kit's own shape.
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         for (const Image* image : {&page, &frame}) {
             SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -450,7 +450,7 @@ TEST_F(Primitives, PopWithoutOpenGroupIsIgnored) {
 
     EXPECT_EQ(printed, "PDF Saved...\n");
     EXPECT_TRUE(doc.passesCheck);
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     EXPECT_PIXEL(page, 40, 40, blueColour);
     EXPECT_PIXEL(page, 120, 40, blueColour);
@@ -481,7 +481,7 @@ TEST_F(Primitives, GroupsOpenAtTheEndAreStillPainted) {
         const PdfDocument doc = readPdf(path);
         ASSERT_TRUE(doc.ok) << doc.error;
         EXPECT_TRUE(doc.passesCheck);
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         EXPECT_PIXEL(page, 40, 40, redColour);
         EXPECT_PIXEL(page, 120, 40, blueColour);
@@ -535,7 +535,7 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
         row.draw(c);
         const Image frame = captureFrame();
         endRecording(c);
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
         EXPECT_GT(a.filePixels, 10);

@@ -8,6 +8,7 @@
 #include "pdfRender.h"
 #include "recordingFixture.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(Recording, EndLeavesOneCompletePageBeforeSayingSo) {
     EXPECT_EQ(files(), std::set<std::string>{"data/type.pdf"}) << "no temporary left behind";
 
     // Nothing drawn: the page is the background all over.
-    const Image page = renderPdfPage(dataFile("type.pdf"));
+    const Image page = onlyPage(readDocument(dataFile("type.pdf"), duoFormat::pdf));
     ASSERT_EQ(page.width, 1024);
     ASSERT_EQ(page.height, 768);
     size_t other = 0;
@@ -339,7 +340,7 @@ TEST_F(Recording, AlphaBlendsOnBothOutputs) {
     // Half-transparent red over the grey background.
     const double a = 128 / 255.0;
     const double r = 255 * a + 90 * (1 - a), gb = 90 * (1 - a);
-    const Image page = renderPdfPage(dataFile("type.pdf"));
+    const Image page = onlyPage(readDocument(dataFile("type.pdf"), duoFormat::pdf));
     const Image frame = captureFrame();
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {

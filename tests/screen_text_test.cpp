@@ -9,6 +9,7 @@
 #include "glScreen.h"
 #include "pdfRender.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ class ScreenText : public ::testing::Test {
             canvas.drawString(text, x, y, size);
             endRecording(canvas);
         }
-        return renderPdfPage(scratch / ("data/" + name));
+        return onlyPage(readDocument(scratch / ("data/" + name), duoFormat::pdf));
     }
 
     // The same call drawn on screen with the outlines.

@@ -8,6 +8,7 @@
 #include "pdfRender.h"
 #include "recordingFixture.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -547,8 +548,8 @@ TEST_F(Text, NewlinesAndTabsAreLaidOutAlikeOnBothOutputs) {
             const Image screenGot = draw("got.pdf", true);
             const Image screenWant = draw("want.pdf", false);
             EXPECT_EQ(differing(screenGot, screenWant), 0) << "on screen";
-            const Image fileGot = renderPdfPage(dataFile("got.pdf"));
-            const Image fileWant = renderPdfPage(dataFile("want.pdf"));
+            const Image fileGot = onlyPage(readDocument(dataFile("got.pdf"), duoFormat::pdf));
+            const Image fileWant = onlyPage(readDocument(dataFile("want.pdf"), duoFormat::pdf));
             ASSERT_FALSE(fileWant.empty());
             EXPECT_EQ(differing(fileGot, fileWant), 0) << "in the file";
             if (differing(fileGot, fileWant) != 0 || differing(screenGot, screenWant) != 0) {

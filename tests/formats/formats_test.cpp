@@ -41,7 +41,7 @@ Image readPdfFile(const std::string& path) {
     EXPECT_EQ(doc.pageCount, 1);
     EXPECT_DOUBLE_EQ(doc.pageWidth, pageWidth);
     EXPECT_DOUBLE_EQ(doc.pageHeight, pageHeight);
-    return renderPdfPage(path);
+    return onlyPage(readDocument(path, duoFormat::pdf));
 }
 
 Image readSvgFile(const std::string& path) {
@@ -132,7 +132,7 @@ class EveryFormat : public ::testing::TestWithParam<Format> {
     // The same frame as a PDF, rendered by poppler.
     Image reference() {
         EXPECT_EQ(record("reference.pdf").out, "PDF Saved...\n");
-        return renderPdfPage(dataFile("reference.pdf"));
+        return onlyPage(readDocument(dataFile("reference.pdf"), duoFormat::pdf));
     }
 
     std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }

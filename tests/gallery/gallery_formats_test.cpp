@@ -79,7 +79,7 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
 
     Image pages[formatCount];
-    pages[0] = renderPdfPage(gallery.pdfPath());
+    pages[0] = onlyPage(readDocument(gallery.pdfPath(), duoFormat::pdf));
     for (int f = 1; f < formatCount; ++f)
         pages[f] = recordings[f].render(gallery.dataFile(recordings[f].fileName));
     for (int f = 0; f < formatCount; ++f) {

@@ -176,7 +176,7 @@ TEST(DisabledDrawResumed, EnableDrawHandsTheKitWhatWasSetMeanwhile) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     const Image frame = captureFrame();
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&frame, &page}) {
         SCOPED_TRACE(image == &frame ? "screen" : "page");

@@ -98,7 +98,7 @@ TEST(HeadlessRect, TheKitsCentreModePlacesTheRectangle) {
     canvas.rect(50, 50, 20, 20);
     ofSetRectMode(OF_RECTMODE_CORNER);
     endRecording(canvas);
-    const Image page = renderPdfPage(scratch / "centre.pdf");
+    const Image page = onlyPage(readDocument(scratch / "centre.pdf", duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     EXPECT_PIXEL(page, 42, 42, redColour);
     EXPECT_PIXEL(page, 57, 57, redColour);

@@ -26,7 +26,7 @@
 namespace {
 
 Image pdfPage(const std::string& path) {
-    return renderPdfPage(path);
+    return onlyPage(readDocument(path, duoFormat::pdf));
 }
 Image psPage(const std::string& path) {
     return onlyPage(readDocument(path, duoFormat::ps));

@@ -110,7 +110,7 @@ TEST_F(Print, AFittedDrawingFillsTheRoomInsideTheMarginsWhateverItsTransformsDo)
     EXPECT_NEAR(pdf.pageWidth, w, 1e-3);
     EXPECT_NEAR(pdf.pageHeight, h, 1e-3);
 
-    const Image image = renderPdfPage(dataFile("fit.pdf"));
+    const Image image = onlyPage(readDocument(dataFile("fit.pdf"), duoFormat::pdf));
     ASSERT_EQ(image.width, 842);
     ASSERT_EQ(image.height, 595);
     const PixelBox lit = litBox(image, pageGrey);
@@ -207,7 +207,7 @@ TEST_F(Print, APngAtThreeHundredDpiIsA4InPixelsAndThePdfsPicture) {
     EXPECT_EQ(png.width, 2480);
     EXPECT_EQ(png.height, 3508);
     EXPECT_EQ(png.colourType, 2) << "an opaque page is RGB";
-    const Image pdf = renderPdfPage(dataFile("a4.pdf"), 300);
+    const Image pdf = onlyPage(readDocument(dataFile("a4.pdf"), duoFormat::pdf, 300));
     ASSERT_EQ(pdf.width, 2480);
     ASSERT_EQ(pdf.height, 3508);
     const Backdrop backdrop{40, 40, 40, 24};
@@ -272,8 +272,8 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
         canvas.drawString("Printed page", 20, 70, 64);
         endRecording(canvas);
     }
-    const Image outlines = renderPdfPage(dataFile("line-outlines.pdf"));
-    const Image text = renderPdfPage(dataFile("line-text.pdf"));
+    const Image outlines = onlyPage(readDocument(dataFile("line-outlines.pdf"), duoFormat::pdf));
+    const Image text = onlyPage(readDocument(dataFile("line-text.pdf"), duoFormat::pdf));
     ASSERT_EQ(outlines.width, 480);
     ASSERT_EQ(text.width, 480);
     const Agreement ink =
@@ -291,8 +291,9 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
     // advances before it may lose, and no further right. The pixels both
     // cover part by the drift's edges alone (0.946; 0.829 with the text a
     // point to the right, and far less in another face).
-    const Image outlinesFine = renderPdfPage(dataFile("line-outlines.pdf"), 576);
-    const Image textFine = renderPdfPage(dataFile("line-text.pdf"), 576);
+    const Image outlinesFine =
+        onlyPage(readDocument(dataFile("line-outlines.pdf"), duoFormat::pdf, 576));
+    const Image textFine = onlyPage(readDocument(dataFile("line-text.pdf"), duoFormat::pdf, 576));
     ASSERT_FALSE(outlinesFine.empty());
     ASSERT_FALSE(textFine.empty());
     const Backdrop red{255, 0, 0, 128}; // at least half covered

@@ -3,6 +3,7 @@
 // shows, its text included, p records the next 30 frames as the pages of
 // one PDF, and o turns the window's text from outlines to bitmap and back.
 
+#include "canvasChecks.h"
 #include "agreement.h"
 #include "galleryProgram.h"
 #include "pdfContent.h"
@@ -246,7 +247,7 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
         const double margin = 10 / 25.4 * 72;
         const double scale = std::min((sheet.pageWidth - 2 * margin) / GalleryProgram::width,
                                       (sheet.pageHeight - 2 * margin) / GalleryProgram::height);
-        const Image rendered = renderPdfPage(a4, 72 / scale);
+        const Image rendered = onlyPage(readDocument(a4, duoFormat::pdf, 72 / scale));
         ASSERT_FALSE(rendered.empty());
         const int left =
             int(std::lround((sheet.pageWidth - scale * GalleryProgram::width) / 2 / scale));
@@ -269,7 +270,7 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     EXPECT_DOUBLE_EQ(doc.pageHeight, GalleryProgram::height);
 
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
-    const Image pdf = renderPdfPage(sketch.pdfPath());
+    const Image pdf = onlyPage(readDocument(sketch.pdfPath(), duoFormat::pdf));
     ASSERT_EQ(pdf.width, GalleryProgram::width);
     ASSERT_EQ(pdf.height, GalleryProgram::height);
     keepImage(screen, "sketch-screen.png");
@@ -345,7 +346,7 @@ TEST(Sketch, OSwitchesTheWindowsTextBetweenTheFilesOutlinesAndBitmapAndBack) {
             return r;
         }
         r.screen = sketch.capture();
-        r.pdf = renderPdfPage(sketch.pdfPath());
+        r.pdf = onlyPage(readDocument(sketch.pdfPath(), duoFormat::pdf));
         return r;
     };
 
@@ -458,9 +459,10 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     EXPECT_DOUBLE_EQ(doc.pageHeight, GalleryProgram::height);
 
     std::vector<Image> pages;
+    const Document flipBook = readDocument(sketch.pdfPath(), duoFormat::pdf);
     for (int i = 0; i < doc.pageCount; ++i) {
         SCOPED_TRACE(::testing::Message() << "page " << i + 1);
-        pages.push_back(renderPdfPage(sketch.pdfPath(), 72, i));
+        pages.push_back(pageOf(flipBook, i));
         const Image& page = pages.back();
         ASSERT_EQ(page.width, GalleryProgram::width);
         ASSERT_EQ(page.height, GalleryProgram::height);

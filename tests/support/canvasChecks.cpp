@@ -32,10 +32,15 @@ PdfPoint pointOf(const PdfDocument& doc, const PdfOp& op, size_t i) {
 
 } // namespace
 
-Image onlyPage(const Document& document) {
+Image pageOf(const Document& document, size_t index) {
     EXPECT_TRUE(document.sound()) << document.fault;
-    EXPECT_EQ(document.pages.size(), 1u);
-    return document.pages.size() == 1 ? document.pages[0] : Image();
+    EXPECT_LT(index, document.pages.size()) << "pages rendered";
+    return index < document.pages.size() ? document.pages[index] : Image();
+}
+
+Image onlyPage(const Document& document) {
+    EXPECT_EQ(document.pages.size(), 1u) << "pages rendered";
+    return pageOf(document, 0);
 }
 
 bool looksLike(uint32_t pixel, Rgb c, int tolerance) {

@@ -20,8 +20,11 @@
 
 // ---- a document's pages ----
 
-// The document's one page (readDocument.h), failing the test unless its
-// reader gave exactly one without a word; an empty image then.
+// A page (from 0) of the document (readDocument.h), failing the test unless
+// its reader read the document without a word and gave that page; an empty
+// image then.
+Image pageOf(const Document& document, size_t index);
+// The document's one page, failing the test unless it has only the one.
 Image onlyPage(const Document& document);
 
 // ---- what the canvas prints ----

@@ -5,6 +5,8 @@
 #include "scratch.h"
 
 #include <poppler-document.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
 #include <unistd.h>
@@ -79,26 +81,42 @@ bool addPage(Document& document, const std::string& png) {
     return true;
 }
 
+// Every page at dpi with poppler, antialiased as a viewer shows it; at dpi
+// 0 every page made and none rendered.
 void readPdf(const std::string& path, double dpi, Document& document) {
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
     if (!doc || doc->pages() < 1) {
         document.fault = path + ": poppler does not read it";
         return;
     }
-    for (int page = 0; page < doc->pages(); ++page) {
-        if (dpi <= 0) {
-            if (!std::unique_ptr<poppler::page>(doc->create_page(page))) {
-                document.fault = path + ": poppler does not read page " + std::to_string(page + 1);
-                return;
-            }
-            continue;
-        }
-        Image image = renderPdfPage(path, dpi, page);
-        if (image.empty()) {
-            document.fault = path + ": poppler does not render page " + std::to_string(page + 1);
+    poppler::page_renderer renderer;
+    renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                              poppler::page_renderer::text_antialiasing);
+    renderer.set_image_format(poppler::image::format_argb32);
+    for (int n = 0; n < doc->pages(); ++n) {
+        const std::unique_ptr<poppler::page> page(doc->create_page(n));
+        if (!page) {
+            document.fault = path + ": poppler does not read page " + std::to_string(n + 1);
             return;
         }
-        document.pages.push_back(std::move(image));
+        if (dpi <= 0)
+            continue;
+        const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
+        if (!image.is_valid()) {
+            document.fault = path + ": poppler does not render page " + std::to_string(n + 1);
+            return;
+        }
+        Image out;
+        out.width = image.width();
+        out.height = image.height();
+        out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+        for (int y = 0; y < out.height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                image.const_data() + static_cast<size_t>(y) * image.bytes_per_row());
+            std::copy(row, row + out.width,
+                      out.pixels.begin() + static_cast<size_t>(y) * out.width);
+        }
+        document.pages.push_back(std::move(out));
     }
 }
 
