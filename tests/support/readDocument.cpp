@@ -45,17 +45,20 @@ Place placeOf(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), "./" + path.substr(slash + 1)};
 }
 
-// Runs a reader to completion: "" when it exited with 0 and printed
-// nothing, as every reader does when all is well, else its complaint.
+// Runs a reader to completion, given the file on its standard input or
+// not: "" when it exited with 0 and printed nothing, as every reader does
+// when all is well, else its complaint.
+enum class Input { none, file };
+
 std::string runReader(const std::string& path, std::vector<std::string> argv,
-                      const std::string& input = "") {
+                      Input input = Input::none) {
     const std::string program = findProgram(argv[0]);
     if (program.empty())
         return argv[0] + " is not on the PATH";
     argv[0] = program;
     const Place place = placeOf(path);
     ChildProcess child;
-    if (!child.start(argv, place.folder, {}, input.empty() ? "" : place.name))
+    if (!child.start(argv, place.folder, {}, input == Input::file ? place.name : ""))
         return "could not start " + program;
     const int status = child.waitForExit(hangCeilingMs);
     const std::string said = (child.out() + child.err()).substr(0, 400);
@@ -147,7 +150,7 @@ void readSvg(const std::string& path, double dpi, Document& document, int width 
         argv.push_back("--width=" + std::to_string(std::max(1, int(width * k))));
         argv.push_back("--height=" + std::to_string(std::max(1, int(height * k))));
     }
-    document.fault = runReader(path, argv, path);
+    document.fault = runReader(path, argv, Input::file);
     if (document.sound() && dpi > 0)
         addPage(document, png);
 }
