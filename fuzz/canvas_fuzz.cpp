@@ -211,9 +211,6 @@ std::string scratchDir, dataDir, workDir;
 // at all. The same byte picks both, the format from its upper bits, PDF
 // for 0 as in the inputs made before there were other formats.
 const char* const names[] = {"f", "g", "missing/f", ""};
-const duoFormat formats[] = {duoFormat::pdf, duoFormat::svg, duoFormat::ps, duoFormat::eps,
-                             duoFormat::png};
-const char* const extensions[] = {".pdf", ".svg", ".ps", ".eps", ".png"};
 
 struct Open {
     bool active = false;
@@ -229,8 +226,8 @@ unsigned long long recordings = 0, saved = 0;
 // Whether n is a name a recording may leave in the data folder.
 bool isRecordingName(const std::string& n) {
     for (const char* base : {"f", "g"})
-        for (const char* extension : extensions)
-            if (n == std::string(base) + extension)
+        for (const duoFormatFacts& row : duoFormats)
+            if (n == std::string(base) + "." + row.extension)
                 return true;
     return false;
 }
@@ -374,10 +371,11 @@ void run(Input& in) {
             switch (op) {
             case 0: {
                 const uint8_t pick = in.byte();
-                const duoFormat kind = formats[(pick >> 2) % 5];
+                const duoFormatFacts& row = duoFormats[(pick >> 2) % duoFormats.size()];
+                const duoFormat kind = row.format;
                 std::string name = names[pick % 4];
                 if (!name.empty())
-                    name += extensions[(pick >> 2) % 5];
+                    name += std::string(".") + row.extension;
                 const int w = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
                 const int h = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
                 const int format = in.integer();
@@ -698,8 +696,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     said.stop();
     // Files from this input must not shape the next one.
     for (const char* base : {"/f", "/g"})
-        for (const char* extension : extensions)
-            unlink((dataDir + base + extension).c_str());
+        for (const duoFormatFacts& row : duoFormats)
+            unlink((dataDir + base + "." + row.extension).c_str());
     if (chdir(started) != 0)
         fault("cannot return to " + std::string(started));
     return 0;

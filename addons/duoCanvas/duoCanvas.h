@@ -3,7 +3,7 @@
 #include "ofMain.h"
 
 #include "duoPage.h"
-#include "duoRecording.h"
+#include "duoRgba.h"
 
 #include <cairo.h>
 
@@ -24,6 +24,7 @@ enum class duoScreenText { bitmap, outlines };
 
 class duoArcFlattener;
 class duoOutlineText;
+class duoRecording;
 
 // A 2D drawing context with two outputs: every call draws on screen at once
 // through the kit and, between begin() and end(), is mirrored into a vector
@@ -247,5 +248,6 @@ class duoCanvas {
     };
     KitCopy kitCopy;
 
-    duoRecording pdf;
+    // All that reaches the file, kept out of this header.
+    std::unique_ptr<duoRecording> recording;
 };

@@ -2,9 +2,8 @@
 
 #include "duoArc.h"
 #include "duoPng.h"
-#include "duoScreenText.h"
+#include "duoTextRuns.h"
 #include "duoUtf8.h"
-#include "ofMain.h"
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -27,24 +26,8 @@ namespace {
 // not depend on this addon, and a change here would change the PDFs' bytes.
 const float catmullRomFactor = 0.16666667f;
 
-// The largest font size FreeType scales glyphs to.
-const float maxFontSize = 65535.0f;
-
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
 const float maxPdfInteger = 2147483648.0f;
-
-// Each group is a form drawn inside the one around it. cairo finishes them
-// by recursion, about 1 kB of stack a level (8 MB gave out near 7,800
-// levels, 1 MB near 900), and poppler draws no form nested more than 100
-// deep, silently. 64 keeps a margin below both.
-const int maxOpenGroups = 64;
-
-// cairo's PostScript surface goes through a group's drawing again for each
-// group around it, so every level of nesting about doubles the time the
-// page takes to write: 250 strings of 47 glyphs took 0.23 s flat, 0.81 s
-// two groups deep, 2.9 s four deep, 49 s eight deep, and 64 levels never
-// finished. Two levels keep a page within a few times its drawing.
-const int maxOpenPostScriptGroups = 2;
 
 // What PostScript cannot draw (any colour with alpha) cairo draws as an
 // image of the area it covers, with all that is drawn there, at 300 pixels
@@ -66,10 +49,18 @@ const double maxPngPixels = 37748736.0; // 6,144 x 6,144
 // cairo's image surfaces take at most 32,767 pixels a side.
 const double maxPngSide = 32767.0;
 
-void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
-                        const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
-    cp1 = startPt + (endPt - prevPt) * catmullRomFactor;
-    cp2 = endPt + (startPt - nextPt) * catmullRomFactor;
+// A point of the drawing, in single precision as the canvas takes it.
+struct Point {
+    float x, y;
+};
+
+// Each coordinate made in single precision, as the kit's points make it.
+void catmullRomToBezier(const Point& prevPt, const Point& startPt, const Point& endPt,
+                        const Point& nextPt, Point& cp1, Point& cp2) {
+    cp1 = {startPt.x + (endPt.x - prevPt.x) * catmullRomFactor,
+           startPt.y + (endPt.y - prevPt.y) * catmullRomFactor};
+    cp2 = {endPt.x + (startPt.x - nextPt.x) * catmullRomFactor,
+           endPt.y + (startPt.y - nextPt.y) * catmullRomFactor};
 }
 
 // cairo fails the whole context on ill-formed UTF-8.
@@ -111,42 +102,11 @@ const int maxPageSide = 1 << 22;
 // page device and is read at any size cairo takes.
 const int maxPostScriptSide = 1 << 19;
 
-// Every vector surface streams its bytes to the file as cairo makes them.
 // A size in a page's own unit, as an SVG's width and height give it.
 std::string svgLength(double value, duoUnit unit) {
     char text[40];
     std::snprintf(text, sizeof text, "%.6g%s", value, unit == duoUnit::inches ? "in" : "mm");
     return text;
-}
-
-cairo_surface_t* createSurface(duoFormat format, duoAtomicFile& file, duoSvgSize* svgSize,
-                               double width, double height) {
-    cairo_surface_t* surface = nullptr;
-    switch (format) {
-    case duoFormat::pdf:
-        return cairo_pdf_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
-    case duoFormat::svg:
-        surface =
-            svgSize
-                ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
-                : cairo_svg_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
-        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
-        // A drawing in user units: a viewer or cutter scales it as it
-        // would any SVG, where points would fix it at 1/72 inch each.
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
-        return surface;
-    case duoFormat::ps:
-    case duoFormat::eps:
-        surface = cairo_ps_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
-        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
-        cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
-        return surface;
-    case duoFormat::png:
-        // Written to the file whole, once the recording is complete.
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                          static_cast<int>(height));
-    }
-    return nullptr;
 }
 
 // The resolution of PostScript's images for alpha on a page of this size.
@@ -159,6 +119,36 @@ void setFallbackResolution(cairo_surface_t* surface, double width, double height
                                               fallbackPixelsPerInch * scale);
 }
 
+cairo_surface_t* createSurface(duoSurface kind, duoAtomicFile& file, duoSvgSize* svgSize,
+                               double width, double height) {
+    cairo_surface_t* surface = nullptr;
+    switch (kind) {
+    case duoSurface::pdf:
+        return cairo_pdf_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+    case duoSurface::svg:
+        surface =
+            svgSize
+                ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
+                : cairo_svg_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+        // A drawing in user units: a viewer or cutter scales it as it
+        // would any SVG, where points would fix it at 1/72 inch each.
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
+        return surface;
+    case duoSurface::postScript:
+    case duoSurface::encapsulatedPostScript:
+        surface = cairo_ps_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
+        cairo_ps_surface_set_eps(surface, kind == duoSurface::encapsulatedPostScript);
+        setFallbackResolution(surface, width, height);
+        return surface;
+    case duoSurface::image:
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                          static_cast<int>(height));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
@@ -169,7 +159,7 @@ std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& place
     w = page.widthInPoints();
     h = page.heightInPoints();
     double perPoint = 1.0;
-    if (kind == duoFormat::png) {
+    if (duoFacts(kind).surface == duoSurface::image) {
         perPoint = page.pixelsPerInch() / 72.0;
         w = std::round(w * perPoint);
         h = std::round(h * perPoint);
@@ -204,15 +194,14 @@ std::string duoRecording::open(const std::string& path, const duoPage& page) {
     if (!refused.empty())
         return refused;
     file.open(path);
-    const bool svgInUnit = kind == duoFormat::svg && page.unit() != duoUnit::points;
+    const duoSurface surfaceKind = duoFacts(kind).surface;
+    const bool svgInUnit = surfaceKind == duoSurface::svg && page.unit() != duoUnit::points;
     if (svgInUnit)
         svgSize.start(file, svgLength(page.widthInUnit(), page.unit()),
                       svgLength(page.heightInUnit(), page.unit()));
-    surface = createSurface(kind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
-    if (kind == duoFormat::ps || kind == duoFormat::eps)
-        setFallbackResolution(surface, deviceW, deviceH);
+    surface = createSurface(surfaceKind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
     cr = cairo_create(surface);
-    if (kind == duoFormat::png) {
+    if (surfaceKind == duoSurface::image) {
         // On an image cairo fits glyph outlines and advances to whole
         // pixels, so text would be placed apart from every other format's,
         // and differently again once a vector surface in the process had
@@ -333,7 +322,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     const bool popped = popOpenGroups();
     cairo_show_page(cr);
     if (next != nullptr) {
-        if (kind == duoFormat::pdf)
+        if (duoFacts(kind).surface == duoSurface::pdf)
             cairo_pdf_surface_set_size(surface, w, h);
         else
             cairo_ps_surface_set_size(surface, w, h);
@@ -368,8 +357,7 @@ bool duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
     cairo_status_t drawingStatus = cairo_status(cr);
-    // An image has no stream of its own: it is encoded once it is drawn.
-    if (kind == duoFormat::png && drawingStatus == CAIRO_STATUS_SUCCESS)
+    if (duoFacts(kind).surface == duoSurface::image && drawingStatus == CAIRO_STATUS_SUCCESS)
         drawingStatus = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
                             ? cairo_surface_status(surface)
                             : duoWritePng(surface, duoAtomicFile::write, &file);
@@ -442,7 +430,7 @@ void duoRecording::translate(float x, float y) {
 }
 
 void duoRecording::rotate(float degrees) {
-    const float radians = ofDegToRad(degrees);
+    const float radians = static_cast<float>(degrees * (M_PI / 180.0));
     if (std::isfinite(radians))
         cairo_rotate(cr, radians);
 }
@@ -499,8 +487,7 @@ void duoRecording::setTypeFace(const std::string& typeFace) {
 void duoRecording::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
-    const bool postScript = kind == duoFormat::ps || kind == duoFormat::eps;
-    const int limit = postScript ? maxOpenPostScriptGroups : maxOpenGroups;
+    const int limit = duoFacts(kind).groupDepth;
     if (openGroups >= limit) {
         if (refusedGroups++ == 0)
             std::fprintf(stderr,
@@ -509,7 +496,7 @@ void duoRecording::pushGroup() {
                          limit);
         return;
     }
-    if (kind == duoFormat::svg)
+    if (duoFacts(kind).surface == duoSurface::svg)
         cairo_save(cr);
     else
         cairo_push_group(cr);
@@ -532,7 +519,7 @@ bool duoRecording::popGroup() {
     cairo_get_font_matrix(cr, &fontMatrix);
     const double lineWidth = cairo_get_line_width(cr);
     cairo_font_face_t* face = cairo_font_face_reference(cairo_get_font_face(cr));
-    if (kind == duoFormat::svg) {
+    if (duoFacts(kind).surface == duoSurface::svg) {
         cairo_restore(cr);
     } else {
         cairo_pop_group_to_source(cr);
@@ -586,7 +573,7 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     translate(x, y);
     // Past the size FreeType can scale to, cairo fails the whole context
     // and leaks the font it was making, so such text is left out.
-    if (!(std::fabs(size) > maxFontSize)) {
+    if (!(std::fabs(size) > duoMaxFontSize)) {
         cairo_set_font_size(cr, size);
         // A size that is not a number fails the context at the first
         // glyph: such text goes the one way it always went, without asking
@@ -702,7 +689,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
         cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, fill);
         finish(fill);
     }
     // On a context that failed, cairo_get_source makes a new pattern in
@@ -711,7 +698,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, false);
+        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, false);
         cairo_stroke(cr);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
@@ -765,9 +752,8 @@ void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, floa
 
 void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                          float y4, bool fill) {
-    ofPoint cp1, cp2;
-    catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
-                       cp2);
+    Point cp1, cp2;
+    catmullRomToBezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, cp1, cp2);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x2, y2);
@@ -853,15 +839,13 @@ void duoRecording::endShape(bool curves, bool close, bool fill) {
     const size_t n = curvePts.size();
     if (curves && n > 3) {
         for (size_t i = 1; i < n - 2; ++i) {
-            const ofPoint prevPt(static_cast<float>(curvePts[i - 1][0]),
-                                 static_cast<float>(curvePts[i - 1][1]));
-            const ofPoint startPt(static_cast<float>(curvePts[i][0]),
-                                  static_cast<float>(curvePts[i][1]));
-            const ofPoint endPt(static_cast<float>(curvePts[i + 1][0]),
-                                static_cast<float>(curvePts[i + 1][1]));
-            const ofPoint nextPt(static_cast<float>(curvePts[i + 2][0]),
-                                 static_cast<float>(curvePts[i + 2][1]));
-            ofPoint cp1, cp2;
+            auto pointAt = [&](size_t k) {
+                return Point{static_cast<float>(curvePts[k][0]),
+                             static_cast<float>(curvePts[k][1])};
+            };
+            const Point prevPt = pointAt(i - 1), startPt = pointAt(i), endPt = pointAt(i + 1),
+                        nextPt = pointAt(i + 2);
+            Point cp1, cp2;
             catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
             if (i == 1) {
                 cairo_move_to(cr, startPt.x, startPt.y);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "duoAtomicFile.h"
 #include "duoFormat.h"
 #include "duoPage.h"
-#include "duoAtomicFile.h"
+#include "duoRgba.h"
 #include "duoSvgSize.h"
 
 #include <cairo.h>
@@ -12,11 +13,6 @@
 #include <vector>
 
 class duoDevicePath;
-
-// A colour on the 0-255 scale, as the canvas and the kit hold colours.
-struct duoRgba {
-    int r, g, b, a;
-};
 
 // The PDF side of a duoCanvas recording, whatever format the document is
 // (PDF by default; SVG, PostScript, EPS or PNG by the file name): the cairo
@@ -63,7 +59,7 @@ class duoRecording {
     // output once the file is in place.
     bool save(const std::string& path);
     // Between an open that succeeded and the document's completion.
-    bool recording() const { return isRecording; }
+    bool isOpen() const { return isRecording; }
     // Lets go of cairo's context and surface (of a completed document).
     void release();
     void flush();

@@ -72,9 +72,8 @@ std::string fileIn(duoFormat format, const std::string& stem) {
     return stem + "." + extensionOf(format);
 }
 
-// How deep groups nest in a format before a push is refused.
 int groupLimit(duoFormat format) {
-    return format == duoFormat::ps || format == duoFormat::eps ? 2 : 64;
+    return duoFacts(format).groupDepth;
 }
 
 std::string caseName(duoFormat format, const char* name) {

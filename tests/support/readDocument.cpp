@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -198,23 +199,12 @@ void readPng(const std::string& path, double dpi, Document& document) {
 
 } // namespace
 
-const duoFormat allFormats[5] = {duoFormat::pdf, duoFormat::svg, duoFormat::ps, duoFormat::eps,
-                                 duoFormat::png};
+const duoFormat allFormats[5] = {duoFormats[0].format, duoFormats[1].format, duoFormats[2].format,
+                                 duoFormats[3].format, duoFormats[4].format};
+static_assert(std::size(allFormats) == duoFormats.size(), "every format, once");
 
 const char* extensionOf(duoFormat format) {
-    switch (format) {
-    case duoFormat::svg:
-        return "svg";
-    case duoFormat::ps:
-        return "ps";
-    case duoFormat::eps:
-        return "eps";
-    case duoFormat::png:
-        return "png";
-    case duoFormat::pdf:
-        break;
-    }
-    return "pdf";
+    return duoFacts(format).extension;
 }
 
 Document readDocument(const std::string& path, duoFormat format, double dpi) {

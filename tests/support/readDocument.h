@@ -36,8 +36,8 @@ Document readDocument(const std::string& path, duoFormat format, double dpi = 72
 // large for rsvg-convert's raster is rendered fitted into 4,096 pixels.
 std::string readerFault(const std::string& path, const ExpectedDocument& expected);
 
-// The file name's extension for a format: "pdf", "svg", "ps", "eps", "png".
+// The file name's extension for a format (duoFormats).
 const char* extensionOf(duoFormat format);
 
-// Every format, PDF first, for tables of cases.
+// Every format, in the order of duoFormats, for tables of cases.
 extern const duoFormat allFormats[5];
