@@ -9,7 +9,8 @@
 # scripts/test.sh check  the quick loop (make check): builds the plain tree
 #                        and runs its unit and end-to-end tests alone.
 # Each tree is configured by its preset (CMakePresets.json); BUILD_DIR and
-# FUZZ_BUILD_DIR move the trees.
+# FUZZ_BUILD_DIR move the trees, JOBS sets the build's and CTest's jobs
+# (default: every core).
 # Every test that needs a display gets a virtual one of its own, so the
 # runs cannot disturb each other. Each run's output is shown whole once it
 # is over; the exit status is non-zero if any run failed.
