@@ -8,7 +8,7 @@
 #include "workload.h"
 
 #include "duoCanvas.h"
-#include "duoPdfFile.h"
+#include "duoAtomicFile.h"
 #include "duoPng.h"
 
 #include <qpdf/QPDF.hh>
@@ -200,9 +200,9 @@ void pngExport(benchmark::State& state) {
 
     bool written = true;
     auto project = [&] {
-        duoPdfFile file;
+        duoAtomicFile file;
         file.open(projectPng);
-        written = duoWritePng(page.surface, duoPdfFile::write, &file) == CAIRO_STATUS_SUCCESS &&
+        written = duoWritePng(page.surface, duoAtomicFile::write, &file) == CAIRO_STATUS_SUCCESS &&
                   file.commit() && written;
     };
     auto baseline = [&] {

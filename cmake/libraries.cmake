@@ -55,20 +55,33 @@ list(GET VORLIN_VERSION_PARTS 2 VORLIN_VERSION_PATCH)
 configure_file(${VORLIN_ROOT}/addons/duoCanvas/duoVersion.h.in
   ${PROJECT_BINARY_DIR}/include/duoVersion.h @ONLY)
 
-# The drawing context, mirrored to the screen and to a document (PDF, SVG,
-# PostScript, EPS or PNG).
-add_library(duoCanvas STATIC
+# The canvas's file side: the recording in each format, the file it is
+# written to, and the geometry and text it needs. No kit header, so no GL:
+# its tests run without a display.
+add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoAtomicFile.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecording.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
-  ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoTextRuns.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
+)
+target_compile_features(duoFileSide PUBLIC cxx_std_17)
+target_include_directories(duoFileSide PUBLIC $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
+  PRIVATE ${PROJECT_BINARY_DIR}/include)
+target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORLIN_PNG)
+
+# The drawing context, mirrored to the screen and to a document (PDF, SVG,
+# PostScript, EPS or PNG): the screen side, and the file side's objects
+# within the same archive.
+add_library(duoCanvas STATIC
+  ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
+  $<TARGET_OBJECTS:duoFileSide>
 )
 add_library(vorlin::duoCanvas ALIAS duoCanvas)
 target_include_directories(duoCanvas PUBLIC
@@ -76,17 +89,14 @@ target_include_directories(duoCanvas PUBLIC
   $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
-vorlin_flags(kit duoCanvas)
+vorlin_flags(kit duoFileSide duoCanvas)
 
-# Headers an app or addon includes; the kit's internal/ folder is not among
-# them.
+# Headers an app or addon includes, and those they include: the canvas's
+# file side and the kit's internal/ folder are not among them.
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfFile.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfPage.h
-  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
   ${PROJECT_BINARY_DIR}/include/duoVersion.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)

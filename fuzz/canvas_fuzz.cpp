@@ -4,7 +4,7 @@
 // second begin or by the destructor) the outcome must be one of two: a new
 // file sound in its format (soundDocument.h: qpdf and poppler for PDF,
 // libxml2 for SVG, the document structure for PostScript and EPS, libpng
-// for PNG) that its reader takes (documentReaders.h: rsvg-convert renders
+// for PNG) that its reader takes (readDocument.h: rsvg-convert renders
 // an SVG, Ghostscript runs a PostScript or EPS file through every page) with as many pages as were
 // made, with "PDF Saved..." (or the format's own) printed by end; or one line on standard error
 // naming the file, with the earlier file left exactly as it was. newPage in a one-page format says
@@ -13,8 +13,7 @@
 #include "duoCanvas.h"
 #include "duoFormat.h"
 #include "ofMain.h"
-#include "documentReaders.h"
-#include "process.h"
+#include "readDocument.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -212,9 +211,6 @@ std::string scratchDir, dataDir, workDir;
 // at all. The same byte picks both, the format from its upper bits, PDF
 // for 0 as in the inputs made before there were other formats.
 const char* const names[] = {"f", "g", "missing/f", ""};
-const duoFormat formats[] = {duoFormat::pdf, duoFormat::svg, duoFormat::ps, duoFormat::eps,
-                             duoFormat::png};
-const char* const extensions[] = {".pdf", ".svg", ".ps", ".eps", ".png"};
 
 struct Open {
     bool active = false;
@@ -230,8 +226,8 @@ unsigned long long recordings = 0, saved = 0;
 // Whether n is a name a recording may leave in the data folder.
 bool isRecordingName(const std::string& n) {
     for (const char* base : {"f", "g"})
-        for (const char* extension : extensions)
-            if (n == std::string(base) + extension)
+        for (const duoFormatFacts& row : duoFormats)
+            if (n == std::string(base) + "." + row.extension)
                 return true;
     return false;
 }
@@ -276,31 +272,9 @@ double secondsNow() {
     return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The file's check and its reader's (documentReaders.h). rsvg-convert
-// renders an SVG at its own size and takes none past 32,767 pixels a side,
-// a limit of that tool's raster, not of the file: such a page is rendered
-// fitted into 4,096 pixels.
+// The file's check and its reader's (readDocument.h).
 std::string readerVerdict(const Open& rec) {
-    const ExpectedDocument expected{rec.format, rec.w, rec.h, rec.pages};
-    const int largest = std::max(rec.w, rec.h);
-    if (rec.format != duoFormat::svg || largest <= 32767)
-        return readerFault(rec.path, expected);
-    const std::string fault = documentFault(rec.path, expected);
-    if (!fault.empty())
-        return fault;
-    const double k = 4096.0 / largest;
-    const std::string size = " -w " + std::to_string(std::max(1, int(rec.w * k))) + " -h " +
-                             std::to_string(std::max(1, int(rec.h * k)));
-    const size_t slash = rec.path.rfind('/');
-    int status = -1;
-    const std::string said =
-        runCommand("cd '" + rec.path.substr(0, slash) + "' && rsvg-convert" + size + " <'" +
-                       rec.path.substr(slash + 1) + "' >/dev/null 2>&1",
-                   &status);
-    if (status != 0 || !said.empty())
-        return rec.path + ": rsvg-convert" + size + " exited with " + std::to_string(status) +
-               ": " + said.substr(0, 400);
-    return "";
+    return readerFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
 }
 
 // The recording just completed; saysSaved: end() or the destructor did
@@ -343,7 +317,7 @@ void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
     std::vector<std::string> left = leftovers();
     left.erase(std::remove_if(left.begin(), left.end(),
                               [&](const std::string& n) {
-                                  return !nextName.empty() && n.compare(0, 8, ".duoPdf-") == 0;
+                                  return !nextName.empty() && n.rfind(".duoCanvas-", 0) == 0;
                               }),
                left.end());
     if (!left.empty())
@@ -397,10 +371,11 @@ void run(Input& in) {
             switch (op) {
             case 0: {
                 const uint8_t pick = in.byte();
-                const duoFormat kind = formats[(pick >> 2) % 5];
+                const duoFormatFacts& row = duoFormats[(pick >> 2) % duoFormats.size()];
+                const duoFormat kind = row.format;
                 std::string name = names[pick % 4];
                 if (!name.empty())
-                    name += extensions[(pick >> 2) % 5];
+                    name += std::string(".") + row.extension;
                 const int w = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
                 const int h = in.byte() % 4 == 0 ? in.integer() : 1 + in.byte();
                 const int format = in.integer();
@@ -721,8 +696,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     said.stop();
     // Files from this input must not shape the next one.
     for (const char* base : {"/f", "/g"})
-        for (const char* extension : extensions)
-            unlink((dataDir + base + extension).c_str());
+        for (const duoFormatFacts& row : duoFormats)
+            unlink((dataDir + base + "." + row.extension).c_str());
     if (chdir(started) != 0)
         fault("cannot return to " + std::string(started));
     return 0;

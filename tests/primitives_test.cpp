@@ -3,7 +3,7 @@
 
 #include "agreement.h"
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -249,8 +249,8 @@ TEST_F(Primitives, APoppedGroupLeavesTheFileInTheScreensState) {
         const Image frame = captureFrame();
         printed = endRecording(c).out;
         ASSERT_EQ(printed, std::string(std::strstr(name, ".svg") ? "SVG" : "PDF") + " Saved...\n");
-        const Image page =
-            renderDocument(file, std::strstr(name, ".svg") ? duoFormat::svg : duoFormat::pdf);
+        const Image page = onlyPage(
+            readDocument(file, std::strstr(name, ".svg") ? duoFormat::svg : duoFormat::pdf));
         ASSERT_FALSE(page.empty());
 
         for (const Image* image : {&page, &frame}) {
@@ -290,7 +290,7 @@ TEST_F(Primitives, ColourAfterAPopIsTheScreensNotTheGroup) {
     canvas.rect(180, 20, 40, 40);
     const Image frame = captureFrame();
     const PdfDocument doc = finish();
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
         SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -331,7 +331,7 @@ TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourAloneWhenUnfil
     // unfilled with an outline colour: that outline alone; then two rings.
     EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
               "m c c c c B m c c c c S m c c c c S m c c c c S");
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
         SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -391,7 +391,7 @@ TEST_F(Primitives, PrimitiveInsideAShapeIsDrawnAloneAndTheShapeGoesOn) {
 
         // The screen's shape is whole too, even around an arc drawn through
         // the kit's own shape.
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         for (const Image* image : {&page, &frame}) {
             SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -451,7 +451,7 @@ TEST_F(Primitives, PopWithoutOpenGroupIsIgnored) {
 
     EXPECT_EQ(printed, "PDF Saved...\n");
     EXPECT_TRUE(doc.passesCheck);
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     EXPECT_PIXEL(page, 40, 40, blueColour);
     EXPECT_PIXEL(page, 120, 40, blueColour);
@@ -482,7 +482,7 @@ TEST_F(Primitives, GroupsOpenAtTheEndAreStillPainted) {
         const PdfDocument doc = readPdf(path);
         ASSERT_TRUE(doc.ok) << doc.error;
         EXPECT_TRUE(doc.passesCheck);
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         EXPECT_PIXEL(page, 40, 40, redColour);
         EXPECT_PIXEL(page, 120, 40, blueColour);
@@ -536,14 +536,14 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
         row.draw(c);
         const Image frame = captureFrame();
         endRecording(c);
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
-        EXPECT_GT(a.pdfPixels, 10);
+        EXPECT_GT(a.filePixels, 10);
         EXPECT_GT(a.overlap(), row.bFill ? 0.95 : 0.9)
-            << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+            << a.screenPixels << " on screen, " << a.filePixels << " in the file";
         // At a few pixels across, antialiased edges are most of the arc.
-        if (a.pdfPixels > 200) {
+        if (a.filePixels > 200) {
             EXPECT_GT(a.colourAgreement(), 0.9);
         }
     }

@@ -3,6 +3,7 @@
 #include "duoScreenText.h"
 
 #include "duoArc.h"
+#include "duoRecording.h"
 #include "duoUtf8.h"
 
 #include <algorithm>
@@ -49,6 +50,25 @@ duoRgba rgbaOf(const ofColor& c) {
     return {truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a)};
 }
 
+// A circle or an ellipse on screen: filled or outlined by fill, then
+// outlined in the stroke colour when there is one, at the current line
+// width. Unfilled, the outline in the stroke colour is the only one: a ring
+// in the current colour under it would show through its antialiased edges
+// in the file only.
+template <typename Draw> void drawRoundOnScreen(bool fill, const ofColor* stroke, Draw draw) {
+    ScreenFill screenFill(fill);
+    if (fill || stroke == nullptr)
+        draw();
+    if (stroke != nullptr) {
+        const ofStyle style = ofGetStyle();
+        ofNoFill();
+        const duoRgba c = rgbaOf(*stroke);
+        ofSetColor(c.r, c.g, c.b, c.a);
+        draw();
+        ofSetStyle(style);
+    }
+}
+
 using Matrix = std::array<float, 16>;
 
 const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -91,16 +111,17 @@ duoCanvas::duoCanvas()
       bShouldClose(false), bFirstPoint(false), whichShapeMode(straightShapeMode),
       blendingBefore(false), bBlendingSaved(false), screenText(duoScreenText::bitmap),
       textMode(duoTextMode::outlines), colour{255, 255, 255, 255}, bColourUnsent(false),
-      bFillUnsent(false), bLineWidthUnsent(false), kitCopy{{0, 0, 0, 1}, 0, ofDataPath()} {
+      bFillUnsent(false), bLineWidthUnsent(false), kitCopy{{0, 0, 0, 1}, 0, ofDataPath()},
+      recording(std::make_unique<duoRecording>()) {
     offScreen.change = identity;
 }
 
 // A recording left open is saved, and says so, as end() would: when the
-// canvas goes out of scope, and, through duoPdfPage, when the process
+// canvas goes out of scope, and, through duoRecording, when the process
 // exits first.
 duoCanvas::~duoCanvas() {
-    if (bOutput && pdf.recording())
-        pdf.save(filename);
+    if (bOutput && recording->isOpen())
+        recording->save(filename);
 }
 
 // ---- recording ----
@@ -125,9 +146,9 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     }
     // An earlier recording is completed and its handles let go, so it can
     // neither stay open beside the new one nor leak.
-    if (bOutput && pdf.recording())
-        pdf.complete(filename);
-    pdf.release();
+    if (bOutput && recording->isOpen())
+        recording->complete(filename);
+    recording->release();
     bOutput = false;
     // No file can have such a name: the system would take the name up to
     // the NUL, and the extension chosen by the whole of it.
@@ -138,21 +159,21 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     }
     filename = dataPath(fileName);
 
-    const std::string refused = pdf.open(filename, page);
+    const std::string refused = recording->open(filename, page);
     if (!refused.empty()) {
         std::fprintf(stderr, "duoCanvas: could not record %s: %s\n",
                      duoPrintableName(filename).c_str(), refused.c_str());
         return;
     }
     bOutput = true;
-    width = static_cast<float>(pdf.deviceWidth());
-    height = static_cast<float>(pdf.deviceHeight());
+    width = static_cast<float>(recording->deviceWidth());
+    height = static_cast<float>(recording->deviceHeight());
     setLineWidth(strokeSize);
-    pdf.paintBackground(background());
+    recording->paintBackground(background());
     colourFileAsScreen();
     // The face the screen's outlines use, whenever it was chosen.
     if (!typeFace.empty())
-        pdf.setTypeFace(typeFace);
+        recording->setTypeFace(typeFace);
 }
 
 void duoCanvas::end() {
@@ -164,38 +185,38 @@ void duoCanvas::end() {
         bBlendingSaved = false;
     }
     if (bOutput) {
-        if (pdf.recording())
-            pdf.save(filename);
+        if (recording->isOpen())
+            recording->save(filename);
         bOutput = false;
     }
 }
 
 void duoCanvas::newPage() {
-    if (bOutput && pdf.newPage(filename, background()))
+    if (bOutput && recording->newPage(filename, background()))
         colourFileAsScreen();
 }
 
 void duoCanvas::newPage(const duoPage& page) {
     if (!bOutput)
         return;
-    if (pdf.newPage(filename, background(), &page))
+    if (recording->newPage(filename, background(), &page))
         colourFileAsScreen();
-    width = static_cast<float>(pdf.deviceWidth());
-    height = static_cast<float>(pdf.deviceHeight());
+    width = static_cast<float>(recording->deviceWidth());
+    height = static_cast<float>(recording->deviceHeight());
 }
 
 void duoCanvas::colourFileAsScreen() {
     const duoRgba c = onScreen() ? rgbaOf(ofGetStyle().color) : colour;
-    pdf.setColor(c.r, c.g, c.b, c.a);
+    recording->setColor(c.r, c.g, c.b, c.a);
 }
 
 void duoCanvas::clear() {
     if (bOutput)
-        pdf.flush();
+        recording->flush();
 }
 
 cairo_t* duoCanvas::getCairoPtr() {
-    return pdf.context();
+    return recording->context();
 }
 
 // ---- style ----
@@ -286,7 +307,7 @@ void duoCanvas::setLineWidth(float lineWidth) {
     else
         bLineWidthUnsent = true;
     if (bOutput)
-        pdf.setLineWidth(lineWidth);
+        recording->setLineWidth(lineWidth);
 }
 
 void duoCanvas::setStrokeColor(float r, float g, float b, float a) {
@@ -345,7 +366,7 @@ void duoCanvas::setColor(int r, int g, int b, int a) {
     else
         bColourUnsent = true;
     if (bOutput)
-        pdf.setColor(r, g, b, a);
+        recording->setColor(r, g, b, a);
 }
 
 void duoCanvas::setColor(int r, int g, int b) {
@@ -358,13 +379,13 @@ void duoCanvas::setColor(int r, int g, int b) {
 
 void duoCanvas::pushClippingGroup() {
     if (bOutput)
-        pdf.pushGroup();
+        recording->pushGroup();
 }
 
 void duoCanvas::popClippingGroup() {
     // The group stops being the source: drawing goes on in the colour the
     // screen goes on with.
-    if (bOutput && pdf.popGroup())
+    if (bOutput && recording->popGroup())
         colourFileAsScreen();
 }
 
@@ -396,7 +417,7 @@ void duoCanvas::translate(float x, float y) {
     else
         multiplyScreen(planar(1, 0, 0, 1, x, y));
     if (bOutput)
-        pdf.translate(x, y);
+        recording->translate(x, y);
 }
 
 void duoCanvas::rotate(float angle) {
@@ -409,7 +430,7 @@ void duoCanvas::rotate(float angle) {
         multiplyScreen(planar(std::cos(radians), std::sin(radians), -std::sin(radians),
                               std::cos(radians), 0, 0));
     if (bOutput)
-        pdf.rotate(angle);
+        recording->rotate(angle);
 }
 
 void duoCanvas::scale(float sx, float sy) {
@@ -417,7 +438,7 @@ void duoCanvas::scale(float sx, float sy) {
         return;
     cairo_matrix_t screen = planeOf(screenTransform());
     cairo_matrix_scale(&screen, sx, sy);
-    if (!duoTransformKeepsArcsBounded(screen) || (bOutput && !pdf.scale(sx, sy)))
+    if (!duoTransformKeepsArcsBounded(screen) || (bOutput && !recording->scale(sx, sy)))
         return;
     if (onScreen())
         ofScale(sx, sy);
@@ -437,7 +458,7 @@ void duoCanvas::pushMatrix() {
         screenMatrices.push_back({true, offScreen.change});
     }
     if (bOutput)
-        pdf.pushTransform();
+        recording->pushTransform();
 }
 
 void duoCanvas::popMatrix() {
@@ -455,14 +476,14 @@ void duoCanvas::popMatrix() {
         offScreen.change = identity;
     }
     if (bOutput)
-        pdf.popTransform();
+        recording->popTransform();
 }
 
 // ---- text ----
 
 void duoCanvas::setTypeFace(std::string family) {
     if (bOutput)
-        pdf.setTypeFace(family);
+        recording->setTypeFace(family);
     if (outlineText)
         outlineText->setTypeFace(family);
     typeFace = std::move(family);
@@ -480,7 +501,7 @@ void duoCanvas::drawString(std::string text, float x, float y, float size) {
     if (onScreen())
         drawScreenText(text, x, y, size);
     if (bOutput)
-        pdf.text(text, x, y, size, bFill, textMode == duoTextMode::text);
+        recording->text(text, x, y, size, bFill, textMode == duoTextMode::text);
 }
 
 namespace {
@@ -575,53 +596,25 @@ void duoCanvas::rect(float x, float y, float w, float h) {
             x = w / -2.0f + x;
             y = h / -2.0f + y;
         }
-        pdf.rect(x, y, w, h, bFill);
+        recording->rect(x, y, w, h, bFill);
     }
 }
 
 void duoCanvas::circle(float x, float y, float radius) {
-    // Filled or outlined by bFill, then outlined in the stroke colour when
-    // one is set, at the current line width on both. Unfilled, the outline
-    // in the stroke colour is the only one: a ring in the current colour
-    // under it would show through its antialiased edges in the file only.
-    if (onScreen()) {
-        ScreenFill screenFill(bFill);
-        if (bFill || !bStroke)
-            ofCircle(x, y, radius);
-        if (bStroke) {
-            const ofStyle style = ofGetStyle();
-            ofNoFill();
-            const duoRgba c = rgbaOf(strokeColor);
-            ofSetColor(c.r, c.g, c.b, c.a);
-            ofCircle(x, y, radius);
-            ofSetStyle(style);
-        }
-    }
+    if (onScreen())
+        drawRoundOnScreen(bFill, bStroke ? &strokeColor : nullptr, [&] { ofCircle(x, y, radius); });
     if (bOutput) {
         const duoRgba outline = rgbaOf(strokeColor);
-        pdf.circle(x, y, radius, width, height, bFill, bStroke ? &outline : nullptr);
+        recording->circle(x, y, radius, width, height, bFill, bStroke ? &outline : nullptr);
     }
 }
 
 void duoCanvas::ellipse(float x, float y, float w, float h) {
-    // By circle's rules: filled or outlined by bFill, then outlined in the
-    // stroke colour when one is set, which unfilled is the only outline.
-    if (onScreen()) {
-        ScreenFill screenFill(bFill);
-        if (bFill || !bStroke)
-            ofEllipse(x, y, w, h);
-        if (bStroke) {
-            const ofStyle style = ofGetStyle();
-            ofNoFill();
-            const duoRgba c = rgbaOf(strokeColor);
-            ofSetColor(c.r, c.g, c.b, c.a);
-            ofEllipse(x, y, w, h);
-            ofSetStyle(style);
-        }
-    }
+    if (onScreen())
+        drawRoundOnScreen(bFill, bStroke ? &strokeColor : nullptr, [&] { ofEllipse(x, y, w, h); });
     if (bOutput) {
         const duoRgba outline = rgbaOf(strokeColor);
-        pdf.ellipse(x, y, w, h, width, height, bFill, bStroke ? &outline : nullptr);
+        recording->ellipse(x, y, w, h, width, height, bFill, bStroke ? &outline : nullptr);
     }
 }
 
@@ -629,7 +622,7 @@ void duoCanvas::arc(double x, double y, double radius, double angle1, double ang
     if (onScreen())
         drawScreenArc(x, y, radius, angle1, angle2);
     if (bOutput)
-        pdf.arc(x, y, radius, angle1, angle2, width, height, bFill);
+        recording->arc(x, y, radius, angle1, angle2, width, height, bFill);
 }
 
 void duoCanvas::drawScreenArc(double x, double y, double radius, double angle1, double angle2) {
@@ -677,7 +670,7 @@ void duoCanvas::line(float x1, float y1, float x2, float y2) {
     if (onScreen())
         ofLine(x1, y1, x2, y2);
     if (bOutput)
-        pdf.line(x1, y1, x2, y2);
+        recording->line(x1, y1, x2, y2);
 }
 
 void duoCanvas::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
@@ -687,7 +680,7 @@ void duoCanvas::bezier(float x1, float y1, float x2, float y2, float x3, float y
         ofBezier(x1, y1, x2, y2, x3, y3, x4, y4);
     }
     if (bOutput)
-        pdf.bezier(x1, y1, x2, y2, x3, y3, x4, y4, bFill);
+        recording->bezier(x1, y1, x2, y2, x3, y3, x4, y4, bFill);
 }
 
 void duoCanvas::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
@@ -697,7 +690,7 @@ void duoCanvas::curve(float x1, float y1, float x2, float y2, float x3, float y3
         ofCurve(x1, y1, x2, y2, x3, y3, x4, y4);
     }
     if (bOutput)
-        pdf.curve(x1, y1, x2, y2, x3, y3, x4, y4, bFill);
+        recording->curve(x1, y1, x2, y2, x3, y3, x4, y4, bFill);
 }
 
 void duoCanvas::triangle(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -706,7 +699,7 @@ void duoCanvas::triangle(float x1, float y1, float x2, float y2, float x3, float
         ofTriangle(x1, y1, x2, y2, x3, y3);
     }
     if (bOutput)
-        pdf.triangle(x1, y1, x2, y2, x3, y3, bFill);
+        recording->triangle(x1, y1, x2, y2, x3, y3, bFill);
 }
 
 // ---- shapes ----
@@ -718,7 +711,7 @@ void duoCanvas::beginShape() {
     if (bOutput) {
         bFirstPoint = true;
         bShouldClose = false;
-        pdf.beginShape();
+        recording->beginShape();
     }
 }
 
@@ -727,9 +720,9 @@ void duoCanvas::vertex(float x, float y) {
         screenShape.push_back({straightShapeMode, {x, y, 0, 0, 0, 0}});
     if (bOutput) {
         if (whichShapeMode == curveShapeMode)
-            pdf.clearCurvePoints();
+            recording->clearCurvePoints();
         whichShapeMode = straightShapeMode;
-        pdf.vertex(x, y, bFirstPoint);
+        recording->vertex(x, y, bFirstPoint);
         if (bFirstPoint) {
             bFirstPoint = false;
             bShouldClose = true;
@@ -745,7 +738,7 @@ void duoCanvas::curveVertex(float x, float y) {
     // neighbours of every segment are known.
     if (bOutput) {
         whichShapeMode = curveShapeMode;
-        pdf.addCurvePoint(x, y);
+        recording->addCurvePoint(x, y);
     }
 }
 
@@ -754,9 +747,9 @@ void duoCanvas::bezierVertex(float x1, float y1, float x2, float y2, float x3, f
         screenShape.push_back({bezierShapeMode, {x1, y1, x2, y2, x3, y3}});
     if (bOutput) {
         if (whichShapeMode == curveShapeMode)
-            pdf.clearCurvePoints();
+            recording->clearCurvePoints();
         whichShapeMode = bezierShapeMode;
-        pdf.bezierVertex(x1, y1, x2, y2, x3, y3, bFirstPoint);
+        recording->bezierVertex(x1, y1, x2, y2, x3, y3, bFirstPoint);
     }
 }
 
@@ -776,7 +769,7 @@ void duoCanvas::endShape(bool bClose) {
     }
     screenShape.clear();
     if (bOutput) {
-        pdf.endShape(whichShapeMode == curveShapeMode, bClose, bFill);
+        recording->endShape(whichShapeMode == curveShapeMode, bClose, bFill);
         bShouldClose = false;
     }
 }

@@ -3,7 +3,8 @@
 #include "ofMain.h"
 
 #include "duoPage.h"
-#include "duoPdfPage.h"
+#include "duoRgba.h"
+#include "duoVersion.h"
 
 #include <cairo.h>
 
@@ -25,6 +26,7 @@ enum class duoScreenText { bitmap, outlines };
 
 class duoArcFlattener;
 class duoOutlineText;
+class duoRecording;
 
 /// A 2D drawing context with two outputs: every call draws on screen at
 /// once through the kit and, between begin() and end(), is mirrored into a
@@ -299,5 +301,6 @@ class duoCanvas {
     };
     KitCopy kitCopy;
 
-    duoPdfPage pdf;
+    // All that reaches the file, kept out of this header.
+    std::unique_ptr<duoRecording> recording;
 };

@@ -1,52 +1,37 @@
 #include "duoFormat.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
-bool endsWithIgnoringCase(const std::string& name, const char* suffix) {
-    const std::string tail(suffix);
-    if (name.size() < tail.size())
-        return false;
-    const size_t start = name.size() - tail.size();
-    for (size_t i = 0; i < tail.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[start + i]);
-        if (std::tolower(c) != tail[i])
+constexpr bool rowsInEnumOrder() {
+    for (std::size_t i = 0; i < duoFormats.size(); ++i)
+        if (static_cast<std::size_t>(duoFormats[i].format) != i)
             return false;
-    }
+    return true;
+}
+static_assert(rowsInEnumOrder(), "duoFacts finds a format's row by its value");
+
+// Whether name ends in "." and extension, extension in lower case.
+bool hasExtension(const std::string& name, const char* extension) {
+    const size_t length = std::strlen(extension);
+    if (name.size() < length + 1)
+        return false;
+    const size_t start = name.size() - length;
+    if (name[start - 1] != '.')
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[start + i])) != extension[i])
+            return false;
     return true;
 }
 
 } // namespace
 
 duoFormat duoFormatForName(const std::string& fileName) {
-    if (endsWithIgnoringCase(fileName, ".svg"))
-        return duoFormat::svg;
-    if (endsWithIgnoringCase(fileName, ".eps"))
-        return duoFormat::eps;
-    if (endsWithIgnoringCase(fileName, ".ps"))
-        return duoFormat::ps;
-    if (endsWithIgnoringCase(fileName, ".png"))
-        return duoFormat::png;
+    for (const duoFormatFacts& row : duoFormats)
+        if (hasExtension(fileName, row.extension))
+            return row.format;
     return duoFormat::pdf;
-}
-
-const char* duoFormatName(duoFormat format) {
-    switch (format) {
-    case duoFormat::svg:
-        return "SVG";
-    case duoFormat::ps:
-        return "PS";
-    case duoFormat::eps:
-        return "EPS";
-    case duoFormat::png:
-        return "PNG";
-    case duoFormat::pdf:
-        break;
-    }
-    return "PDF";
-}
-
-bool duoFormatHasPages(duoFormat format) {
-    return format == duoFormat::pdf || format == duoFormat::ps;
 }

@@ -1,16 +1,64 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 // The kinds of document a recording can be, chosen by the file name.
 enum class duoFormat { pdf, svg, ps, eps, png };
 
-// By the name's extension, in any case: .svg, .ps, .eps and .png; any other
-// name is a PDF, so names that recorded PDFs still do.
+// How cairo makes a format's surface. Every vector surface streams its bytes
+// to the file as cairo makes them, and its file is whole once the surface
+// is finished; an image is painted in memory and encoded whole once the
+// recording is complete (duoPng), and the encoder's status is the file's.
+enum class duoSurface { pdf, svg, postScript, encapsulatedPostScript, image };
+
+// What a recording does differently in each format, in one row a format.
+struct duoFormatFacts {
+    duoFormat format;
+    // What a file name ends in, after its dot, in any case.
+    const char* extension;
+    // What the format is called in messages: "PDF Saved...".
+    const char* name;
+    // Whether newPage starts a page; in the others it draws on.
+    bool holdsPages;
+    // How deep clipping groups nest; a push past them is refused.
+    int groupDepth;
+    duoSurface surface;
+};
+
+// Each group is a form drawn inside the one around it. cairo finishes them
+// by recursion, about 1 kB of stack a level (8 MB gave out near 7,800
+// levels, 1 MB near 900), and poppler draws no form nested more than 100
+// deep, silently: 64 keeps a margin below both. cairo's PostScript surface
+// goes through a group's drawing again for each group around it, so each
+// level about doubles the time a page takes to write (docs/RELIABILITY.md):
+// two keep a page within a few times its drawing.
+inline constexpr int duoGroupDepth = 64;
+inline constexpr int duoPostScriptGroupDepth = 2;
+
+// In the enum's order; PDF first, the format of every name no other row
+// claims, so names that recorded PDFs still do.
+inline constexpr std::array<duoFormatFacts, 5> duoFormats = {{
+    {duoFormat::pdf, "pdf", "PDF", true, duoGroupDepth, duoSurface::pdf},
+    {duoFormat::svg, "svg", "SVG", false, duoGroupDepth, duoSurface::svg},
+    {duoFormat::ps, "ps", "PS", true, duoPostScriptGroupDepth, duoSurface::postScript},
+    {duoFormat::eps, "eps", "EPS", false, duoPostScriptGroupDepth,
+     duoSurface::encapsulatedPostScript},
+    {duoFormat::png, "png", "PNG", false, duoGroupDepth, duoSurface::image},
+}};
+
+constexpr const duoFormatFacts& duoFacts(duoFormat format) {
+    return duoFormats[static_cast<std::size_t>(format)];
+}
+
+// By the name's extension, in any case; any other name is a PDF.
 duoFormat duoFormatForName(const std::string& fileName);
 
-// What the format is called in messages: "PDF", "SVG", "PS", "EPS", "PNG".
-const char* duoFormatName(duoFormat format);
+inline const char* duoFormatName(duoFormat format) {
+    return duoFacts(format).name;
+}
 
-// Whether a document of the format can hold more than one page.
-bool duoFormatHasPages(duoFormat format);
+inline bool duoFormatHasPages(duoFormat format) {
+    return duoFacts(format).holdsPages;
+}

@@ -9,10 +9,6 @@
 
 namespace {
 
-// The file leaves out text past the largest size FreeType scales glyphs
-// to (duoPdfPage.cpp), so the screen does too.
-const float maxFontSize = 65535.0f;
-
 // Outlines are flattened at cairo's tolerance in units 2^scaleStep times
 // the kit's: the power of two at or above the kit's scale, so a curve is
 // within 0.1 pixel of the file's at any zoom, and a sketch whose scale
@@ -44,7 +40,7 @@ int scaleStepFor(double scale, float size) {
     if (std::isfinite(scale) && scale > 0)
         step =
             std::clamp(static_cast<int>(std::ceil(std::log2(scale))), minScaleStep, maxScaleStep);
-    while (step > minScaleStep && std::ldexp(std::fabs(size), step) > maxFontSize)
+    while (step > minScaleStep && std::ldexp(std::fabs(size), step) > duoMaxFontSize)
         --step;
     return step;
 }
@@ -101,46 +97,6 @@ struct WindowTransform {
 };
 
 } // namespace
-
-bool duoTextHasBreaks(const std::string& text) {
-    return text.find_first_of("\n\t") != std::string::npos;
-}
-
-std::vector<duoTextRun> duoTextRuns(cairo_scaled_font_t* font, const std::string& utf8) {
-    // Eight spaces: the tab stops of a terminal, in the font's own advance.
-    const int spacesPerTab = 8;
-    cairo_font_extents_t fontExtents;
-    cairo_scaled_font_extents(font, &fontExtents);
-    cairo_text_extents_t space;
-    cairo_scaled_font_text_extents(font, " ", &space);
-    const double stop = spacesPerTab * space.x_advance;
-
-    std::vector<duoTextRun> runs;
-    double penX = 0, penY = 0;
-    std::string piece;
-    for (size_t at = 0; at <= utf8.size();) {
-        const size_t end = std::min(utf8.find_first_of("\n\t", at), utf8.size());
-        const char separator = end < utf8.size() ? utf8[end] : '\0';
-        if (end > at)
-            runs.push_back({at, end - at, penX, penY});
-        if (separator == '\n') {
-            penX = 0;
-            penY += fontExtents.height;
-        } else if (separator == '\t') {
-            // Only a run a tab follows needs its advance.
-            if (end > at) {
-                piece.assign(utf8, at, end - at);
-                cairo_text_extents_t extents;
-                cairo_scaled_font_text_extents(font, piece.c_str(), &extents);
-                penX += extents.x_advance;
-            }
-            if (std::isfinite(stop) && stop > 0)
-                penX = (std::floor(penX / stop) + 1) * stop;
-        }
-        at = end + 1;
-    }
-    return runs;
-}
 
 duoOutlineText::duoOutlineText()
     : surface(nullptr), cr(nullptr), layoutGlyphs(0), outlinePoints(0), laidOut(0), outlined(0) {}
@@ -319,7 +275,7 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
 void duoOutlineText::draw(const std::string& text, float x, float y, float size, bool fill) {
     // Past the largest size the file draws nothing; at size 0, or one that
     // is not a number, there is nothing to draw.
-    if (text.empty() || !(std::fabs(size) <= maxFontSize) || size == 0)
+    if (text.empty() || !(std::fabs(size) <= duoMaxFontSize) || size == 0)
         return;
     WindowTransform window;
     glGetFloatv(GL_MODELVIEW_MATRIX, window.modelview);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duoTextRuns.h"
+
 #include <cairo.h>
 
 #include <cstddef>
@@ -7,23 +9,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-// How a string's lines and tabs are laid out, alike in the file and on
-// screen: a newline starts a new line at the font's height (cairo's font
-// extents) below the last, and a tab advances to the next multiple of eight
-// spaces' advance from the line's start. Each run is a piece of the string
-// holding neither, with where its baseline starts, in the font's user
-// space, from the string's origin.
-struct duoTextRun {
-    size_t start, length;
-    double x, y;
-};
-
-// Whether text holds a newline or a tab, and so needs runs at all.
-bool duoTextHasBreaks(const std::string& text);
-
-// The runs of utf8 (well formed) in font; empty runs are left out.
-std::vector<duoTextRun> duoTextRuns(cairo_scaled_font_t* font, const std::string& utf8);
 
 // Text on screen from the font's own outlines, as the file draws it: the
 // same face, size and glyph placement cairo gives the document, flattened

@@ -1,6 +1,6 @@
 #include "duoSvgSize.h"
 
-#include "duoPdfFile.h"
+#include "duoAtomicFile.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void replaceAttribute(std::string& element, const std::string& name, const std::
 
 duoSvgSize::duoSvgSize() : file(nullptr), passing(true) {}
 
-void duoSvgSize::start(duoPdfFile& target, const std::string& w, const std::string& h) {
+void duoSvgSize::start(duoAtomicFile& target, const std::string& w, const std::string& h) {
     file = &target;
     width = w;
     height = h;
@@ -29,14 +29,14 @@ void duoSvgSize::start(duoPdfFile& target, const std::string& w, const std::stri
 }
 
 cairo_status_t duoSvgSize::passOn(const std::string& bytes) {
-    return duoPdfFile::write(file, reinterpret_cast<const unsigned char*>(bytes.data()),
-                             static_cast<unsigned int>(bytes.size()));
+    return duoAtomicFile::write(file, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                static_cast<unsigned int>(bytes.size()));
 }
 
 cairo_status_t duoSvgSize::write(void* closure, const unsigned char* data, unsigned int length) {
     duoSvgSize* self = static_cast<duoSvgSize*>(closure);
     if (self->passing)
-        return duoPdfFile::write(self->file, data, length);
+        return duoAtomicFile::write(self->file, data, length);
     self->head.append(reinterpret_cast<const char*>(data), length);
     const size_t root = self->head.find("<svg");
     const size_t end = root == std::string::npos ? root : self->head.find('>', root);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-class duoPdfFile;
+class duoAtomicFile;
 
 // Passes an SVG document through to its file, giving its root element the
 // width and height it is given ("297mm", "8.5in") in place of cairo's, which
@@ -15,7 +15,7 @@ class duoSvgSize {
   public:
     duoSvgSize();
 
-    void start(duoPdfFile& file, const std::string& width, const std::string& height);
+    void start(duoAtomicFile& file, const std::string& width, const std::string& height);
     // For cairo_svg_surface_create_for_stream, with this object as closure.
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length);
     // Passes on whatever is still held, once cairo has written all.
@@ -24,7 +24,7 @@ class duoSvgSize {
   private:
     cairo_status_t passOn(const std::string& bytes);
 
-    duoPdfFile* file;
+    duoAtomicFile* file;
     std::string width, height;
     std::string head; // the document up to its root element's end
     bool passing;

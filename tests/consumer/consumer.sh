@@ -20,12 +20,38 @@ cp "$here/outsideApp.cpp" "$here/versionApp.cpp" "$here/CMakeLists.txt" "$work/"
 app=$work/out/outside
 version_app=$work/out/version
 
+# The headers an app includes (duoCanvas.h, ofMain.h) and, from the folder
+# given, all those they include in turn, one a line, sorted.
+app_headers() {
+  local dir=$1 header next
+  local -a todo=(duoCanvas.h ofMain.h)
+  local -A seen=()
+  while [ ${#todo[@]} -gt 0 ]; do
+    header=${todo[0]}
+    todo=("${todo[@]:1}")
+    [ -z "${seen[$header]:-}" ] || continue
+    seen[$header]=1
+    [ -f "$dir/$header" ] || continue
+    for next in $(sed -n 's/^#include "\(.*\)"$/\1/p' "$dir/$header"); do
+      todo+=("$next")
+    done
+  done
+  printf '%s\n' "${!seen[@]}" | sort
+}
+
 install_prefix() {
   cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-  # The kit's internals stay out of the installed headers.
-  if [ -e "$work/prefix/include/vorlin/kitState.h" ] ||
-     [ -e "$work/prefix/include/vorlin/internal" ]; then
-    echo "consumer: the kit's internal headers were installed" >&2
+  # Only what an app includes is installed: the canvas's file side and the
+  # kit's internals stay out, and nothing an app's header includes is
+  # missing.
+  local dir=$work/prefix/include/vorlin installed wanted
+  installed=$(cd "$dir" && find . -mindepth 1 | sed 's|^\./||' | sort)
+  wanted=$(app_headers "$dir")
+  if [ "$installed" != "$wanted" ]; then
+    echo "consumer: installed headers beyond what an app includes:" \
+      "$(comm -23 <(echo "$installed") <(echo "$wanted") | tr '\n' ' ')" >&2
+    echo "consumer: included by an app's headers but not installed:" \
+      "$(comm -13 <(echo "$installed") <(echo "$wanted") | tr '\n' ' ')" >&2
     exit 1
   fi
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 bool multiPage(duoFormat format) {
-    return format == duoFormat::pdf || format == duoFormat::ps;
+    return duoFormatHasPages(format);
 }
 
 void drawEveryCall(duoCanvas& canvas, duoFormat format) {

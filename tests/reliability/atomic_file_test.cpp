@@ -1,18 +1,22 @@
-// The checked, atomic file on its own, with no display and no GL: what
-// stands at the target when the document is put in place decides how it is
-// put there, and the old file's access rights go to the new one.
+// The checked, atomic file on its own, with no display and no GL: the
+// target takes the new document only when all of it was written, nothing
+// else is left in its folder either way, what stands at the target when
+// the document is put in place decides how it is put there, and the old
+// file's access rights go to the new one.
 
-#include "duoPdfFile.h"
+#include "duoAtomicFile.h"
 #include "process.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -20,7 +24,7 @@ namespace {
 
 const char newBytes[] = "%PDF-1.5 the new document";
 
-void writeDocument(duoPdfFile& file) {
+void writeDocument(duoAtomicFile& file) {
     file.write(&file, reinterpret_cast<const unsigned char*>(newBytes), sizeof newBytes - 1);
 }
 
@@ -46,9 +50,93 @@ class AtomicFile : public testing::Test {
     std::string target;
 };
 
+// The process may write files of at most limit bytes while it lives; a
+// write past that fails with EFBIG rather than raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &before);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = before;
+        lowered.rlim_cur = limit;
+        ok = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool ok = false;
+
+  private:
+    rlimit before = {};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+TEST_F(AtomicFile, TheTargetTakesOnlyAWholeDocumentAndNothingElseIsLeft) {
+    enum class Ending { committed, discarded, writeFailed };
+    struct Case {
+        const char* what;
+        bool existed; // a file stood at the target before
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"a new file, committed", false, Ending::committed},
+        {"a new file, discarded", false, Ending::discarded},
+        {"a new file whose write failed", false, Ending::writeFailed},
+        {"a replacement, committed", true, Ending::committed},
+        {"a replacement, discarded", true, Ending::discarded},
+        {"a replacement whose write failed", true, Ending::writeFailed},
+    };
+    const std::string old = "the file the user already had";
+    // Far past the limit, so the buffered bytes cannot all fit.
+    const std::string large(256 * 1024, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(target.c_str());
+        if (c.existed) {
+            ASSERT_TRUE(writeFile(target, old));
+        }
+        duoAtomicFile file;
+        file.open(target);
+        bool committed = false;
+        switch (c.ending) {
+        case Ending::committed:
+            writeDocument(file);
+            committed = file.commit();
+            EXPECT_TRUE(committed) << file.failure();
+            break;
+        case Ending::discarded:
+            writeDocument(file);
+            file.discard();
+            break;
+        case Ending::writeFailed: {
+            const FileSizeLimit limit(64 * 1024);
+            ASSERT_TRUE(limit.ok);
+            file.write(&file, reinterpret_cast<const unsigned char*>(large.data()),
+                       static_cast<unsigned int>(large.size()));
+            committed = file.commit();
+            EXPECT_FALSE(committed);
+            EXPECT_EQ(file.failure(), std::strerror(EFBIG));
+            break;
+        }
+        }
+        if (committed)
+            EXPECT_EQ(readFile(target), newBytes);
+        else if (c.existed)
+            EXPECT_EQ(readFile(target), old) << "the old file is kept";
+        else
+            EXPECT_FALSE(fileExists(target)) << "no file where there was none";
+        const std::string left = committed || c.existed ? "type.pdf\n" : "";
+        EXPECT_EQ(runCommand("ls -A '" + scratch.path() + "'"), left) << "nothing else left";
+    }
+}
+
 TEST_F(AtomicFile, TakesTheTargetsModeAndOwnerAsTheyAreWhenItIsPutInPlace) {
     chmod(target.c_str(), 0644);
-    duoPdfFile file;
+    duoAtomicFile file;
     file.open(target);
     writeDocument(file);
     // Changed while the recording ran.
@@ -78,7 +166,7 @@ TEST_F(AtomicFile, RefusesAPipePutAtTheTargetWhileRecordingAndLeavesIt) {
         if (c.existedAtOpen) {
             ASSERT_TRUE(writeFile(target, "old"));
         }
-        duoPdfFile file;
+        duoAtomicFile file;
         file.open(target);
         writeDocument(file);
         unlink(target.c_str());
@@ -99,7 +187,7 @@ TEST_F(AtomicFile, KeepsTheOldFilesAccessControlListSoNoGroupGainsWrite) {
         GTEST_SKIP() << "no access control lists here: " << set;
     const std::string before = aclOf(target);
 
-    duoPdfFile file;
+    duoAtomicFile file;
     file.open(target);
     writeDocument(file);
     ASSERT_TRUE(file.commit()) << file.failure();
@@ -113,7 +201,7 @@ TEST_F(AtomicFile, KeepsTheOldFilesUserAttributes) {
     const char value[] = "plotted on the A3 plotter";
     if (setxattr(target.c_str(), "user.note", value, sizeof value - 1, 0) != 0)
         GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
-    duoPdfFile file;
+    duoAtomicFile file;
     file.open(target);
     writeDocument(file);
     // An attribute set meanwhile counts too.

@@ -1,10 +1,9 @@
-#include "duoPdfPage.h"
+#include "duoRecording.h"
 
 #include "duoArc.h"
 #include "duoPng.h"
-#include "duoScreenText.h"
+#include "duoTextRuns.h"
 #include "duoUtf8.h"
-#include "ofMain.h"
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -27,24 +26,8 @@ namespace {
 // not depend on this addon, and a change here would change the PDFs' bytes.
 const float catmullRomFactor = 0.16666667f;
 
-// The largest font size FreeType scales glyphs to.
-const float maxFontSize = 65535.0f;
-
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
 const float maxPdfInteger = 2147483648.0f;
-
-// Each group is a form drawn inside the one around it. cairo finishes them
-// by recursion, about 1 kB of stack a level (8 MB gave out near 7,800
-// levels, 1 MB near 900), and poppler draws no form nested more than 100
-// deep, silently. 64 keeps a margin below both.
-const int maxOpenGroups = 64;
-
-// cairo's PostScript surface goes through a group's drawing again for each
-// group around it, so every level of nesting about doubles the time the
-// page takes to write: 250 strings of 47 glyphs took 0.23 s flat, 0.81 s
-// two groups deep, 2.9 s four deep, 49 s eight deep, and 64 levels never
-// finished. Two levels keep a page within a few times its drawing.
-const int maxOpenPostScriptGroups = 2;
 
 // What PostScript cannot draw (any colour with alpha) cairo draws as an
 // image of the area it covers, with all that is drawn there, at 300 pixels
@@ -66,10 +49,18 @@ const double maxPngPixels = 37748736.0; // 6,144 x 6,144
 // cairo's image surfaces take at most 32,767 pixels a side.
 const double maxPngSide = 32767.0;
 
-void catmullRomToBezier(const ofPoint& prevPt, const ofPoint& startPt, const ofPoint& endPt,
-                        const ofPoint& nextPt, ofPoint& cp1, ofPoint& cp2) {
-    cp1 = startPt + (endPt - prevPt) * catmullRomFactor;
-    cp2 = endPt + (startPt - nextPt) * catmullRomFactor;
+// A point of the drawing, in single precision as the canvas takes it.
+struct Point {
+    float x, y;
+};
+
+// Each coordinate made in single precision, as the kit's points make it.
+void catmullRomToBezier(const Point& prevPt, const Point& startPt, const Point& endPt,
+                        const Point& nextPt, Point& cp1, Point& cp2) {
+    cp1 = {startPt.x + (endPt.x - prevPt.x) * catmullRomFactor,
+           startPt.y + (endPt.y - prevPt.y) * catmullRomFactor};
+    cp2 = {endPt.x + (startPt.x - nextPt.x) * catmullRomFactor,
+           endPt.y + (startPt.y - nextPt.y) * catmullRomFactor};
 }
 
 // cairo fails the whole context on ill-formed UTF-8.
@@ -82,14 +73,14 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 } // namespace
 
-duoPdfPage::duoPdfPage()
+duoRecording::duoRecording()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
       refusedGroups(0), shapeOpen(false), onePath(std::make_unique<duoDevicePath>()),
       shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
-duoPdfPage::~duoPdfPage() {
+duoRecording::~duoRecording() {
     release();
     clearCurvePoints();
 }
@@ -111,41 +102,11 @@ const int maxPageSide = 1 << 22;
 // page device and is read at any size cairo takes.
 const int maxPostScriptSide = 1 << 19;
 
-// Every vector surface streams its bytes to the file as cairo makes them.
 // A size in a page's own unit, as an SVG's width and height give it.
 std::string svgLength(double value, duoUnit unit) {
     char text[40];
     std::snprintf(text, sizeof text, "%.6g%s", value, unit == duoUnit::inches ? "in" : "mm");
     return text;
-}
-
-cairo_surface_t* createSurface(duoFormat format, duoPdfFile& file, duoSvgSize* svgSize,
-                               double width, double height) {
-    cairo_surface_t* surface = nullptr;
-    switch (format) {
-    case duoFormat::pdf:
-        return cairo_pdf_surface_create_for_stream(duoPdfFile::write, &file, width, height);
-    case duoFormat::svg:
-        surface =
-            svgSize ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
-                    : cairo_svg_surface_create_for_stream(duoPdfFile::write, &file, width, height);
-        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
-        // A drawing in user units: a viewer or cutter scales it as it
-        // would any SVG, where points would fix it at 1/72 inch each.
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
-        return surface;
-    case duoFormat::ps:
-    case duoFormat::eps:
-        surface = cairo_ps_surface_create_for_stream(duoPdfFile::write, &file, width, height);
-        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
-        cairo_ps_surface_set_eps(surface, format == duoFormat::eps);
-        return surface;
-    case duoFormat::png:
-        // Written to the file whole, once the recording is complete.
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                          static_cast<int>(height));
-    }
-    return nullptr;
 }
 
 // The resolution of PostScript's images for alpha on a page of this size.
@@ -158,17 +119,47 @@ void setFallbackResolution(cairo_surface_t* surface, double width, double height
                                               fallbackPixelsPerInch * scale);
 }
 
+cairo_surface_t* createSurface(duoSurface kind, duoAtomicFile& file, duoSvgSize* svgSize,
+                               double width, double height) {
+    cairo_surface_t* surface = nullptr;
+    switch (kind) {
+    case duoSurface::pdf:
+        return cairo_pdf_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+    case duoSurface::svg:
+        surface =
+            svgSize
+                ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
+                : cairo_svg_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+        // A drawing in user units: a viewer or cutter scales it as it
+        // would any SVG, where points would fix it at 1/72 inch each.
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
+        return surface;
+    case duoSurface::postScript:
+    case duoSurface::encapsulatedPostScript:
+        surface = cairo_ps_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
+        cairo_ps_surface_set_eps(surface, kind == duoSurface::encapsulatedPostScript);
+        setFallbackResolution(surface, width, height);
+        return surface;
+    case duoSurface::image:
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                          static_cast<int>(height));
+    }
+    return nullptr;
+}
+
 } // namespace
 
-std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
-                                    double& h) const {
+std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
+                                      double& h) const {
     const std::string problem = page.problem();
     if (!problem.empty())
         return problem;
     w = page.widthInPoints();
     h = page.heightInPoints();
     double perPoint = 1.0;
-    if (kind == duoFormat::png) {
+    if (duoFacts(kind).surface == duoSurface::image) {
         perPoint = page.pixelsPerInch() / 72.0;
         w = std::round(w * perPoint);
         h = std::round(h * perPoint);
@@ -197,21 +188,20 @@ std::string duoPdfPage::placementOf(const duoPage& page, cairo_matrix_t& placeme
     return std::string();
 }
 
-std::string duoPdfPage::open(const std::string& path, const duoPage& page) {
+std::string duoRecording::open(const std::string& path, const duoPage& page) {
     kind = duoFormatForName(path);
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
     file.open(path);
-    const bool svgInUnit = kind == duoFormat::svg && page.unit() != duoUnit::points;
+    const duoSurface surfaceKind = duoFacts(kind).surface;
+    const bool svgInUnit = surfaceKind == duoSurface::svg && page.unit() != duoUnit::points;
     if (svgInUnit)
         svgSize.start(file, svgLength(page.widthInUnit(), page.unit()),
                       svgLength(page.heightInUnit(), page.unit()));
-    surface = createSurface(kind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
-    if (kind == duoFormat::ps || kind == duoFormat::eps)
-        setFallbackResolution(surface, deviceW, deviceH);
+    surface = createSurface(surfaceKind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
     cr = cairo_create(surface);
-    if (kind == duoFormat::png) {
+    if (surfaceKind == duoSurface::image) {
         // On an image cairo fits glyph outlines and advances to whole
         // pixels, so text would be placed apart from every other format's,
         // and differently again once a vector surface in the process had
@@ -231,11 +221,11 @@ namespace {
 
 // The documents open in the process, for its exit.
 std::mutex openDocumentsLock;
-std::vector<duoPdfPage*> openDocuments;
+std::vector<duoRecording*> openDocuments;
 
 } // namespace
 
-void duoPdfPage::startRecording(const std::string& path) {
+void duoRecording::startRecording(const std::string& path) {
     // Registered at the first recording, so that the hooks run before the
     // destructors of every canvas made before it; a canvas destroyed first
     // has completed its document and left the list.
@@ -253,7 +243,7 @@ void duoPdfPage::startRecording(const std::string& path) {
     openDocuments.push_back(this);
 }
 
-void duoPdfPage::stopRecording() {
+void duoRecording::stopRecording() {
     if (!isRecording)
         return;
     isRecording = false;
@@ -262,25 +252,25 @@ void duoPdfPage::stopRecording() {
                         openDocuments.end());
 }
 
-void duoPdfPage::saveOpenDocumentsAtExit() {
-    std::vector<duoPdfPage*> open;
+void duoRecording::saveOpenDocumentsAtExit() {
+    std::vector<duoRecording*> open;
     {
         const std::lock_guard<std::mutex> hold(openDocumentsLock);
         open.swap(openDocuments);
     }
-    for (duoPdfPage* page : open) {
+    for (duoRecording* page : open) {
         page->isRecording = false;
         page->save(page->recordingPath);
     }
 }
 
-void duoPdfPage::sayOpenDocumentsLostAtQuickExit() {
+void duoRecording::sayOpenDocumentsLostAtQuickExit() {
     // quick_exit may be called from a signal handler, or while another
     // thread holds the list: only write(2), and nothing if the list is
     // taken.
     if (!openDocumentsLock.try_lock())
         return;
-    for (const duoPdfPage* page : openDocuments) {
+    for (const duoRecording* page : openDocuments) {
         ssize_t left = static_cast<ssize_t>(page->lostLine.size());
         const char* at = page->lostLine.data();
         while (left > 0) {
@@ -294,12 +284,12 @@ void duoPdfPage::sayOpenDocumentsLostAtQuickExit() {
     openDocumentsLock.unlock();
 }
 
-void duoPdfPage::paintBackground(const float* rgb) {
+void duoRecording::paintBackground(const float* rgb) {
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
     cairo_paint(cr);
 }
 
-bool duoPdfPage::popOpenGroups() {
+bool duoRecording::popOpenGroups() {
     // Drawing made inside a group reaches the page only when the group is
     // painted, so groups left open are closed innermost first.
     refusedGroups = 0;
@@ -309,7 +299,7 @@ bool duoPdfPage::popOpenGroups() {
     return any;
 }
 
-bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPage* next) {
+bool duoRecording::newPage(const std::string& path, const float* rgb, const duoPage* next) {
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
@@ -332,7 +322,7 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
     const bool popped = popOpenGroups();
     cairo_show_page(cr);
     if (next != nullptr) {
-        if (kind == duoFormat::pdf)
+        if (duoFacts(kind).surface == duoSurface::pdf)
             cairo_pdf_surface_set_size(surface, w, h);
         else
             cairo_ps_surface_set_size(surface, w, h);
@@ -363,15 +353,14 @@ bool duoPdfPage::newPage(const std::string& path, const float* rgb, const duoPag
     return popped;
 }
 
-bool duoPdfPage::complete(const std::string& path) {
+bool duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
     cairo_status_t drawingStatus = cairo_status(cr);
-    // An image has no stream of its own: it is encoded once it is drawn.
-    if (kind == duoFormat::png && drawingStatus == CAIRO_STATUS_SUCCESS)
+    if (duoFacts(kind).surface == duoSurface::image && drawingStatus == CAIRO_STATUS_SUCCESS)
         drawingStatus = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
                             ? cairo_surface_status(surface)
-                            : duoWritePng(surface, duoPdfFile::write, &file);
+                            : duoWritePng(surface, duoAtomicFile::write, &file);
     cairo_surface_finish(surface);
     // What an SVG's root element held back goes on to the file.
     const cairo_status_t held = svgSize.finish();
@@ -393,7 +382,7 @@ bool duoPdfPage::complete(const std::string& path) {
     return saved;
 }
 
-bool duoPdfPage::save(const std::string& path) {
+bool duoRecording::save(const std::string& path) {
     const bool saved = complete(path);
     if (saved) {
         std::printf("%s Saved...\n", duoFormatName(kind));
@@ -402,7 +391,7 @@ bool duoPdfPage::save(const std::string& path) {
     return saved;
 }
 
-void duoPdfPage::release() {
+void duoRecording::release() {
     stopRecording();
     if (cr != nullptr)
         cairo_destroy(cr);
@@ -416,13 +405,13 @@ void duoPdfPage::release() {
     savedTransforms.clear();
 }
 
-void duoPdfPage::flush() {
+void duoRecording::flush() {
     cairo_surface_flush(surface);
 }
 
 // ---- state ----
 
-void duoPdfPage::setLineWidth(float lineWidth) {
+void duoRecording::setLineWidth(float lineWidth) {
     // cairo writes a non-finite width as "nan w", and one past 2^31 as an
     // integer too long for readers; either would spoil the page, so the PDF
     // keeps the width it had.
@@ -430,23 +419,23 @@ void duoPdfPage::setLineWidth(float lineWidth) {
         cairo_set_line_width(cr, lineWidth);
 }
 
-void duoPdfPage::setColor(int r, int g, int b, int a) {
+void duoRecording::setColor(int r, int g, int b, int a) {
     cairo_set_source_rgba(cr, static_cast<float>(r) / 255.0, static_cast<float>(g) / 255.0,
                           static_cast<float>(b) / 255.0, static_cast<float>(a) / 255.0);
 }
 
-void duoPdfPage::translate(float x, float y) {
+void duoRecording::translate(float x, float y) {
     if (std::isfinite(x) && std::isfinite(y))
         cairo_translate(cr, x, y);
 }
 
-void duoPdfPage::rotate(float degrees) {
-    const float radians = ofDegToRad(degrees);
+void duoRecording::rotate(float degrees) {
+    const float radians = static_cast<float>(degrees * (M_PI / 180.0));
     if (std::isfinite(radians))
         cairo_rotate(cr, radians);
 }
 
-bool duoPdfPage::scale(float sx, float sy) {
+bool duoRecording::scale(float sx, float sy) {
     // A singular or non-finite transform fails the whole context, and one
     // stretched far enough makes arcs endless.
     cairo_matrix_t m;
@@ -458,13 +447,13 @@ bool duoPdfPage::scale(float sx, float sy) {
     return true;
 }
 
-void duoPdfPage::pushTransform() {
+void duoRecording::pushTransform() {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     savedTransforms.push_back(m);
 }
 
-void duoPdfPage::popTransform() {
+void duoRecording::popTransform() {
     // A recording begun inside the caller's pushes started from the page's
     // own transform, which is what those pushes saved as far as the page
     // knows: the fit stays under the drawing whatever it does.
@@ -476,7 +465,7 @@ void duoPdfPage::popTransform() {
     savedTransforms.pop_back();
 }
 
-void duoPdfPage::setTypeFace(const std::string& typeFace) {
+void duoRecording::setTypeFace(const std::string& typeFace) {
     // A family name is repaired as text is.
     withValidUtf8(
         typeFace,
@@ -495,11 +484,10 @@ void duoPdfPage::setTypeFace(const std::string& typeFace) {
 // is painted over the page as its drawing would have been, and the same
 // state after the pop, but the colour after a pop is the one set before the
 // push, not the group.
-void duoPdfPage::pushGroup() {
+void duoRecording::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
-    const bool postScript = kind == duoFormat::ps || kind == duoFormat::eps;
-    const int limit = postScript ? maxOpenPostScriptGroups : maxOpenGroups;
+    const int limit = duoFacts(kind).groupDepth;
     if (openGroups >= limit) {
         if (refusedGroups++ == 0)
             std::fprintf(stderr,
@@ -508,14 +496,14 @@ void duoPdfPage::pushGroup() {
                          limit);
         return;
     }
-    if (kind == duoFormat::svg)
+    if (duoFacts(kind).surface == duoSurface::svg)
         cairo_save(cr);
     else
         cairo_push_group(cr);
     ++openGroups;
 }
 
-bool duoPdfPage::popGroup() {
+bool duoRecording::popGroup() {
     if (refusedGroups > 0) {
         --refusedGroups;
         return false;
@@ -531,7 +519,7 @@ bool duoPdfPage::popGroup() {
     cairo_get_font_matrix(cr, &fontMatrix);
     const double lineWidth = cairo_get_line_width(cr);
     cairo_font_face_t* face = cairo_font_face_reference(cairo_get_font_face(cr));
-    if (kind == duoFormat::svg) {
+    if (duoFacts(kind).surface == duoSurface::svg) {
         cairo_restore(cr);
     } else {
         cairo_pop_group_to_source(cr);
@@ -548,19 +536,19 @@ bool duoPdfPage::popGroup() {
 
 // ---- drawing ----
 
-void duoPdfPage::finish(bool fill) {
+void duoRecording::finish(bool fill) {
     if (fill)
         cairo_fill(cr);
     else
         cairo_stroke(cr);
 }
 
-duoDevicePath& duoPdfPage::startPath() {
+duoDevicePath& duoRecording::startPath() {
     onePath->clear();
     return *onePath;
 }
 
-cairo_path_t* duoPdfPage::setShapeAside() {
+cairo_path_t* duoRecording::setShapeAside() {
     if (!shapeOpen)
         return nullptr;
     cairo_path_t* shape = cairo_copy_path(cr);
@@ -568,7 +556,7 @@ cairo_path_t* duoPdfPage::setShapeAside() {
     return shape;
 }
 
-void duoPdfPage::takeUpShape(cairo_path_t* shape) {
+void duoRecording::takeUpShape(cairo_path_t* shape) {
     if (shape == nullptr)
         return;
     // A path cairo could not copy would fail the context if appended.
@@ -577,15 +565,15 @@ void duoPdfPage::takeUpShape(cairo_path_t* shape) {
     cairo_path_destroy(shape);
 }
 
-void duoPdfPage::text(const std::string& text, float x, float y, float size, bool fill,
-                      bool asText) {
+void duoRecording::text(const std::string& text, float x, float y, float size, bool fill,
+                        bool asText) {
     cairo_path_t* shape = setShapeAside();
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
     translate(x, y);
     // Past the size FreeType can scale to, cairo fails the whole context
     // and leaks the font it was making, so such text is left out.
-    if (!(std::fabs(size) > maxFontSize)) {
+    if (!(std::fabs(size) > duoMaxFontSize)) {
         cairo_set_font_size(cr, size);
         // A size that is not a number fails the context at the first
         // glyph: such text goes the one way it always went, without asking
@@ -618,7 +606,7 @@ void duoPdfPage::text(const std::string& text, float x, float y, float size, boo
     takeUpShape(shape);
 }
 
-void duoPdfPage::textRuns(const std::string& text, void (*use)(cairo_t*, const char*)) {
+void duoRecording::textRuns(const std::string& text, void (*use)(cairo_t*, const char*)) {
     const std::string utf8 = duoIsValidUtf8(text) ? text : duoRepairUtf8(text);
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
     cairo_font_extents_t extents;
@@ -658,8 +646,8 @@ void duoPdfPage::textRuns(const std::string& text, void (*use)(cairo_t*, const c
     cairo_set_matrix(cr, &m);
 }
 
-bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1,
-                            double y1) const {
+bool duoRecording::boxMayShow(const cairo_matrix_t& m, double x0, double y0, double x1,
+                              double y1) const {
     if (m.xy == 0 && m.yx == 0) {
         const double ya = m.yy * y0 + m.y0, yb = m.yy * y1 + m.y0;
         const double xa = std::isfinite(x0) ? m.xx * x0 + m.x0 : -HUGE_VAL;
@@ -680,7 +668,7 @@ bool duoPdfPage::boxMayShow(const cairo_matrix_t& m, double x0, double y0, doubl
     return right >= 0 && left <= deviceW && bottom >= 0 && top <= deviceH;
 }
 
-void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
+void duoRecording::rect(float x, float y, float w, float h, bool fill) {
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x, y);
@@ -696,12 +684,12 @@ void duoPdfPage::rect(float x, float y, float w, float h, bool fill) {
     takeUpShape(shape);
 }
 
-void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float pageHeight,
-                        bool fill, const duoRgba* outline) {
+void duoRecording::circle(float x, float y, float radius, float pageWidth, float pageHeight,
+                          bool fill, const duoRgba* outline) {
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
         cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, fill);
+        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, fill);
         finish(fill);
     }
     // On a context that failed, cairo_get_source makes a new pattern in
@@ -710,7 +698,7 @@ void duoPdfPage::circle(float x, float y, float radius, float pageWidth, float p
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, TWO_PI, pageWidth, pageHeight, false);
+        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, false);
         cairo_stroke(cr);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
@@ -735,7 +723,7 @@ void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pa
     const double r = std::max(rx, ry);
     cairo_new_sub_path(cr);
     if (r == 0) {
-        duoAddArc(cr, x, y, 0, 0, TWO_PI, pageWidth, pageHeight, forFill);
+        duoAddArc(cr, x, y, 0, 0, 2 * M_PI, pageWidth, pageHeight, forFill);
         return;
     }
     const double sx = rx / r, sy = ry / r;
@@ -745,7 +733,7 @@ void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pa
     if (duoTransformKeepsArcsBounded(squeezed)) {
         cairo_save(cr);
         cairo_scale(cr, sx, sy);
-        duoAddArc(cr, x / sx, y / sy, r, 0, TWO_PI, pageWidth, pageHeight, forFill);
+        duoAddArc(cr, x / sx, y / sy, r, 0, 2 * M_PI, pageWidth, pageHeight, forFill);
         // The path stays; the stroke is made under the caller's transform,
         // so its width is the same all round.
         cairo_restore(cr);
@@ -767,8 +755,8 @@ void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pa
 
 } // namespace
 
-void duoPdfPage::ellipse(float x, float y, float w, float h, float pageWidth, float pageHeight,
-                         bool fill, const duoRgba* outline) {
+void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, float pageHeight,
+                           bool fill, const duoRgba* outline) {
     const double rx = 0.5 * double(w), ry = 0.5 * double(h);
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
@@ -787,8 +775,8 @@ void duoPdfPage::ellipse(float x, float y, float w, float h, float pageWidth, fl
     takeUpShape(shape);
 }
 
-void duoPdfPage::arc(double x, double y, double radius, double angle1, double angle2,
-                     float pageWidth, float pageHeight, bool fill) {
+void duoRecording::arc(double x, double y, double radius, double angle1, double angle2,
+                       float pageWidth, float pageHeight, bool fill) {
     // cairo_arc never returns for an infinite radius or angle, nor for
     // angles too large to change by a turn, aborts on a NaN angle, and
     // spends seconds and megabytes on radii far past the page; duoAddArc
@@ -800,7 +788,7 @@ void duoPdfPage::arc(double x, double y, double radius, double angle1, double an
     takeUpShape(shape);
 }
 
-void duoPdfPage::line(float x1, float y1, float x2, float y2) {
+void duoRecording::line(float x1, float y1, float x2, float y2) {
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x1, y1);
@@ -815,8 +803,8 @@ void duoPdfPage::line(float x1, float y1, float x2, float y2) {
     takeUpShape(shape);
 }
 
-void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                        float y4, bool fill) {
+void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                          float y4, bool fill) {
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x1, y1);
@@ -831,11 +819,10 @@ void duoPdfPage::bezier(float x1, float y1, float x2, float y2, float x3, float 
     takeUpShape(shape);
 }
 
-void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                       float y4, bool fill) {
-    ofPoint cp1, cp2;
-    catmullRomToBezier(ofPoint(x1, y1), ofPoint(x2, y2), ofPoint(x3, y3), ofPoint(x4, y4), cp1,
-                       cp2);
+void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                         float y4, bool fill) {
+    Point cp1, cp2;
+    catmullRomToBezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, cp1, cp2);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x2, y2);
@@ -850,7 +837,7 @@ void duoPdfPage::curve(float x1, float y1, float x2, float y2, float x3, float y
     takeUpShape(shape);
 }
 
-void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
+void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
     // Closed, so that a stroked triangle has its three edges, as on screen.
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
@@ -872,7 +859,7 @@ void duoPdfPage::triangle(float x1, float y1, float x2, float y2, float x3, floa
 
 // ---- shapes ----
 
-void duoPdfPage::beginShape() {
+void duoRecording::beginShape() {
     cairo_new_path(cr);
     shapePath->clear();
     shapeOpen = true;
@@ -880,7 +867,7 @@ void duoPdfPage::beginShape() {
 
 // A shape's path goes to cairo as it comes and is kept beside in device
 // units, in case a point of it is past cairo's reach.
-void duoPdfPage::vertex(float x, float y, bool first) {
+void duoRecording::vertex(float x, float y, bool first) {
     if (first) {
         cairo_move_to(cr, x, y);
         shapePath->moveTo(cr, x, y);
@@ -890,15 +877,15 @@ void duoPdfPage::vertex(float x, float y, bool first) {
     }
 }
 
-void duoPdfPage::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
-                              bool first) {
+void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
+                                bool first) {
     if (!first) {
         cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
         shapePath->curveTo(cr, x1, y1, x2, y2, x3, y3);
     }
 }
 
-void duoPdfPage::addCurvePoint(float x, float y) {
+void duoRecording::addCurvePoint(float x, float y) {
     // Each point is an array of two doubles of its own, the form the
     // recording has always collected them in; the doubles hold the floats
     // exactly, and the one allocation per curve vertex is the known cost of
@@ -909,27 +896,25 @@ void duoPdfPage::addCurvePoint(float x, float y) {
     curvePts.push_back(point);
 }
 
-void duoPdfPage::clearCurvePoints() {
+void duoRecording::clearCurvePoints() {
     for (double* point : curvePts)
         delete[] point;
     curvePts.clear();
 }
 
-void duoPdfPage::endShape(bool curves, bool close, bool fill) {
+void duoRecording::endShape(bool curves, bool close, bool fill) {
     // The points become joined Beziers from the second to the last but one;
     // the first and last only shape the ends.
     const size_t n = curvePts.size();
     if (curves && n > 3) {
         for (size_t i = 1; i < n - 2; ++i) {
-            const ofPoint prevPt(static_cast<float>(curvePts[i - 1][0]),
-                                 static_cast<float>(curvePts[i - 1][1]));
-            const ofPoint startPt(static_cast<float>(curvePts[i][0]),
-                                  static_cast<float>(curvePts[i][1]));
-            const ofPoint endPt(static_cast<float>(curvePts[i + 1][0]),
-                                static_cast<float>(curvePts[i + 1][1]));
-            const ofPoint nextPt(static_cast<float>(curvePts[i + 2][0]),
-                                 static_cast<float>(curvePts[i + 2][1]));
-            ofPoint cp1, cp2;
+            auto pointAt = [&](size_t k) {
+                return Point{static_cast<float>(curvePts[k][0]),
+                             static_cast<float>(curvePts[k][1])};
+            };
+            const Point prevPt = pointAt(i - 1), startPt = pointAt(i), endPt = pointAt(i + 1),
+                        nextPt = pointAt(i + 2);
+            Point cp1, cp2;
             catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
             if (i == 1) {
                 cairo_move_to(cr, startPt.x, startPt.y);

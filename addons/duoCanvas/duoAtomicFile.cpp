@@ -1,4 +1,4 @@
-#include "duoPdfFile.h"
+#include "duoAtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +24,7 @@ std::string temporaryNameIn() {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::minstd_rand pick(std::random_device{}() ^ unsigned(getpid()));
     std::uniform_int_distribution<int> letter(0, sizeof letters - 2);
-    std::string name = ".duoPdf-";
+    std::string name = ".duoCanvas-";
     for (int i = 0; i < 6; ++i)
         name += letters[letter(pick)];
     return name;
@@ -76,14 +76,14 @@ mode_t groupBitsWithoutAcl(const std::vector<char>& acl, mode_t mode) {
 
 } // namespace
 
-duoPdfFile::duoPdfFile()
+duoAtomicFile::duoAtomicFile()
     : file(nullptr), folder(-1), unnamed(false), replacing(false), mode(0), owner(0), group(0) {}
 
-duoPdfFile::~duoPdfFile() {
+duoAtomicFile::~duoAtomicFile() {
     discard();
 }
 
-void duoPdfFile::open(const std::string& target) {
+void duoAtomicFile::open(const std::string& target) {
     discard();
     reason.clear();
     replacing = unnamed = false;
@@ -106,7 +106,7 @@ void duoPdfFile::open(const std::string& target) {
 // Follows the last component through every link, each relative to the
 // folder of the link, with paths kept short by working from folder
 // descriptors: a path within a few bytes of PATH_MAX stays one.
-bool duoPdfFile::findEntry(const std::string& target) {
+bool duoAtomicFile::findEntry(const std::string& target) {
     std::string where;
     split(target, where, entry);
     folder = ::open(where.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -162,7 +162,7 @@ bool duoPdfFile::findEntry(const std::string& target) {
 // What writing the file in place would say: a folder or a file the process
 // may not write is refused. Anything but a regular file (a device, a pipe)
 // is refused too: renaming over it would take it away.
-bool duoPdfFile::checkReplaceable() {
+bool duoAtomicFile::checkReplaceable() {
     if (!replacing)
         return true;
     if (S_ISDIR(mode)) {
@@ -184,7 +184,7 @@ bool duoPdfFile::checkReplaceable() {
 // made exclusively. A new target gets the mode any other new file of this
 // process gets (0666 less the umask) from the start; a replaced one starts
 // private and then takes the old file's owner, group and mode.
-int duoPdfFile::createFile() {
+int duoAtomicFile::createFile() {
     const mode_t startMode = replacing ? 0600 : 0666;
     int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, startMode);
     unnamed = fd >= 0;
@@ -213,7 +213,7 @@ int duoPdfFile::createFile() {
 
 // What stands at the target now decides, not what stood there at open:
 // the recording may have taken minutes.
-bool duoPdfFile::takeTargetAgain(int fd) {
+bool duoAtomicFile::takeTargetAgain(int fd) {
     struct stat st;
     if (fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
@@ -240,7 +240,7 @@ bool duoPdfFile::takeTargetAgain(int fd) {
 
 // The old file's owner, group, mode, access control list and user
 // attributes, as far as the process may give them.
-bool duoPdfFile::takeAttributes(int fd) {
+bool duoAtomicFile::takeAttributes(int fd) {
     // Only root may give a file away; the group can be kept by a member.
     if (fchown(fd, owner, group) != 0 && fchown(fd, static_cast<uid_t>(-1), group) != 0) {
         // Neither: the file stays the process's, with the old mode.
@@ -253,7 +253,7 @@ bool duoPdfFile::takeAttributes(int fd) {
     return true;
 }
 
-void duoPdfFile::copyAttributes(int fd) {
+void duoAtomicFile::copyAttributes(int fd) {
     // What the new file has of these (taken at open, or inherited from the
     // folder) gives way to what the old file has now.
     ssize_t size = flistxattr(fd, nullptr, 0);
@@ -294,8 +294,8 @@ void duoPdfFile::copyAttributes(int fd) {
     }
 }
 
-cairo_status_t duoPdfFile::write(void* closure, const unsigned char* data, unsigned int length) {
-    duoPdfFile* self = static_cast<duoPdfFile*>(closure);
+cairo_status_t duoAtomicFile::write(void* closure, const unsigned char* data, unsigned int length) {
+    duoAtomicFile* self = static_cast<duoAtomicFile*>(closure);
     // With no file the failure is already on record; dropping the bytes
     // keeps cairo's context usable so the screen side is not slowed by it.
     if (self->file == nullptr)
@@ -307,7 +307,7 @@ cairo_status_t duoPdfFile::write(void* closure, const unsigned char* data, unsig
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool duoPdfFile::commit() {
+bool duoAtomicFile::commit() {
     if (file != nullptr) {
         // An unnamed file is named through a descriptor of its own, kept
         // across the close so that a failing close is seen first.
@@ -334,7 +334,7 @@ bool duoPdfFile::commit() {
     return saved;
 }
 
-bool duoPdfFile::putInPlace(int fd) {
+bool duoAtomicFile::putInPlace(int fd) {
     if (unnamed) {
         // A new target is named at once; linkat never replaces, so a target
         // that appeared meanwhile is replaced by a rename like any other.
@@ -366,7 +366,7 @@ bool duoPdfFile::putInPlace(int fd) {
 
 // Gives the unnamed file behind fd a name in the folder: through /proc, as
 // any user may, else by AT_EMPTY_PATH, which needs a capability.
-bool duoPdfFile::linkUnder(int fd, const std::string& name) {
+bool duoAtomicFile::linkUnder(int fd, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
@@ -375,7 +375,7 @@ bool duoPdfFile::linkUnder(int fd, const std::string& name) {
     return linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-void duoPdfFile::discard() {
+void duoAtomicFile::discard() {
     if (file != nullptr) {
         std::fclose(file);
         file = nullptr;
@@ -384,24 +384,24 @@ void duoPdfFile::discard() {
     closeFolder();
 }
 
-void duoPdfFile::fail(const std::string& why) {
+void duoAtomicFile::fail(const std::string& why) {
     // The first failure is the cause; later ones follow from it.
     if (reason.empty())
         reason = why;
 }
 
-void duoPdfFile::fail(int error) {
+void duoAtomicFile::fail(int error) {
     fail(std::string(std::strerror(error)));
 }
 
-void duoPdfFile::removeTemporary() {
+void duoAtomicFile::removeTemporary() {
     if (!temporaryName.empty()) {
         unlinkat(folder, temporaryName.c_str(), 0);
         temporaryName.clear();
     }
 }
 
-void duoPdfFile::closeFolder() {
+void duoAtomicFile::closeFolder() {
     if (folder >= 0) {
         close(folder);
         folder = -1;

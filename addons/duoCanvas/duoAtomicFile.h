@@ -25,13 +25,13 @@
 // so nothing is left behind whatever ends the process; elsewhere it is a
 // hidden name of fixed length beside the target. Either way any name the
 // file system accepts can be saved.
-class duoPdfFile {
+class duoAtomicFile {
   public:
-    duoPdfFile();
-    ~duoPdfFile();
+    duoAtomicFile();
+    ~duoAtomicFile();
 
-    duoPdfFile(const duoPdfFile&) = delete;
-    duoPdfFile& operator=(const duoPdfFile&) = delete;
+    duoAtomicFile(const duoAtomicFile&) = delete;
+    duoAtomicFile& operator=(const duoAtomicFile&) = delete;
 
     // Starts a new document for target. A failure is remembered and
     // reported by commit(); the writes that follow are dropped.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "duoAtomicFile.h"
 #include "duoFormat.h"
 #include "duoPage.h"
-#include "duoPdfFile.h"
+#include "duoRgba.h"
 #include "duoSvgSize.h"
 
 #include <cairo.h>
@@ -13,11 +14,6 @@
 
 class duoDevicePath;
 
-// A colour on the 0-255 scale, as the canvas and the kit hold colours.
-struct duoRgba {
-    int r, g, b, a;
-};
-
 // The PDF side of a duoCanvas recording, whatever format the document is
 // (PDF by default; SVG, PostScript, EPS or PNG by the file name): the cairo
 // context and surface, the file they write to, the open groups and the
@@ -27,13 +23,13 @@ struct duoRgba {
 // string or a font too large to scale, and that silently drops the rest of
 // the recording; other values spoil the page or never finish. The canvas
 // calls it only while a recording is open.
-class duoPdfPage {
+class duoRecording {
   public:
-    duoPdfPage();
-    ~duoPdfPage();
+    duoRecording();
+    ~duoRecording();
 
-    duoPdfPage(const duoPdfPage&) = delete;
-    duoPdfPage& operator=(const duoPdfPage&) = delete;
+    duoRecording(const duoRecording&) = delete;
+    duoRecording& operator=(const duoRecording&) = delete;
 
     // ---- the document ----
 
@@ -63,7 +59,7 @@ class duoPdfPage {
     // output once the file is in place.
     bool save(const std::string& path);
     // Between an open that succeeded and the document's completion.
-    bool recording() const { return isRecording; }
+    bool isOpen() const { return isRecording; }
     // Lets go of cairo's context and surface (of a completed document).
     void release();
     void flush();
@@ -130,7 +126,7 @@ class duoPdfPage {
     // A document still open when the process exits is saved, and says so,
     // as end() would; one open at quick_exit, which runs no cleanup, is
     // said to be lost. abort() runs nothing: its documents are lost in
-    // silence, the old file kept (duoPdfFile).
+    // silence, the old file kept (duoAtomicFile).
     static void saveOpenDocumentsAtExit();
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
@@ -161,7 +157,7 @@ class duoPdfPage {
     cairo_matrix_t pageTransform;
     double deviceW, deviceH;
     duoFormat kind;
-    duoPdfFile file;
+    duoAtomicFile file;
     // Between an SVG surface and file when the page has a unit of its own.
     duoSvgSize svgSize;
     int openGroups;
