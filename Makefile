@@ -2,6 +2,8 @@
 # make gallery  the same for the gallery example
 # make sketch   the same for the sketch example
 # make test     install what is missing, build, run the whole test suite
+# make check    the quick loop: build the plain tree, run its unit and
+#               end-to-end tests (ctest -L 'unit|e2e')
 # make bench    build and run the benchmarks (in build-bench/, Release)
 # make fuzz     an open-ended fuzzing campaign: FUZZ_SECONDS long (default
 #               600), FUZZ_JOBS workers (default half the cores, at most 8)
@@ -10,10 +12,9 @@ BUILD_DIR ?= $(CURDIR)/build
 BENCH_BUILD_DIR ?= $(CURDIR)/build-bench
 export BUILD_DIR
 
-# The program and the examples only: no test or benchmark libraries needed.
-RUN_OPTIONS = -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF
-
-.PHONY: all build run gallery sketch test bench fuzz deps clean
+# Each build's cache options are its preset's, in CMakePresets.json; -B
+# keeps the folders these variables name.
+.PHONY: all build run gallery sketch test check bench fuzz deps clean
 
 all: build
 
@@ -21,7 +22,7 @@ deps:
 	@bash scripts/install-deps.sh run
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) $(RUN_OPTIONS)
+	cmake --preset run -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $$(nproc)
 
 run: build
@@ -37,9 +38,13 @@ test:
 	@bash scripts/install-deps.sh test
 	@bash scripts/test.sh
 
+check:
+	@bash scripts/install-deps.sh test
+	@bash scripts/test.sh check
+
 bench:
 	@bash scripts/install-deps.sh test
-	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF -DVORLIN_BENCH=ON
+	cmake --preset bench -B $(BENCH_BUILD_DIR)
 	cmake --build $(BENCH_BUILD_DIR) -j $$(nproc) --target benchmarks
 	$(BENCH_BUILD_DIR)/bench/benchmarks
 

@@ -70,7 +70,8 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
-target_include_directories(duoFileSide PUBLIC $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>)
+target_include_directories(duoFileSide PUBLIC $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
+  PRIVATE ${PROJECT_BINARY_DIR}/include)
 target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORLIN_PNG)
 
 # The drawing context, mirrored to the screen and to a document (PDF, SVG,

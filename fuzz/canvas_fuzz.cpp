@@ -4,7 +4,7 @@
 // second begin or by the destructor) the outcome must be one of two: a new
 // file sound in its format (soundDocument.h: qpdf and poppler for PDF,
 // libxml2 for SVG, the document structure for PostScript and EPS, libpng
-// for PNG) that its reader takes (documentReaders.h: rsvg-convert renders
+// for PNG) that its reader takes (readDocument.h: rsvg-convert renders
 // an SVG, Ghostscript runs a PostScript or EPS file through every page) with as many pages as were
 // made, with "PDF Saved..." (or the format's own) printed by end; or one line on standard error
 // naming the file, with the earlier file left exactly as it was. newPage in a one-page format says
@@ -13,8 +13,7 @@
 #include "duoCanvas.h"
 #include "duoFormat.h"
 #include "ofMain.h"
-#include "documentReaders.h"
-#include "process.h"
+#include "readDocument.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -273,31 +272,9 @@ double secondsNow() {
     return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The file's check and its reader's (documentReaders.h). rsvg-convert
-// renders an SVG at its own size and takes none past 32,767 pixels a side,
-// a limit of that tool's raster, not of the file: such a page is rendered
-// fitted into 4,096 pixels.
+// The file's check and its reader's (readDocument.h).
 std::string readerVerdict(const Open& rec) {
-    const ExpectedDocument expected{rec.format, rec.w, rec.h, rec.pages};
-    const int largest = std::max(rec.w, rec.h);
-    if (rec.format != duoFormat::svg || largest <= 32767)
-        return readerFault(rec.path, expected);
-    const std::string fault = documentFault(rec.path, expected);
-    if (!fault.empty())
-        return fault;
-    const double k = 4096.0 / largest;
-    const std::string size = " -w " + std::to_string(std::max(1, int(rec.w * k))) + " -h " +
-                             std::to_string(std::max(1, int(rec.h * k)));
-    const size_t slash = rec.path.rfind('/');
-    int status = -1;
-    const std::string said =
-        runCommand("cd '" + rec.path.substr(0, slash) + "' && rsvg-convert" + size + " <'" +
-                       rec.path.substr(slash + 1) + "' >/dev/null 2>&1",
-                   &status);
-    if (status != 0 || !said.empty())
-        return rec.path + ": rsvg-convert" + size + " exited with " + std::to_string(status) +
-               ": " + said.substr(0, 400);
-    return "";
+    return readerFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
 }
 
 // The recording just completed; saysSaved: end() or the destructor did

@@ -44,7 +44,12 @@ if [ -z "$cc" ] || [ -z "$cxx" ]; then
   exit 1
 fi
 
-CC=$cc CXX=$cxx cmake -S "$root/fuzz" -B "$build" >/dev/null
+# The fuzz preset configures fuzz/ from the top of the tree; a tree
+# configured from fuzz/ itself cannot be reused for that, so it starts anew.
+if grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root/fuzz" "$build/CMakeCache.txt" 2>/dev/null; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+(cd "$root" && CC=$cc CXX=$cxx cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" -j "$(( cores > 8 ? 8 : cores ))"
 
 # New inputs go to a corpus in the build folder; the committed seeds stay as
@@ -73,7 +78,7 @@ fuzz() {
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
     LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$root/tests/with-display.sh" "$build/canvas_fuzz" \
+    "$root/tests/with-display.sh" "$build/fuzz/canvas_fuzz" \
     -max_len=4096 -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/" "$@"
 }
 

@@ -21,15 +21,14 @@ if [ "${1:-}" != --on-display ]; then
   # memcheck needs the plain program, the one users run: an existing build
   # is reused as it is configured, unless it is a sanitized one.
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF >/dev/null
+    (cd "$root" && cmake --preset run -B "$build" >/dev/null)
   elif grep -q '^VORLIN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
     echo "valgrind: $build is a sanitized build; memcheck needs a plain one" >&2
     exit 1
   fi
-  cmake --build "$build" -j "$(nproc)" --target vorlin
-  # Keeps the GL driver loaded to the end, so that its frames have names
-  # the suppressions can match (see tests/sanitizer/keep_modules.c).
-  cc -shared -fPIC -o "$build/keep_modules.so" "$root/tests/sanitizer/keep_modules.c"
+  # keep_modules keeps the GL driver loaded to the end, so that its frames
+  # have names the suppressions can match.
+  cmake --build "$build" -j "$(nproc)" --target vorlin keep_modules
   exec "$root/tests/with-display.sh" "$0" --on-display
 fi
 
@@ -43,7 +42,7 @@ out=$scratch/out.txt
 # softpipe is slower to draw than llvmpipe but starts no threads of its
 # own, which under valgrind is far quicker and quieter.
 (cd "$work" && exec env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe \
-  LD_PRELOAD="$build/keep_modules.so" \
+  LD_PRELOAD="$build/libkeep_modules.so" \
   valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
   --errors-for-leak-kinds=definite --error-exitcode=99 \
   --suppressions="$root/tests/sanitizer/valgrind.supp" --num-callers=30 \

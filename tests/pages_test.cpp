@@ -7,6 +7,7 @@
 #include "pdfContent.h"
 #include "pdfRender.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ std::vector<Painted> drawnOn(const std::string& path, int page) {
 }
 
 void expectBackground(const std::string& path, int page, uint32_t rgb) {
-    const Image render = renderPdfPage(path, 72, page);
+    const Image render = pageOf(readDocument(path, duoFormat::pdf), page);
     ASSERT_EQ(render.width, pageWidth) << "page " << page;
     EXPECT_EQ(render.at(pageWidth - 2, pageHeight - 2) & 0xffffff, rgb) << "page " << page;
     EXPECT_EQ(render.at(1, 1) & 0xffffff, rgb) << "page " << page;
@@ -94,7 +95,7 @@ TEST_F(Pages, EachPageHoldsItsOwnDrawingOnTheBackgroundOfItsTime) {
         ASSERT_EQ(painted.size(), 1u) << "only this page's square";
         expectBox(bounds(painted[0].points()), {20.0 + 50 * page, 30, 40.0 + 50 * page, 50});
         expectBackground(path, page, backgrounds[page]);
-        const Image render = renderPdfPage(path, 72, page);
+        const Image render = pageOf(readDocument(path, duoFormat::pdf), page);
         EXPECT_PIXEL(render, 30 + 50 * page, 40, redColour);
     }
 }
@@ -169,8 +170,8 @@ TEST_F(Pages, GroupsOpenAtABreakArePaintedOnTheirOwnPage) {
     ASSERT_TRUE(doc.ok) << doc.error;
     EXPECT_TRUE(doc.passesCheck) << doc.error;
     ASSERT_EQ(doc.pageCount, 2);
-    const Image first = renderPdfPage(path, 72, 0);
-    const Image second = renderPdfPage(path, 72, 1);
+    const Image first = pageOf(readDocument(path, duoFormat::pdf), 0);
+    const Image second = pageOf(readDocument(path, duoFormat::pdf), 1);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_PIXEL(first, 25, 25, greenColour);

@@ -3,7 +3,7 @@
 
 #include "agreement.h"
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -249,7 +249,7 @@ TEST_F(Primitives, APoppedGroupLeavesTheFileInTheScreensState) {
         printed = endRecording(c).out;
         const duoFormat format = duoFormatForName(name);
         ASSERT_EQ(printed, std::string(duoFormatName(format)) + " Saved...\n");
-        const Image page = renderDocument(file, format);
+        const Image page = onlyPage(readDocument(file, format));
         ASSERT_FALSE(page.empty());
 
         for (const Image* image : {&page, &frame}) {
@@ -289,7 +289,7 @@ TEST_F(Primitives, ColourAfterAPopIsTheScreensNotTheGroup) {
     canvas.rect(180, 20, 40, 40);
     const Image frame = captureFrame();
     const PdfDocument doc = finish();
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
         SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -330,7 +330,7 @@ TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourAloneWhenUnfil
     // unfilled with an outline colour: that outline alone; then two rings.
     EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
               "m c c c c B m c c c c S m c c c c S m c c c c S");
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
         SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -390,7 +390,7 @@ TEST_F(Primitives, PrimitiveInsideAShapeIsDrawnAloneAndTheShapeGoesOn) {
 
         // The screen's shape is whole too, even around an arc drawn through
         // the kit's own shape.
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         for (const Image* image : {&page, &frame}) {
             SCOPED_TRACE(image == &page ? "file" : "screen");
@@ -450,7 +450,7 @@ TEST_F(Primitives, PopWithoutOpenGroupIsIgnored) {
 
     EXPECT_EQ(printed, "PDF Saved...\n");
     EXPECT_TRUE(doc.passesCheck);
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     EXPECT_PIXEL(page, 40, 40, blueColour);
     EXPECT_PIXEL(page, 120, 40, blueColour);
@@ -481,7 +481,7 @@ TEST_F(Primitives, GroupsOpenAtTheEndAreStillPainted) {
         const PdfDocument doc = readPdf(path);
         ASSERT_TRUE(doc.ok) << doc.error;
         EXPECT_TRUE(doc.passesCheck);
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         EXPECT_PIXEL(page, 40, 40, redColour);
         EXPECT_PIXEL(page, 120, 40, blueColour);
@@ -535,14 +535,14 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
         row.draw(c);
         const Image frame = captureFrame();
         endRecording(c);
-        const Image page = renderPdfPage(path);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
-        EXPECT_GT(a.pdfPixels, 10);
+        EXPECT_GT(a.filePixels, 10);
         EXPECT_GT(a.overlap(), row.bFill ? 0.95 : 0.9)
-            << a.screenPixels << " on screen, " << a.pdfPixels << " in the file";
+            << a.screenPixels << " on screen, " << a.filePixels << " in the file";
         // At a few pixels across, antialiased edges are most of the arc.
-        if (a.pdfPixels > 200) {
+        if (a.filePixels > 200) {
             EXPECT_GT(a.colourAgreement(), 0.9);
         }
     }

@@ -6,7 +6,9 @@
 #include "glScreen.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
+#include "recordingFixture.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -49,19 +51,8 @@ std::vector<float> glColour() {
     return c;
 }
 
-class Recording : public ::testing::Test {
+class Recording : public RecordingTest {
   protected:
-    void SetUp() override {
-        ofBackground(90, 90, 90);
-        ofFill();
-        ofSetLineWidth(1);
-        ofDisableAlphaBlending();
-        ofSetColor(255, 255, 255);
-        beginFrame();
-    }
-
-    std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }
-
     // Every regular file below the scratch root, relative to it.
     std::set<std::string> files() const {
         namespace fs = std::filesystem;
@@ -71,10 +62,6 @@ class Recording : public ::testing::Test {
                 found.insert(fs::relative(entry.path(), scratch.path()).string());
         return found;
     }
-
-    ScratchDir scratch;
-    std::string work = dataLayout(scratch.path());
-    WorkingDir cwd{work};
 };
 
 TEST_F(Recording, CanvasNeverBegunDrawsOnlyOnScreen) {
@@ -127,7 +114,7 @@ TEST_F(Recording, EndLeavesOneCompletePageBeforeSayingSo) {
     EXPECT_EQ(files(), std::set<std::string>{"data/type.pdf"}) << "no temporary left behind";
 
     // Nothing drawn: the page is the background all over.
-    const Image page = renderPdfPage(dataFile("type.pdf"));
+    const Image page = onlyPage(readDocument(dataFile("type.pdf"), duoFormat::pdf));
     ASSERT_EQ(page.width, 1024);
     ASSERT_EQ(page.height, 768);
     size_t other = 0;
@@ -353,7 +340,7 @@ TEST_F(Recording, AlphaBlendsOnBothOutputs) {
     // Half-transparent red over the grey background.
     const double a = 128 / 255.0;
     const double r = 255 * a + 90 * (1 - a), gb = 90 * (1 - a);
-    const Image page = renderPdfPage(dataFile("type.pdf"));
+    const Image page = onlyPage(readDocument(dataFile("type.pdf"), duoFormat::pdf));
     const Image frame = captureFrame();
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {

@@ -2,12 +2,14 @@
 // canvas records from the same call, rendered by poppler at the window's
 // size.
 
+#include "agreement.h"
 #include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "duoScreenText.h"
 #include "glScreen.h"
 #include "pdfRender.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -28,57 +30,13 @@ const int backgroundGrey = 90;
 const char* const face = "Arial";
 const std::string hello = "HELLO WORLD";
 
-bool inked(uint32_t pixel) {
-    return std::abs(red(pixel) - backgroundGrey) > 64 ||
-           std::abs(green(pixel) - backgroundGrey) > 64 ||
-           std::abs(blue(pixel) - backgroundGrey) > 64;
-}
-
-bool closeColour(uint32_t a, uint32_t b) {
-    return std::abs(red(a) - red(b)) <= 24 && std::abs(green(a) - green(b)) <= 24 &&
-           std::abs(blue(a) - blue(b)) <= 24;
-}
+const Backdrop backdrop{backgroundGrey, backgroundGrey, backgroundGrey, inkDistance};
 
 // Ink of each side within a pixel of the other's ink, and screen ink with a
-// pixel of the same colour within a pixel of it in the render. Summed over
-// several windows of one drawing.
-struct InkAgreement {
-    long screenInk = 0, pdfInk = 0, screenNear = 0, pdfNear = 0, colourNear = 0;
-
-    void add(const Image& screen, const Image& pdf) {
-        auto near = [](const Image& image, int x, int y, const std::function<bool(uint32_t)>& is) {
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height &&
-                        is(image.at(nx, ny)))
-                        return true;
-                }
-            return false;
-        };
-        for (int y = 0; y < screen.height; ++y)
-            for (int x = 0; x < screen.width; ++x) {
-                const uint32_t s = screen.at(x, y), p = pdf.at(x, y);
-                if (inked(s)) {
-                    ++screenInk;
-                    screenNear += near(pdf, x, y, inked);
-                    colourNear += near(pdf, x, y, [s](uint32_t q) { return closeColour(s, q); });
-                }
-                if (inked(p)) {
-                    ++pdfInk;
-                    pdfNear += near(screen, x, y, inked);
-                }
-            }
-    }
-    double screenShare() const { return screenInk ? double(screenNear) / screenInk : 0; }
-    double pdfShare() const { return pdfInk ? double(pdfNear) / pdfInk : 0; }
-    double colourShare() const { return screenInk ? double(colourNear) / screenInk : 0; }
-};
-
-std::ostream& operator<<(std::ostream& out, const InkAgreement& a) {
-    return out << "screen ink " << a.screenInk << " (" << a.screenShare()
-               << " near the PDF's), PDF ink " << a.pdfInk << " (" << a.pdfShare()
-               << " near the screen's), colour " << a.colourShare();
+// pixel of the same colour within a pixel of it in the render, over the
+// whole window.
+Agreement agreementOf(const Image& screen, const Image& pdf) {
+    return compareRegion(screen, pdf, backdrop, 0, 0, screen.width, screen.height);
 }
 
 double threadSeconds() {
@@ -128,7 +86,7 @@ class ScreenText : public ::testing::Test {
             canvas.drawString(text, x, y, size);
             endRecording(canvas);
         }
-        return renderPdfPage(scratch / ("data/" + name));
+        return onlyPage(readDocument(scratch / ("data/" + name), duoFormat::pdf));
     }
 
     // The same call drawn on screen with the outlines.
@@ -141,14 +99,14 @@ class ScreenText : public ::testing::Test {
         return captureFrame();
     }
 
-    void compare(InkAgreement& agreement, const std::string& text, float x, float y, float size,
+    void compare(Agreement& agreement, const std::string& text, float x, float y, float size,
                  bool fill, float lineWidth, const Placement& placement, const std::string& look) {
         duoOutlineText type;
         type.setTypeFace(face);
         const Image screen = drawn(type, text, x, y, size, fill, lineWidth, placement);
         const Image pdf = recorded(text, x, y, size, fill, lineWidth, placement);
         ASSERT_FALSE(pdf.empty());
-        agreement.add(screen, pdf);
+        agreement += agreementOf(screen, pdf);
         if (!look.empty()) {
             screen.save("/tmp/screen-text-" + look + "-screen.png");
             pdf.save("/tmp/screen-text-" + look + "-pdf.png");
@@ -159,12 +117,12 @@ class ScreenText : public ::testing::Test {
     WorkingDir cwd{dataLayout(scratch.path())};
 };
 
-void expectAgreement(const InkAgreement& a, long minInk) {
-    EXPECT_GT(a.screenInk, minInk) << a;
-    EXPECT_GT(a.pdfInk, minInk) << a;
-    EXPECT_GE(a.screenShare(), 0.95) << a;
-    EXPECT_GE(a.pdfShare(), 0.95) << a;
-    EXPECT_GE(a.colourShare(), 0.95) << a;
+void expectAgreement(const Agreement& a, long minInk) {
+    EXPECT_GT(a.screenPixels, minInk) << a;
+    EXPECT_GT(a.filePixels, minInk) << a;
+    EXPECT_GE(a.screenWithinPixel(), 0.95) << a;
+    EXPECT_GE(a.fileWithinPixel(), 0.95) << a;
+    EXPECT_GE(a.colourWithinPixel(), 0.95) << a;
 }
 
 // The string is wider than the window: it is drawn from several starts, so
@@ -194,7 +152,7 @@ TEST_F(ScreenText, HelloWorldAt125AgreesWithThePdfFilledAndOutlined) {
         for (const bool fill : {true, false}) {
             SCOPED_TRACE(std::string(p.placement.name) + (fill ? ", filled" : ", outlined"));
             const float lineWidth = fill ? 1.0f : 3.0f;
-            InkAgreement agreement;
+            Agreement agreement;
             for (int i = 0; i < p.starts; ++i) {
                 const std::string look = i == 1 ? std::string(p.placement.name).substr(0, 5) +
                                                       (fill ? "-filled" : "-outlined")
@@ -216,10 +174,10 @@ TEST_F(ScreenText, OutlinesThreePixelsOffAreSeenToDisagree) {
         duoOutlineText type;
         type.setTypeFace(face);
         const Image screen = drawn(type, hello, 53, 170, 125, fill, fill ? 1 : 3, unplaced);
-        InkAgreement agreement;
-        agreement.add(screen, recorded(hello, 50, 170, 125, fill, fill ? 1 : 3, unplaced));
+        const Agreement agreement =
+            agreementOf(screen, recorded(hello, 50, 170, 125, fill, fill ? 1 : 3, unplaced));
         std::cout << "3 px off, " << (fill ? "filled: " : "outlined: ") << agreement << "\n";
-        EXPECT_LT(std::min(agreement.screenShare(), agreement.pdfShare()), 0.95) << agreement;
+        EXPECT_LT(agreement.withinPixel(), 0.95) << agreement;
     }
 }
 
@@ -277,8 +235,8 @@ TEST_F(ScreenText, IllFormedUtf8IsDrawnRepairedAsInThePdf) {
         const Image repaired = drawn(type, c.repaired, 40, 150, 90, true, 1, unplaced);
         const Image screen = drawn(type, c.text, 40, 150, 90, true, 1, unplaced);
         EXPECT_TRUE(screen.pixels == repaired.pixels);
-        InkAgreement agreement;
-        agreement.add(screen, recorded(c.text, 40, 150, 90, true, 1, unplaced));
+        const Agreement agreement =
+            agreementOf(screen, recorded(c.text, 40, 150, 90, true, 1, unplaced));
         expectAgreement(agreement, 500);
     }
 }

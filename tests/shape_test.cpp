@@ -7,6 +7,7 @@
 #include "pdfContent.h"
 #include "pdfRender.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -279,7 +280,7 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
             const std::vector<Probe>& probes = bFill ? row.filledProbes : row.strokedProbes;
             if (probes.empty())
                 continue;
-            const Image page = renderPdfPage(path);
+            const Image page = onlyPage(readDocument(path, duoFormat::pdf));
             ASSERT_FALSE(page.empty());
             for (const Probe& p : probes)
                 EXPECT_PIXEL(page, p.x, p.y, p.painted ? blueColour : background);

@@ -6,7 +6,9 @@
 #include "glScreen.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
+#include "recordingFixture.h"
 #include "scratch.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -48,27 +50,13 @@ std::array<float, 16> translation(float x, float y) {
     return m;
 }
 
-class Text : public ::testing::Test {
+class Text : public RecordingTest {
   protected:
-    void SetUp() override {
-        ofBackground(90, 90, 90);
-        ofFill();
-        ofSetLineWidth(1);
-        ofDisableAlphaBlending();
-        ofSetColor(255, 255, 255);
-        beginFrame();
-    }
-
     std::vector<Painted> painted(const std::string& name) const {
-        const PdfDocument doc = readPdf(pdf(name));
+        const PdfDocument doc = readPdf(dataFile(name));
         EXPECT_TRUE(doc.ok) << doc.error;
         return paintedPaths(doc, LoneMove::dropped);
     }
-
-    std::string pdf(const std::string& name) const { return scratch / ("data/" + name); }
-
-    ScratchDir scratch;
-    WorkingDir cwd{dataLayout(scratch.path())};
 };
 
 TEST_F(Text, IdleDrawStringOnlyDrawsTheBitmap) {
@@ -130,7 +118,7 @@ TEST_F(Text, ArialOutlinesFilledThenStroked) {
         canvas.drawString("HELLO WORLD", 50, 514, 125);
         endRecording(canvas);
     }
-    const PdfDocument doc = readPdf(pdf("type.pdf"));
+    const PdfDocument doc = readPdf(dataFile("type.pdf"));
     ASSERT_TRUE(doc.ok) << doc.error;
     EXPECT_TRUE(doc.find("BT").empty() && doc.find("Tj").empty() && doc.find("TJ").empty())
         << "outlines, not text objects";
@@ -197,7 +185,7 @@ TEST_F(Text, OutlinedTextKeepsThePenOfItsTransform) {
         ASSERT_EQ(outlined.size(), 2u);
         EXPECT_EQ(outlined[1].paint, "S");
 
-        const PdfDocument doc = readPdf(pdf("outlined.pdf"));
+        const PdfDocument doc = readPdf(dataFile("outlined.pdf"));
         const std::vector<const PdfOp*> strokes = doc.find("S");
         ASSERT_EQ(strokes.size(), 1u);
         const double* m = strokes[0]->ctm;
@@ -391,7 +379,7 @@ TEST_F(Text, TypeFaceChosenAtAnyTimeIsTheRecordingsFace) {
             canvas.setTypeFace(faceInside);
         canvas.drawString("HELLO", 10, 60, 40);
         endRecording(canvas);
-        return readPdf(pdf(name));
+        return readPdf(dataFile(name));
     };
     duoCanvas plain;
     const PdfDocument byDefault = record(plain, "default.pdf", nullptr);
@@ -560,8 +548,8 @@ TEST_F(Text, NewlinesAndTabsAreLaidOutAlikeOnBothOutputs) {
             const Image screenGot = draw("got.pdf", true);
             const Image screenWant = draw("want.pdf", false);
             EXPECT_EQ(differing(screenGot, screenWant), 0) << "on screen";
-            const Image fileGot = renderPdfPage(pdf("got.pdf"));
-            const Image fileWant = renderPdfPage(pdf("want.pdf"));
+            const Image fileGot = onlyPage(readDocument(dataFile("got.pdf"), duoFormat::pdf));
+            const Image fileWant = onlyPage(readDocument(dataFile("want.pdf"), duoFormat::pdf));
             ASSERT_FALSE(fileWant.empty());
             EXPECT_EQ(differing(fileGot, fileWant), 0) << "in the file";
             if (differing(fileGot, fileWant) != 0 || differing(screenGot, screenWant) != 0) {

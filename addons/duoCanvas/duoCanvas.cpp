@@ -50,6 +50,25 @@ duoRgba rgbaOf(const ofColor& c) {
     return {truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a)};
 }
 
+// A circle or an ellipse on screen: filled or outlined by fill, then
+// outlined in the stroke colour when there is one, at the current line
+// width. Unfilled, the outline in the stroke colour is the only one: a ring
+// in the current colour under it would show through its antialiased edges
+// in the file only.
+template <typename Draw> void drawRoundOnScreen(bool fill, const ofColor* stroke, Draw draw) {
+    ScreenFill screenFill(fill);
+    if (fill || stroke == nullptr)
+        draw();
+    if (stroke != nullptr) {
+        const ofStyle style = ofGetStyle();
+        ofNoFill();
+        const duoRgba c = rgbaOf(*stroke);
+        ofSetColor(c.r, c.g, c.b, c.a);
+        draw();
+        ofSetStyle(style);
+    }
+}
+
 using Matrix = std::array<float, 16>;
 
 const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -582,23 +601,8 @@ void duoCanvas::rect(float x, float y, float w, float h) {
 }
 
 void duoCanvas::circle(float x, float y, float radius) {
-    // Filled or outlined by bFill, then outlined in the stroke colour when
-    // one is set, at the current line width on both. Unfilled, the outline
-    // in the stroke colour is the only one: a ring in the current colour
-    // under it would show through its antialiased edges in the file only.
-    if (onScreen()) {
-        ScreenFill screenFill(bFill);
-        if (bFill || !bStroke)
-            ofCircle(x, y, radius);
-        if (bStroke) {
-            const ofStyle style = ofGetStyle();
-            ofNoFill();
-            const duoRgba c = rgbaOf(strokeColor);
-            ofSetColor(c.r, c.g, c.b, c.a);
-            ofCircle(x, y, radius);
-            ofSetStyle(style);
-        }
-    }
+    if (onScreen())
+        drawRoundOnScreen(bFill, bStroke ? &strokeColor : nullptr, [&] { ofCircle(x, y, radius); });
     if (bOutput) {
         const duoRgba outline = rgbaOf(strokeColor);
         recording->circle(x, y, radius, width, height, bFill, bStroke ? &outline : nullptr);
@@ -606,21 +610,8 @@ void duoCanvas::circle(float x, float y, float radius) {
 }
 
 void duoCanvas::ellipse(float x, float y, float w, float h) {
-    // By circle's rules: filled or outlined by bFill, then outlined in the
-    // stroke colour when one is set, which unfilled is the only outline.
-    if (onScreen()) {
-        ScreenFill screenFill(bFill);
-        if (bFill || !bStroke)
-            ofEllipse(x, y, w, h);
-        if (bStroke) {
-            const ofStyle style = ofGetStyle();
-            ofNoFill();
-            const duoRgba c = rgbaOf(strokeColor);
-            ofSetColor(c.r, c.g, c.b, c.a);
-            ofEllipse(x, y, w, h);
-            ofSetStyle(style);
-        }
-    }
+    if (onScreen())
+        drawRoundOnScreen(bFill, bStroke ? &strokeColor : nullptr, [&] { ofEllipse(x, y, w, h); });
     if (bOutput) {
         const duoRgba outline = rgbaOf(strokeColor);
         recording->ellipse(x, y, w, h, width, height, bFill, bStroke ? &outline : nullptr);

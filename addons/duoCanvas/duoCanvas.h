@@ -4,6 +4,7 @@
 
 #include "duoPage.h"
 #include "duoRgba.h"
+#include "duoVersion.h"
 
 #include <cairo.h>
 

@@ -5,13 +5,13 @@
 #include "agreement.h"
 #include "canvasChecks.h"
 #include "documentHeader.h"
-#include "documentRender.h"
 #include "duoCanvas.h"
 #include "duoFormat.h"
 #include "glScreen.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
 #include "pngFile.h"
+#include "readDocument.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +32,6 @@ const Rgb whiteColour{255, 255, 255};
 const int wordTop = 120;
 const Backdrop backdrop{backgroundColour.r, backgroundColour.g, backgroundColour.b, 64};
 
-Image firstPage(const Rendering& rendering) {
-    EXPECT_TRUE(rendering.ok()) << rendering.failure;
-    EXPECT_EQ(rendering.pages.size(), 1u);
-    return rendering.pages.empty() ? Image() : rendering.pages[0];
-}
-
 // Each reader checks what its format says of the file and returns the
 // page as that format's reader renders it.
 
@@ -48,7 +42,7 @@ Image readPdfFile(const std::string& path) {
     EXPECT_EQ(doc.pageCount, 1);
     EXPECT_DOUBLE_EQ(doc.pageWidth, pageWidth);
     EXPECT_DOUBLE_EQ(doc.pageHeight, pageHeight);
-    return renderPdfPage(path);
+    return onlyPage(readDocument(path, duoFormat::pdf));
 }
 
 Image readSvgFile(const std::string& path) {
@@ -62,25 +56,25 @@ Image readSvgFile(const std::string& path) {
     EXPECT_EQ(root.width, std::to_string(pageWidth));
     EXPECT_EQ(root.height, std::to_string(pageHeight));
     EXPECT_EQ(root.viewBox, "0 0 " + pageSize);
-    return firstPage(renderSvg(path));
+    return onlyPage(readDocument(path, duoFormat::svg));
 }
 
-Image readPostScriptFile(const std::string& path, PostScriptKind kind) {
+Image readPostScriptFile(const std::string& path, duoFormat format) {
     const DscHeader header = readDscHeader(path);
     EXPECT_TRUE(header.ok()) << header.error;
     EXPECT_EQ(header.firstLine,
-              kind == PostScriptKind::encapsulated ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0");
+              format == duoFormat::eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0");
     EXPECT_EQ(header.boundingBox, "0 0 " + pageSize);
     EXPECT_EQ(header.pages, "1");
-    return firstPage(renderPostScript(path, kind));
+    return onlyPage(readDocument(path, format));
 }
 
 Image readPsFile(const std::string& path) {
-    return readPostScriptFile(path, PostScriptKind::document);
+    return readPostScriptFile(path, duoFormat::ps);
 }
 
 Image readEpsFile(const std::string& path) {
-    return readPostScriptFile(path, PostScriptKind::encapsulated);
+    return readPostScriptFile(path, duoFormat::eps);
 }
 
 Image readPngPage(const std::string& path) {
@@ -140,7 +134,7 @@ class EveryFormat : public ::testing::TestWithParam<Format> {
     // The same frame as a PDF, rendered by poppler.
     Image reference() {
         EXPECT_EQ(record("reference.pdf").out, "PDF Saved...\n");
-        return renderPdfPage(dataFile("reference.pdf"));
+        return onlyPage(readDocument(dataFile("reference.pdf"), duoFormat::pdf));
     }
 
     std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }

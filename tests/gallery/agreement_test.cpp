@@ -1,9 +1,11 @@
 // One gallery frame as the window shows it and as its PDF renders, compared
 // cell by cell, each cell's shapes and its label apart.
 
+#include "canvasChecks.h"
 #include "agreement.h"
 #include "galleryCells.h"
 #include "galleryProgram.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsInEveryCellAndLabel) {
     EXPECT_EQ(gallery.app.waitForExit(hangCeilingMs), 0) << gallery.app.err();
 
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
-    const Image pdf = renderPdfPage(gallery.pdfPath());
+    const Image pdf = onlyPage(readDocument(gallery.pdfPath(), duoFormat::pdf));
     ASSERT_EQ(pdf.width, GalleryProgram::width);
     ASSERT_EQ(pdf.height, GalleryProgram::height);
     if (const char* keep = std::getenv("GALLERY_KEEP_IMAGES")) {
@@ -43,7 +45,7 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsInEveryCellAndLabel) {
         const Agreement s = compareCell(screen, pdf, cell);
         const Agreement label = compareLabel(screen, pdf, cell);
         std::printf("%-22s %-8s %7ld %7ld %8.3f %7.3f %7.3f %7.3f %7.3f\n", cell.name,
-                    kindName(cell.kind), s.screenPixels, s.pdfPixels, s.overlap(), s.withinPixel(),
+                    kindName(cell.kind), s.screenPixels, s.filePixels, s.overlap(), s.withinPixel(),
                     s.colourAgreement(), s.colourWithinPixel(), label.withinPixel());
         expectWindowAgrees(s, label, cell.kind);
     }

@@ -58,7 +58,7 @@ void expectWindowAgrees(const Agreement& cell, const Agreement& label, CellKind 
     EXPECT_GT(cell.screenPixels, 0) << "nothing on screen";
     EXPECT_GE(cell.overlap(), screenOverlapBar(kind));
     EXPECT_GE(cell.withinPixel(), screenWithinPixelBar)
-        << "window " << cell.screenWithinPixel() << ", document " << cell.pdfWithinPixel();
+        << "window " << cell.screenWithinPixel() << ", document " << cell.fileWithinPixel();
     // Pixels both cover are mostly inside an area, but mostly the edges of
     // a stroke, which in a document are partly background: a stroke's colour
     // is held by its core, within a pixel of each of the window's pixels.
@@ -71,7 +71,8 @@ void expectWindowAgrees(const Agreement& cell, const Agreement& label, CellKind 
     // mostly antialiased edge, seldom in the label's full colour.
     EXPECT_GT(label.screenPixels, 0) << "no label on screen";
     EXPECT_GE(label.withinPixel(), screenWithinPixelBar)
-        << "label: window " << label.screenWithinPixel() << ", document " << label.pdfWithinPixel();
+        << "label: window " << label.screenWithinPixel() << ", document "
+        << label.fileWithinPixel();
 }
 
 const char* kindName(CellKind kind) {

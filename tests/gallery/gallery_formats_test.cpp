@@ -4,10 +4,11 @@
 // does.
 
 #include "agreement.h"
-#include "documentRender.h"
+#include "canvasChecks.h"
 #include "galleryCells.h"
 #include "galleryProgram.h"
 #include "pngFile.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,16 @@
 
 namespace {
 
-Image onlyPage(const Rendering& rendering) {
-    EXPECT_TRUE(rendering.ok()) << rendering.failure;
-    EXPECT_EQ(rendering.pages.size(), 1u);
-    return rendering.pages.empty() ? Image() : rendering.pages[0];
-}
-
 Image renderSvgFile(const std::string& path) {
-    return onlyPage(renderSvg(path));
+    return onlyPage(readDocument(path, duoFormat::svg));
 }
 
 Image renderPsFile(const std::string& path) {
-    return onlyPage(renderPostScript(path));
+    return onlyPage(readDocument(path, duoFormat::ps));
 }
 
 Image renderEpsFile(const std::string& path) {
-    return onlyPage(renderPostScript(path, PostScriptKind::encapsulated));
+    return onlyPage(readDocument(path, duoFormat::eps));
 }
 
 Image readPng(const std::string& path) {
@@ -84,7 +79,7 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
 
     Image pages[formatCount];
-    pages[0] = renderPdfPage(gallery.pdfPath());
+    pages[0] = onlyPage(readDocument(gallery.pdfPath(), duoFormat::pdf));
     for (int f = 1; f < formatCount; ++f)
         pages[f] = recordings[f].render(gallery.dataFile(recordings[f].fileName));
     for (int f = 0; f < formatCount; ++f) {
@@ -113,14 +108,14 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
             const Agreement a = compareCell(pages[f], pdf, cell);
             const Agreement label = compareLabel(pages[f], pdf, cell);
             std::printf(" %6.3f %6.3f", a.overlap(), label.withinPixel());
-            EXPECT_GT(a.pdfPixels, 0) << "nothing in the PDF";
+            EXPECT_GT(a.filePixels, 0) << "nothing in the PDF";
             EXPECT_GE(a.overlap(), documentOverlapBar);
             // Two renderers' antialiasing parts only the colour of a
             // hairline's edges, which is most of it.
             if (cell.kind != CellKind::Hairline) {
                 EXPECT_GE(a.colourAgreement(), screenColourBar);
             }
-            EXPECT_GT(label.pdfPixels, 0) << "no label in the PDF";
+            EXPECT_GT(label.filePixels, 0) << "no label in the PDF";
             EXPECT_GE(label.withinPixel(), screenWithinPixelBar) << "label";
         }
         // The same criteria the window meets against the PDF.

@@ -3,7 +3,7 @@
 // memcheck when the build has valgrind to run it with.
 
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(BatchExample, WritesEverySeedAndASheetOfThemWithNoDisplay) {
     for (int seed : {0, 7, 55, 99}) {
         char name[32];
         std::snprintf(name, sizeof name, "/seed-%03d.pdf", seed);
-        const Image page = renderDocument(out + name, duoFormat::pdf);
+        const Image page = onlyPage(readDocument(out + name, duoFormat::pdf));
         ASSERT_FALSE(page.empty());
         const uint32_t want = page.at(pageSize - 10, 50);
         const int x = seed % 10 * cellSize + cellSize - 2, y = seed / 10 * cellSize + 10;

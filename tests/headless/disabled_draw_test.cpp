@@ -4,7 +4,7 @@
 // set meanwhile.
 
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "everyCall.h"
 #include "glScreen.h"
@@ -117,8 +117,10 @@ TEST_P(DisabledDraw, EveryCallRecordsAndLeavesGlTheFrameAndTheKitAlone) {
     EXPECT_EQ(readerFault(path, expected), "");
     // The page is the kit's background as disableDraw found it, under the
     // drawing.
-    const Image page = renderDocument(path, format);
-    ASSERT_FALSE(page.empty());
+    const Document document = readDocument(path, format);
+    ASSERT_TRUE(document.sound()) << document.fault;
+    ASSERT_EQ(document.pages.size(), static_cast<size_t>(expected.pages));
+    const Image& page = document.pages[0];
     EXPECT_PIXEL(page, 5, 5, (Rgb{10, 20, 30}));
     EXPECT_PIXEL(page, 30, 25, redColour);
     EXPECT_GT(countPixels(page, 60, 8, 200, 44, everyCallText), 120);
@@ -174,7 +176,7 @@ TEST(DisabledDrawResumed, EnableDrawHandsTheKitWhatWasSetMeanwhile) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     const Image frame = captureFrame();
-    const Image page = renderPdfPage(path);
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&frame, &page}) {
         SCOPED_TRACE(image == &frame ? "screen" : "page");

@@ -3,7 +3,7 @@
 // memcheck, read what GL never wrote.
 
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "everyCall.h"
 #include "ofMain.h"
@@ -48,9 +48,10 @@ TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
     expected.pages = multiPage(format) ? 3 : 1;
     EXPECT_EQ(readerFault(path, expected), "");
 
-    std::string fault;
-    const Image page = renderDocument(path, format, 0, &fault);
-    ASSERT_FALSE(page.empty()) << fault;
+    const Document document = readDocument(path, format);
+    ASSERT_TRUE(document.sound()) << document.fault;
+    ASSERT_EQ(document.pages.size(), static_cast<size_t>(expected.pages));
+    const Image& page = document.pages[0];
     page.save(scratch / "render.png");
     EXPECT_PIXEL(page, 30, 25, redColour);
     EXPECT_PIXEL(page, 5, 5, kitBackground);
@@ -68,8 +69,7 @@ TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
 
     if (multiPage(format)) {
         for (int next : {1, 2}) {
-            const Image more = renderDocument(path, format, next, &fault);
-            ASSERT_FALSE(more.empty()) << fault;
+            const Image& more = document.pages[next];
             EXPECT_PIXEL(more, 30, 25, redColour);
             EXPECT_PIXEL(more, 100, 100, kitBackground);
         }
@@ -98,7 +98,7 @@ TEST(HeadlessRect, TheKitsCentreModePlacesTheRectangle) {
     canvas.rect(50, 50, 20, 20);
     ofSetRectMode(OF_RECTMODE_CORNER);
     endRecording(canvas);
-    const Image page = renderPdfPage(scratch / "centre.pdf");
+    const Image page = onlyPage(readDocument(scratch / "centre.pdf", duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     EXPECT_PIXEL(page, 42, 42, redColour);
     EXPECT_PIXEL(page, 57, 57, redColour);

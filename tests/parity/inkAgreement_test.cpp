@@ -1,7 +1,7 @@
 // The parity measure on pictures made by hand: what it forgives (a pixel of
 // offset, antialiased edges, faint fringes) and what it does not.
 
-#include "inkAgreement.h"
+#include "agreement.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +75,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 class Measure : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Measure, GivesTheSharesOfInkNearAndOfTheRightColour) {
-    const InkAgreement a =
-        compareInk(GetParam().screen, GetParam().file, {0, 0, 40, 40}, background);
-    EXPECT_NEAR(a.ink(), GetParam().ink, 1e-9);
-    EXPECT_NEAR(a.colour(), GetParam().colour, 1e-9);
+    const Agreement a = compareRegion(GetParam().screen, GetParam().file, inkOn(background), 0, 0,
+                                      40, 40, nullptr, Blends::counted);
+    EXPECT_NEAR(a.withinPixel(), GetParam().ink, 1e-9);
+    EXPECT_NEAR(a.blendedColour(), GetParam().colour, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

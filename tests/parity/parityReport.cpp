@@ -6,11 +6,11 @@
 #include <sstream>
 
 bool CellResult::passes() const {
-    return agreement.ink() >= parityBar && agreement.colour() >= parityBar;
+    return agreement.withinPixel() >= parityBar && agreement.blendedColour() >= parityBar;
 }
 
 double CellResult::worst() const {
-    return std::min(agreement.ink(), agreement.colour());
+    return std::min(agreement.withinPixel(), agreement.blendedColour());
 }
 
 namespace {
@@ -40,8 +40,9 @@ void printTable(const std::vector<CellResult>& results, const std::vector<std::s
                 continue;
             }
             char figures[64];
-            std::snprintf(figures, sizeof figures, "%.3f/%.3f %ld:%ld%s", r->agreement.ink(),
-                          r->agreement.colour(), r->agreement.screenInk, r->agreement.fileInk,
+            std::snprintf(figures, sizeof figures, "%.3f/%.3f %ld:%ld%s",
+                          r->agreement.withinPixel(), r->agreement.blendedColour(),
+                          r->agreement.screenPixels, r->agreement.filePixels,
                           r->passes() ? "" : " X");
             std::printf(" %-24s", figures);
         }
@@ -78,8 +79,8 @@ std::string markdownSummary(const std::vector<CellResult>& results,
             long below = 0, seen = 0;
             for (const CellResult& r : results)
                 if (r.cell->kind == kind && r.format == static_cast<int>(f)) {
-                    ink = std::min(ink, r.agreement.ink());
-                    colour = std::min(colour, r.agreement.colour());
+                    ink = std::min(ink, r.agreement.withinPixel());
+                    colour = std::min(colour, r.agreement.blendedColour());
                     below += !r.passes();
                     ++seen;
                 }

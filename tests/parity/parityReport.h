@@ -3,7 +3,7 @@
 // What the parity test tells: every cell's figures, a markdown summary per
 // kind and format, and crops of the worst cells for a person to look at.
 
-#include "inkAgreement.h"
+#include "agreement.h"
 #include "parityCells.h"
 #include "pdfRender.h"
 
@@ -16,7 +16,7 @@ const double parityBar = 0.95;
 struct CellResult {
     const Cell* cell;
     int format; // index into the formats' names
-    InkAgreement agreement;
+    Agreement agreement;
 
     bool passes() const;
     double worst() const;

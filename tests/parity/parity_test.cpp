@@ -4,15 +4,15 @@
 // and compared with the window's pixels cell by cell.
 
 #include "canvasChecks.h"
-#include "documentRender.h"
 #include "duoCanvas.h"
 #include "duoFormat.h"
 #include "glScreen.h"
-#include "inkAgreement.h"
+#include "agreement.h"
 #include "parityCells.h"
 #include "parityReport.h"
 #include "pdfRender.h"
 #include "pngFile.h"
+#include "readDocument.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +26,14 @@
 
 namespace {
 
-Image onlyPage(const Rendering& rendering) {
-    EXPECT_TRUE(rendering.ok()) << rendering.failure;
-    EXPECT_EQ(rendering.pages.size(), 1u);
-    return rendering.pages.empty() ? Image() : rendering.pages[0];
-}
-
 Image pdfPage(const std::string& path) {
-    return renderPdfPage(path);
+    return onlyPage(readDocument(path, duoFormat::pdf));
 }
 Image psPage(const std::string& path) {
-    return onlyPage(renderPostScript(path));
+    return onlyPage(readDocument(path, duoFormat::ps));
 }
 Image svgPage(const std::string& path) {
-    return onlyPage(renderSvg(path));
+    return onlyPage(readDocument(path, duoFormat::svg));
 }
 Image pngPage(const std::string& path) {
     const PngFile png = readPngFile(path);
@@ -125,9 +119,9 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
                 if (cell.frame == frame) {
                     results.push_back(
                         {&cell, static_cast<int>(f),
-                         compareInk(screen, file,
-                                    {cell.x0, cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight},
-                                    argb(backgroundColour))});
+                         compareRegion(screen, file, inkOn(argb(backgroundColour)), cell.x0,
+                                       cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight, nullptr,
+                                       Blends::counted)});
                     worst.offer(results.back(), screen, file);
                 }
         }
@@ -151,8 +145,8 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     std::string names;
     for (const CellResult* r : failing)
         names += "\n  " + std::string(formats[r->format].name()) + ": " + r->cell->name() +
-                 " (ink " + std::to_string(r->agreement.ink()) + ", colour " +
-                 std::to_string(r->agreement.colour()) + ")";
+                 " (ink " + std::to_string(r->agreement.withinPixel()) + ", colour " +
+                 std::to_string(r->agreement.blendedColour()) + ")";
     char bar[16];
     std::snprintf(bar, sizeof bar, "%.2f", parityBar);
     ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below " << bar

@@ -6,11 +6,10 @@
 #include "agreement.h"
 #include "canvasChecks.h"
 #include "documentHeader.h"
-#include "documentReaders.h"
-#include "documentRender.h"
+#include "documentHeader.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
-#include "inkAgreement.h"
 #include "pdfContent.h"
 #include "pngFile.h"
 #include "process.h"
@@ -111,7 +110,7 @@ TEST_F(Print, AFittedDrawingFillsTheRoomInsideTheMarginsWhateverItsTransformsDo)
     EXPECT_NEAR(pdf.pageWidth, w, 1e-3);
     EXPECT_NEAR(pdf.pageHeight, h, 1e-3);
 
-    const Image image = renderPdfPage(dataFile("fit.pdf"));
+    const Image image = onlyPage(readDocument(dataFile("fit.pdf"), duoFormat::pdf));
     ASSERT_EQ(image.width, 842);
     ASSERT_EQ(image.height, 595);
     const PixelBox lit = litBox(image, pageGrey);
@@ -148,8 +147,8 @@ TEST_F(Print, PagesOfTheirOwnSizeInOnePdfAndOnePostScriptFile) {
                 EXPECT_NEAR(pdf.pageHeight, sizes[i][1], 1e-3) << "page " << i;
             }
         } else {
-            const Rendering ps = renderPostScript(dataFile(name));
-            ASSERT_TRUE(ps.ok()) << ps.failure;
+            const Document ps = readDocument(dataFile(name), duoFormat::ps);
+            ASSERT_TRUE(ps.sound()) << ps.fault;
             ASSERT_EQ(ps.pages.size(), 4u);
             for (int i = 0; i < 4; ++i) {
                 EXPECT_NEAR(ps.pages[i].width, sizes[i][0], 1.0) << "page " << i;
@@ -186,8 +185,9 @@ TEST_F(Print, AnSvgPageInMillimetresOrInchesSaysSoAndRendersAtThatSize) {
         EXPECT_EQ(root.width, c.width);
         EXPECT_EQ(root.height, c.height);
         EXPECT_EQ(root.viewBox, c.viewBox);
-        const Rendering svg = renderSvg(dataFile(c.name));
-        ASSERT_TRUE(svg.ok()) << svg.failure;
+        const Document svg = readDocument(dataFile(c.name), duoFormat::svg, 96);
+        ASSERT_TRUE(svg.sound()) << svg.fault;
+        ASSERT_EQ(svg.pages.size(), 1u);
         EXPECT_EQ(svg.pages[0].width, c.pixels96[0]);
         EXPECT_EQ(svg.pages[0].height, c.pixels96[1]);
     }
@@ -207,7 +207,7 @@ TEST_F(Print, APngAtThreeHundredDpiIsA4InPixelsAndThePdfsPicture) {
     EXPECT_EQ(png.width, 2480);
     EXPECT_EQ(png.height, 3508);
     EXPECT_EQ(png.colourType, 2) << "an opaque page is RGB";
-    const Image pdf = renderPdfPage(dataFile("a4.pdf"), 300);
+    const Image pdf = onlyPage(readDocument(dataFile("a4.pdf"), duoFormat::pdf, 300));
     ASSERT_EQ(pdf.width, 2480);
     ASSERT_EQ(pdf.height, 3508);
     const Backdrop backdrop{40, 40, 40, 24};
@@ -272,16 +272,17 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
         canvas.drawString("Printed page", 20, 70, 64);
         endRecording(canvas);
     }
-    const Image outlines = renderPdfPage(dataFile("line-outlines.pdf"));
-    const Image text = renderPdfPage(dataFile("line-text.pdf"));
+    const Image outlines = onlyPage(readDocument(dataFile("line-outlines.pdf"), duoFormat::pdf));
+    const Image text = onlyPage(readDocument(dataFile("line-text.pdf"), duoFormat::pdf));
     ASSERT_EQ(outlines.width, 480);
     ASSERT_EQ(text.width, 480);
-    const InkAgreement ink = compareInk(outlines, text, {0, 0, 480, 100}, 0xffff0000);
-    EXPECT_GE(ink.ink(), 0.95);
-    EXPECT_GE(ink.colour(), 0.95);
-    EXPECT_GT(ink.screenInk, 5000) << "the text is there";
-    std::printf("text against outlines, ink within a pixel: %.3f, its colour: %.3f\n", ink.ink(),
-                ink.colour());
+    const Agreement ink =
+        compareRegion(outlines, text, inkOn(0xffff0000), 0, 0, 480, 100, nullptr, Blends::counted);
+    EXPECT_GE(ink.withinPixel(), 0.95);
+    EXPECT_GE(ink.blendedColour(), 0.95);
+    EXPECT_GT(ink.screenPixels, 5000) << "the text is there";
+    std::printf("text against outlines, ink within a pixel: %.3f, its colour: %.3f\n",
+                ink.withinPixel(), ink.blendedColour());
 
     // Ink within a pixel forgives a line moved by less than its strokes
     // are wide (2 points here still measures 0.958), so eight pixels a
@@ -290,8 +291,9 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
     // advances before it may lose, and no further right. The pixels both
     // cover part by the drift's edges alone (0.946; 0.829 with the text a
     // point to the right, and far less in another face).
-    const Image outlinesFine = renderPdfPage(dataFile("line-outlines.pdf"), 576);
-    const Image textFine = renderPdfPage(dataFile("line-text.pdf"), 576);
+    const Image outlinesFine =
+        onlyPage(readDocument(dataFile("line-outlines.pdf"), duoFormat::pdf, 576));
+    const Image textFine = onlyPage(readDocument(dataFile("line-text.pdf"), duoFormat::pdf, 576));
     ASSERT_FALSE(outlinesFine.empty());
     ASSERT_FALSE(textFine.empty());
     const Backdrop red{255, 0, 0, 128}; // at least half covered

@@ -7,7 +7,7 @@
 // open at each newPage.
 
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
@@ -112,9 +112,15 @@ class BoundedCall : public testing::Test {
             return r;
         r.fault = documentFault(r.path, {format, width, height, pages});
         std::string unread;
-        if (width * static_cast<double>(height) <= 1e6)
-            r.page = renderDocument(r.path, format, pages - 1, &unread);
-        else
+        if (width * static_cast<double>(height) <= 1e6) {
+            const Document document = readDocument(r.path, format);
+            unread = document.fault;
+            if (document.pages.size() == static_cast<size_t>(pages))
+                r.page = document.pages.back();
+            else if (unread.empty())
+                unread = std::to_string(document.pages.size()) + " pages rendered, not " +
+                         std::to_string(pages);
+        } else
             // Too large to render whole in a test: the reader runs through
             // it (readerFault) without an image.
             unread = readerFault(r.path, {format, width, height, pages});

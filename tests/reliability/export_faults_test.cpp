@@ -4,7 +4,7 @@
 // from drawing, also when the recording went on to a new page.
 
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "otherUser.h"

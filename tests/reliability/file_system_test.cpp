@@ -6,7 +6,7 @@
 // afterwards.
 
 #include "canvasChecks.h"
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "otherUser.h"
 #include "process.h"
 #include "scratch.h"

@@ -2,7 +2,7 @@
 // memory and descriptors stay flat, every recording is saved and nothing is
 // left beside the file.
 
-#include "documentReaders.h"
+#include "readDocument.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "scratch.h"

@@ -3,11 +3,13 @@
 // shows, its text included, p records the next 30 frames as the pages of
 // one PDF, and o turns the window's text from outlines to bitmap and back.
 
+#include "canvasChecks.h"
 #include "agreement.h"
 #include "galleryProgram.h"
 #include "pdfContent.h"
 #include "documentHeader.h"
-#include "documentRender.h"
+#include "documentHeader.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +175,7 @@ void expectSameFrame(const Image& screen, const Image& document, Point mouse) {
         const Region& r = c.region;
         SCOPED_TRACE(r.name);
         const Agreement s = compare(screen, document, r, c.skip);
-        std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.pdfPixels,
+        std::printf("%-14s %8ld %8ld %9.3f %7.3f\n", r.name, s.screenPixels, s.filePixels,
                     s.overlap(), s.colourAgreement());
         EXPECT_GT(s.screenPixels, 100) << "something drawn there";
         EXPECT_GE(s.overlap(), 0.9);
@@ -245,7 +247,7 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
         const double margin = 10 / 25.4 * 72;
         const double scale = std::min((sheet.pageWidth - 2 * margin) / GalleryProgram::width,
                                       (sheet.pageHeight - 2 * margin) / GalleryProgram::height);
-        const Image rendered = renderPdfPage(a4, 72 / scale);
+        const Image rendered = onlyPage(readDocument(a4, duoFormat::pdf, 72 / scale));
         ASSERT_FALSE(rendered.empty());
         const int left =
             int(std::lround((sheet.pageWidth - scale * GalleryProgram::width) / 2 / scale));
@@ -268,7 +270,7 @@ TEST(Sketch, SpaceRecordsTheFrameTheWindowShows) {
     EXPECT_DOUBLE_EQ(doc.pageHeight, GalleryProgram::height);
 
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
-    const Image pdf = renderPdfPage(sketch.pdfPath());
+    const Image pdf = onlyPage(readDocument(sketch.pdfPath(), duoFormat::pdf));
     ASSERT_EQ(pdf.width, GalleryProgram::width);
     ASSERT_EQ(pdf.height, GalleryProgram::height);
     keepImage(screen, "sketch-screen.png");
@@ -344,7 +346,7 @@ TEST(Sketch, OSwitchesTheWindowsTextBetweenTheFilesOutlinesAndBitmapAndBack) {
             return r;
         }
         r.screen = sketch.capture();
-        r.pdf = renderPdfPage(sketch.pdfPath());
+        r.pdf = onlyPage(readDocument(sketch.pdfPath(), duoFormat::pdf));
         return r;
     };
 
@@ -409,10 +411,10 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
         EXPECT_EQ(svg.viewBox, "0 0 1024 768");
 
         ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
-        const Rendering rendering = renderSvg(svgPath);
-        ASSERT_TRUE(rendering.ok()) << rendering.failure;
-        ASSERT_EQ(rendering.pages.size(), 1u);
-        const Image& rendered = rendering.pages[0];
+        const Document document = readDocument(svgPath, duoFormat::svg);
+        ASSERT_TRUE(document.sound()) << document.fault;
+        ASSERT_EQ(document.pages.size(), 1u);
+        const Image& rendered = document.pages[0];
         ASSERT_EQ(rendered.width, GalleryProgram::width) << "rsvg-convert's rendering";
         ASSERT_EQ(rendered.height, GalleryProgram::height);
         keepImage(screen, "sketch-svg-screen.png");
@@ -457,9 +459,10 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     EXPECT_DOUBLE_EQ(doc.pageHeight, GalleryProgram::height);
 
     std::vector<Image> pages;
+    const Document flipBook = readDocument(sketch.pdfPath(), duoFormat::pdf);
     for (int i = 0; i < doc.pageCount; ++i) {
         SCOPED_TRACE(::testing::Message() << "page " << i + 1);
-        pages.push_back(renderPdfPage(sketch.pdfPath(), 72, i));
+        pages.push_back(pageOf(flipBook, i));
         const Image& page = pages.back();
         ASSERT_EQ(page.width, GalleryProgram::width);
         ASSERT_EQ(page.height, GalleryProgram::height);

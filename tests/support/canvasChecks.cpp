@@ -32,6 +32,17 @@ PdfPoint pointOf(const PdfDocument& doc, const PdfOp& op, size_t i) {
 
 } // namespace
 
+Image pageOf(const Document& document, size_t index) {
+    EXPECT_TRUE(document.sound()) << document.fault;
+    EXPECT_LT(index, document.pages.size()) << "pages rendered";
+    return index < document.pages.size() ? document.pages[index] : Image();
+}
+
+Image onlyPage(const Document& document) {
+    EXPECT_EQ(document.pages.size(), 1u) << "pages rendered";
+    return pageOf(document, 0);
+}
+
 bool looksLike(uint32_t pixel, Rgb c, int tolerance) {
     return std::abs(red(pixel) - c.r) <= tolerance && std::abs(green(pixel) - c.g) <= tolerance &&
            std::abs(blue(pixel) - c.b) <= tolerance;

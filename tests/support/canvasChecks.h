@@ -6,6 +6,7 @@
 #include "duoCanvas.h"
 #include "pdfContent.h"
 #include "pdfRender.h"
+#include "readDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,15 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// ---- a document's pages ----
+
+// A page (from 0) of the document (readDocument.h), failing the test unless
+// its reader read the document without a word and gave that page; an empty
+// image then.
+Image pageOf(const Document& document, size_t index);
+// The document's one page, failing the test unless it has only the one.
+Image onlyPage(const Document& document);
 
 // ---- what the canvas prints ----
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// What SVG and PostScript files say of themselves before any drawing.
+// What SVG and PostScript files say of themselves before any drawing, read
+// as the checks of soundDocument.h read them (soundSvg.cpp,
+// soundPostScript.cpp).
 
 #include <string>
 

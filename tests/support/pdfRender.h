@@ -24,7 +24,3 @@ inline int green(uint32_t argb) {
 inline int blue(uint32_t argb) {
     return argb & 0xff;
 }
-
-// Renders a page (from 0) at dpi (72: one pixel a point) with poppler;
-// empty when the file or the page cannot be read.
-Image renderPdfPage(const std::string& path, double dpi = 72.0, int pageIndex = 0);

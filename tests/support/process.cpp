@@ -55,7 +55,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& workingDir,
-                         const std::vector<std::string>& environment) {
+                         const std::vector<std::string>& environment, const std::string& input) {
     // A child that has exited may be started again.
     if (child > 0 && !exited) {
         kill(child, SIGKILL);
@@ -106,6 +106,12 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::string
         close(errPipe[0]);
         if (chdir(workingDir.c_str()) != 0)
             _exit(126);
+        if (!input.empty()) {
+            const int in = open(input.c_str(), O_RDONLY);
+            if (in < 0 || dup2(in, 0) < 0)
+                _exit(126);
+            close(in);
+        }
         execve(args[0], args.data(), envp.data());
         _exit(127);
     }

@@ -26,8 +26,10 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // environment holds NAME=value entries added to this process's own.
+    // input, if given, is the file the child reads as its standard input,
+    // named from workingDir.
     bool start(const std::vector<std::string>& argv, const std::string& workingDir,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, const std::string& input = "");
 
     // Waits until the output (stdout) holds `count` lines equal to line.
     bool waitForLines(const std::string& line, int count, int timeoutMs);

@@ -10,7 +10,7 @@
 // fuzzer alike. Each check returns "" for a sound file, otherwise what is
 // wrong, naming the file. None starts another program, so the fuzzer can
 // check every recording it makes; tests add the formats' own readers
-// (documentReaders.h).
+// (readDocument.h).
 
 // The recording as it was made: begin's page size, and how many pages its
 // newPage calls made (PDF and PostScript; the other formats hold one).

@@ -1,3 +1,4 @@
+#include "documentHeader.h"
 #include "soundDocument.h"
 
 #include <unistd.h>
@@ -24,26 +25,43 @@ bool nextLine(const std::string& text, size_t& at, std::string& line) {
     return true;
 }
 
-std::string checkStructure(const std::string& text, bool eps, int width, int height, int pages) {
+// The header from its first line to "%%EndComments", at left past it. Of a
+// comment given twice in the header, readers take the first.
+DscHeader readHeader(const std::string& text, size_t& at) {
+    DscHeader header;
+    if (!nextLine(text, at, header.firstLine)) {
+        header.error = "empty";
+        return header;
+    }
     std::string line;
+    while (nextLine(text, at, line)) {
+        if (line == "%%EndComments")
+            return header;
+        if (header.pages.empty() && startsWith(line, "%%Pages: "))
+            header.pages = line.substr(9);
+        else if (header.boundingBox.empty() && startsWith(line, "%%BoundingBox: "))
+            header.boundingBox = line.substr(15);
+    }
+    header.error = "no %%EndComments";
+    return header;
+}
+
+std::string checkStructure(const std::string& text, bool eps, int width, int height, int pages) {
     size_t at = 0;
-    if (!nextLine(text, at, line))
-        return "empty";
-    const char* header = eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0";
-    if (line != header)
-        return "the first line is \"" + line.substr(0, 40) + "\", not \"" + header + "\"";
-    std::string pagesSaid, box, last;
-    bool inHeader = true, trailer = false;
+    const DscHeader header = readHeader(text, at);
+    const char* wanted = eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0";
+    if (header.error == "empty")
+        return header.error;
+    if (header.firstLine != wanted)
+        return "the first line is \"" + header.firstLine.substr(0, 40) + "\", not \"" + wanted +
+               "\"";
+    if (!header.ok())
+        return header.error;
+    std::string line, last = "%%EndComments";
+    bool trailer = false;
     int pagesFound = 0;
     while (nextLine(text, at, line)) {
-        if (inHeader) {
-            if (startsWith(line, "%%Pages: "))
-                pagesSaid = line.substr(9);
-            else if (startsWith(line, "%%BoundingBox: "))
-                box = line.substr(15);
-            else if (line == "%%EndComments")
-                inHeader = false;
-        } else if (startsWith(line, "%%Page: ")) {
+        if (startsWith(line, "%%Page: ")) {
             if (trailer)
                 return "a page after the trailer";
             ++pagesFound;
@@ -52,19 +70,17 @@ std::string checkStructure(const std::string& text, bool eps, int width, int hei
         }
         last = line;
     }
-    if (inHeader)
-        return "no %%EndComments";
-    if (pagesSaid != std::to_string(pages) || pagesFound != pages)
-        return "\"%%Pages: " + pagesSaid + "\" and " + std::to_string(pagesFound) + " pages, not " +
-               std::to_string(pages);
+    if (header.pages != std::to_string(pages) || pagesFound != pages)
+        return "\"%%Pages: " + header.pages + "\" and " + std::to_string(pagesFound) +
+               " pages, not " + std::to_string(pages);
     if (!trailer)
         return "no %%Trailer";
     if (last != "%%EOF")
         return "the last line is \"" + last.substr(0, 40) + "\", not %%EOF";
     // The background covers the page, so the drawing's box is the page.
     if (width >= 1 && height >= 1 && width <= maxBoxSide && height <= maxBoxSide &&
-        box != "0 0 " + std::to_string(width) + " " + std::to_string(height))
-        return "the bounding box is \"" + box + "\"";
+        header.boundingBox != "0 0 " + std::to_string(width) + " " + std::to_string(height))
+        return "the bounding box is \"" + header.boundingBox + "\"";
     return "";
 }
 
@@ -75,4 +91,14 @@ std::string postScriptFault(const std::string& path, bool eps, int width, int he
         return path + ": cannot be read";
     const std::string fault = checkStructure(fileBytes(path), eps, width, height, pages);
     return fault.empty() ? fault : path + ": " + fault;
+}
+
+DscHeader readDscHeader(const std::string& path) {
+    if (access(path.c_str(), R_OK) != 0) {
+        DscHeader header;
+        header.error = "cannot open " + path;
+        return header;
+    }
+    size_t at = 0;
+    return readHeader(fileBytes(path), at);
 }

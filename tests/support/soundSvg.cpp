@@ -1,3 +1,4 @@
+#include "documentHeader.h"
 #include "soundDocument.h"
 
 #include <libxml/parser.h>
@@ -45,20 +46,63 @@ void collectIds(xmlNode* node, std::set<std::string>& ids, std::set<std::string>
     }
 }
 
-std::string checkRoot(xmlNode* root, int width, int height) {
-    if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "svg") != 0 ||
-        root->ns == nullptr ||
-        std::strcmp(reinterpret_cast<const char*>(root->ns->href), svgNamespace) != 0)
+using XmlDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// The whole file parsed: no recovery, nothing fetched from the network, no
+// messages of libxml2's own, and none of the limits it keeps against
+// hostile input (a long path's data is one attribute). Empty, with error
+// set, when the file is not well-formed XML.
+XmlDocument parse(const std::string& path, std::string& error) {
+    XmlDocument none(nullptr, xmlFreeDoc);
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(),
+                                                                        xmlFreeParserCtxt);
+    if (!parser) {
+        error = "libxml2 cannot make a parser";
+        return none;
+    }
+    XmlDocument doc(
+        xmlCtxtReadFile(parser.get(), path.c_str(), nullptr,
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE),
+        xmlFreeDoc);
+    if (!doc || !parser->wellFormed) {
+        const xmlError* e = xmlCtxtGetLastError(parser.get());
+        error = std::string("libxml2: ") + (e && e->message ? e->message : "not well-formed");
+        // libxml2 ends its messages with a newline.
+        while (!error.empty() && error.back() == '\n')
+            error.pop_back();
+        return none;
+    }
+    return doc;
+}
+
+SvgRoot rootOf(xmlNode* element) {
+    SvgRoot root;
+    if (element == nullptr) {
+        root.error = "no root element";
+        return root;
+    }
+    root.name = reinterpret_cast<const char*>(element->name);
+    if (element->ns && element->ns->href)
+        root.nameSpace = reinterpret_cast<const char*>(element->ns->href);
+    root.version = attribute(element, "version");
+    root.width = attribute(element, "width");
+    root.height = attribute(element, "height");
+    root.viewBox = attribute(element, "viewBox");
+    return root;
+}
+
+std::string checkRoot(xmlNode* element, int width, int height) {
+    const SvgRoot root = rootOf(element);
+    if (root.name != "svg" || root.nameSpace != svgNamespace)
         return "the root is not an <svg> element in SVG's namespace";
-    if (attribute(root, "version") != "1.1")
-        return "version \"" + attribute(root, "version") + "\", not 1.1";
+    if (root.version != "1.1")
+        return "version \"" + root.version + "\", not 1.1";
     // User units: plain numbers, so the drawing scales as any SVG would.
-    if (attribute(root, "width") != std::to_string(width) ||
-        attribute(root, "height") != std::to_string(height))
-        return "a page of " + attribute(root, "width") + " x " + attribute(root, "height") +
-               ", not " + std::to_string(width) + " x " + std::to_string(height);
+    if (root.width != std::to_string(width) || root.height != std::to_string(height))
+        return "a page of " + root.width + " x " + root.height + ", not " + std::to_string(width) +
+               " x " + std::to_string(height);
     std::set<std::string> ids, references;
-    collectIds(root, ids, references);
+    collectIds(element, ids, references);
     for (const std::string& id : references)
         if (ids.count(id) == 0)
             return "a reference to \"#" + id + "\", which no element has";
@@ -68,24 +112,21 @@ std::string checkRoot(xmlNode* root, int width, int height) {
 } // namespace
 
 std::string svgFault(const std::string& path, int width, int height) {
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(),
-                                                                        xmlFreeParserCtxt);
-    if (!parser)
-        return path + ": libxml2 cannot make a parser";
-    // No recovery, nothing fetched from the network, no messages of
-    // libxml2's own, and none of the limits it keeps against hostile input
-    // (a long path's data is one attribute).
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlCtxtReadFile(parser.get(), path.c_str(), nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE),
-        xmlFreeDoc);
-    if (!doc || !parser->wellFormed) {
-        const xmlError* error = xmlCtxtGetLastError(parser.get());
-        std::string why = error && error->message ? error->message : "not well-formed";
-        while (!why.empty() && why.back() == '\n')
-            why.pop_back();
-        return path + ": libxml2: " + why;
-    }
+    std::string error;
+    const XmlDocument doc = parse(path, error);
+    if (!doc)
+        return path + ": " + error;
     const std::string fault = checkRoot(xmlDocGetRootElement(doc.get()), width, height);
     return fault.empty() ? fault : path + ": " + fault;
+}
+
+SvgRoot readSvgRoot(const std::string& path) {
+    std::string error;
+    const XmlDocument doc = parse(path, error);
+    if (!doc) {
+        SvgRoot root;
+        root.error = error;
+        return root;
+    }
+    return rootOf(xmlDocGetRootElement(doc.get()));
 }
