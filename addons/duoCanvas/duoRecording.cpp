@@ -569,9 +569,10 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
     translate(x, y);
-    // Past the size FreeType can scale to, cairo fails the whole context
-    // and leaks the font it was making, so such text is left out.
-    if (!(std::fabs(size) > duoMaxFontSize)) {
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    const double stretch = duoLargestStretch(placed.xx, placed.yx, placed.xy, placed.yy);
+    if (duoFontSizeFits(size, stretch)) {
         cairo_set_font_size(cr, size);
         // A size that is not a number fails the context at the first
         // glyph: such text goes to cairo whole, without asking the failed

@@ -28,11 +28,7 @@ const size_t maxLayoutGlyphs = size_t(1) << 18;
 
 // The largest stretch the kit's modelview gives a unit in the plane.
 double modelviewScale(const GLfloat* m) {
-    const double a = m[0], b = m[4], c = m[1], d = m[5];
-    const double t = a * a + b * b + c * c + d * d;
-    const double det = a * d - b * c;
-    const double root = std::sqrt(std::max(0.0, t * t - 4 * det * det));
-    return std::sqrt((t + root) / 2);
+    return duoLargestStretch(m[0], m[1], m[4], m[5]);
 }
 
 int scaleStepFor(double scale, float size) {
@@ -273,15 +269,18 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
 }
 
 void duoOutlineText::draw(const std::string& text, float x, float y, float size, bool fill) {
-    // Past the largest size the file draws nothing; at size 0, or one that
-    // is not a number, there is nothing to draw.
-    if (text.empty() || !(std::fabs(size) <= duoMaxFontSize) || size == 0)
+    // At size 0, or one that is not a number, there is nothing to draw.
+    if (text.empty() || !std::isfinite(size) || size == 0)
         return;
     WindowTransform window;
     glGetFloatv(GL_MODELVIEW_MATRIX, window.modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, window.projection);
     glGetIntegerv(GL_VIEWPORT, window.viewport);
-    const int scaleStep = scaleStepFor(modelviewScale(window.modelview), size);
+    // Past the largest size on the page the file draws nothing.
+    const double stretch = modelviewScale(window.modelview);
+    if (!duoFontSizeFits(size, stretch))
+        return;
+    const int scaleStep = scaleStepFor(stretch, size);
 
     const std::shared_ptr<const Layout> placed = layout(text, size, scaleStep);
     if (!placed)

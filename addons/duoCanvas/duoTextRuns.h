@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
-// The largest font size FreeType scales glyphs to. Past it cairo fails the
-// whole context, so the file leaves such text out, and the screen does too.
+// The largest font size FreeType scales glyphs to, in device pixels: the
+// size times the stretch of the transform it is drawn under. Past it cairo
+// fails the whole context, and loses the font it was making, so the file
+// leaves such text out, and the screen does too.
 const float duoMaxFontSize = 65535.0f;
+
+// The largest stretch a transform's linear part (xx, yx, xy, yy, as in
+// cairo_matrix_t) gives a unit in the plane: its largest singular value.
+double duoLargestStretch(double xx, double yx, double xy, double yy);
+
+// Whether text of size drawn under that stretch is within what FreeType
+// scales to. A size that is not a number is left to its caller.
+bool duoFontSizeFits(double size, double stretch);
 
 // How a string's lines and tabs are laid out, alike in the file and on
 // screen: a newline starts a new line at the font's height (cairo's font

@@ -611,6 +611,29 @@ TEST_P(InEveryFormat, TextPlacedPastWhatAPixelCanHoldIsLeftOffTheScreen) {
     EXPECT_GT(countPixels(captureFrame(), 10, 8, 42, 22, redColour), 20);
 }
 
+TEST_P(InEveryFormat, TextLargerOnThePageThanFreeTypeScalesToIsLeftOutAndThePageSaved) {
+    // FreeType scales glyphs to at most 65,535 pixels: past that on the
+    // page, by its size or by the transform, cairo failed the whole
+    // recording and lost the font it was making.
+    const Recorded r = record(GetParam(), "huge text", [](duoCanvas& c) {
+        c.pushMatrix();
+        c.scale(100, 100);
+        c.drawString("HI", 0, 1, 1000);
+        c.popMatrix();
+        c.pushMatrix();
+        c.translate(10, 10);
+        c.rotate(30);
+        c.scale(300, 300);
+        c.drawString("HI", 0, 1, 300);
+        c.popMatrix();
+        c.drawString("Ag", 20, 100, 60);
+    });
+    expectSavedQuickly(r);
+    ASSERT_NO_FATAL_FAILURE(expectPageRendered(r));
+    EXPECT_EQ(r.said.err, "");
+    EXPECT_GT(countPixels(r.page, 20, 40, 120, 110, redColour), 200);
+}
+
 TEST_P(InEveryFormat, AFontNameThatIsNotUtf8IsRepairedLikeText) {
     const Recorded r = record(GetParam(), "font", [](duoCanvas& c) {
         c.setTypeFace("Caf\xe9");
