@@ -234,6 +234,85 @@ TEST(KitBatch, BatchingChangesNoPixelOfAnyPrimitive) {
     EXPECT_EQ(differing(batched, alone), 0u);
 }
 
+// A sketch-like frame: every kind in turn, translucent, spread by a hash
+// over the window and overlapping in places; a flush after each call when
+// eachAlone. unit scales the places, for frames drawn scaled down.
+void sketchFrame(bool eachAlone, float unit) {
+    for (int i = 0; i < 400; ++i) {
+        const unsigned h = unsigned(i) * 2654435761u;
+        const float x = float(h % 300u) * unit, y = float((h >> 10) % 230u) * unit;
+        const float s = (3.0f + float((h >> 20) % 20u)) * unit;
+        ofSetColor(int(h & 255u), int((h >> 8) & 255u), int((h >> 16) & 255u), 150);
+        i % 4 == 3 ? ofNoFill() : ofFill();
+        switch (i % 5) {
+        case 0:
+            ofRect(x, y, s, s);
+            break;
+        case 1:
+            ofCircle(x, y, s * 0.5f);
+            break;
+        case 2:
+            ofLine(x, y, x + s, y + s * 0.5f);
+            break;
+        case 3:
+            ofTriangle(x, y, x + s, y, x + s * 0.5f, y + s);
+            break;
+        case 4:
+            ofDrawBitmapString("kit", x, y);
+            break;
+        }
+        if (eachAlone)
+            ofFlush();
+    }
+}
+
+// Pending drawing waits in a queue per kind, and one queue may be drawn
+// before another: the same frames with a flush after each call.
+TEST(KitBatch, QueuesOfEachKindDrawAsTheCallsCame) {
+    const struct {
+        const char* name;
+        std::function<void(bool)> scene;
+    } cases[] = {
+        {"window pixels", [](bool alone) { sketchFrame(alone, 1.0f); }},
+        {"rotated and moved",
+         [](bool alone) {
+             ofTranslate(160, 20);
+             ofRotate(35);
+             sketchFrame(alone, 1.0f);
+         }},
+        // 3 wide under a quarter scale is under a device pixel, so GL draws
+        // lines 3 pixels wide: a line reaches as far as that width.
+        {"scaled down, GL lines 3 pixels wide",
+         [](bool alone) {
+             ofScale(0.25f, 0.25f);
+             ofSetLineWidth(3);
+             sketchFrame(alone, 4.0f);
+         }},
+        {"a rect meeting the far side of a 3-pixel line across a tile's edge",
+         [](bool alone) {
+             ofScale(0.25f, 0.25f);
+             ofSetLineWidth(3);
+             ofSetColor(255, 0, 0, 150);
+             ofLine(4 * 31.6f, 40, 4 * 31.6f, 400);
+             if (alone)
+                 ofFlush();
+             ofSetColor(0, 0, 255, 150);
+             ofRect(4 * 32.2f, 40, 40, 360);
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto blended = [&](bool alone) {
+            return [&, alone] {
+                ofEnableAlphaBlending();
+                c.scene(alone);
+            };
+        };
+        const Image queued = frameOf(blended(false));
+        const Image alone = frameOf(blended(true));
+        EXPECT_EQ(differing(queued, alone), 0u) << c.name;
+    }
+}
+
 TEST(KitBatch, StateChangesGlMustSeeDrawWhatCameBefore) {
     // Each pair: a rect drawn, the change, a second rect over the first.
     // Were the first drawn after the change, it would take it up.

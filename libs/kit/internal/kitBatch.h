@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 
 // The kit's drawing goes to vertex arrays in client memory (positions and a
-// colour per vertex) and reaches GL in as few draw calls as the state
-// allows. Not part of the public interface.
+// colour per vertex), a queue for each kind of draw call, and reaches GL in
+// as few draw calls as the state and the places drawn allow: a queue is
+// drawn before another only where none of their pixels are shared. Not
+// part of the public interface.
 namespace kit {
 
 // The GL modelview as it is now, read back once per call: the kit's
