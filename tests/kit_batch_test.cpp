@@ -162,10 +162,11 @@ TEST(KitBatch, DrawsTheSamePixelsAsOneDrawCallAPrimitive) {
              glutText("moved", 0, 0);
              glDisable(GL_BLEND);
          }},
-        {"raw GL between kit calls: a matrix change and a flushed draw",
+        {"raw GL between kit calls, each after ofFlush: a matrix change and a draw",
          [] {
              ofSetColor(255, 0, 0);
              ofRect(10, 10, 50, 50);
+             ofFlush();
              glTranslatef(30, 30, 0);
              ofRect(10, 10, 50, 50);
              ofFlush();

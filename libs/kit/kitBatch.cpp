@@ -113,7 +113,10 @@ struct Pending {
 // Made before main, and reached from the exit handler's drawing only
 // through functions of this file, which run before static destruction.
 Pending pending;
+// GL's modelview as last read; read again at the first use after the kit
+// changes it, or is told it changed.
 float modelview[16];
+bool bModelviewHeld = false;
 unsigned long viewCount = 0;
 
 const GLenum kindMode[kinds] = {GL_TRIANGLES, GL_LINES, GL_TRIANGLES};
@@ -326,8 +329,15 @@ void drawDirect(GLenum mode, const float* xy, int count) {
 namespace kit {
 
 const float* currentModelview() {
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    if (!bModelviewHeld) {
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        bModelviewHeld = true;
+    }
     return modelview;
+}
+
+void modelviewChanged() {
+    bModelviewHeld = false;
 }
 
 unsigned long viewEpoch() {
@@ -410,4 +420,5 @@ void drawInWindow(GLenum mode, const float* xy, int count) {
 void ofFlush() {
     kit::flushDrawing();
     kit::viewChanged();
+    kit::modelviewChanged();
 }

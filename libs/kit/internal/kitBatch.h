@@ -9,9 +9,12 @@
 // part of the public interface.
 namespace kit {
 
-// The GL modelview as it is now, read back once per call: the kit's
-// transforms and raw GL calls share GL's matrix stack.
+// The GL modelview, which the kit's transforms and raw GL calls share: read
+// back from GL at the first use after modelviewChanged, and held until the
+// next. The kit's own transforms and ofFlush call modelviewChanged, so a raw
+// change reaches the kit's drawing once ofFlush is called after it.
 const float* currentModelview();
+void modelviewChanged();
 
 // Appends a primitive in the current colour under the current modelview.
 // Triangles: independent ones; a fan: a convex ring, no centre vertex;
