@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 // Pending drawing waits in one queue per kind of draw call (triangles,
 // lines, glyph quads), each drawn in the order it was added. A sketch
@@ -43,23 +43,25 @@ struct Footprint {
     bool bAll;
 };
 
+// Room for a full queue, made once: the queues never grow or shrink.
 struct Queue {
-    std::vector<float> xy;
-    std::vector<float> rgba;
-    std::vector<float> st;
-    std::vector<GLuint> index;
+    std::unique_ptr<float[]> xy, rgba, st;
+    std::unique_ptr<GLuint[]> index;
+    size_t vertices = 0, indices = 0;
     // Bit x of rows[y] is set where the pending primitives may reach the
     // tile (x, y).
     uint32_t rows[tileWrap] = {};
 
-    explicit Queue(bool textured) {
-        xy.reserve(2 * maxBatchVertices);
-        rgba.reserve(4 * maxBatchVertices);
-        index.reserve(3 * maxBatchVertices);
-        if (textured)
-            st.reserve(2 * maxBatchVertices);
+    Queue(bool textured, bool indexed)
+        : xy(new float[2 * maxBatchVertices]), rgba(new float[4 * maxBatchVertices]),
+          st(textured ? new float[2 * maxBatchVertices] : nullptr),
+          index(indexed ? new GLuint[3 * maxBatchVertices] : nullptr) {}
+    bool pending() const { return vertices > 0; }
+    GLuint* addIndices(size_t n) {
+        GLuint* out = &index[indices];
+        indices += n;
+        return out;
     }
-    bool pending() const { return !xy.empty(); }
 };
 
 uint32_t columnMask(const Footprint& f) {
@@ -93,8 +95,7 @@ void mark(Queue& q, const Footprint& f) {
 // modelview the pending triangles and lines were added under; worked out
 // again when it or the projection and viewport change.
 struct WindowMap {
-    float modelview[16] = {};
-    unsigned long epoch = ~0ul;
+    unsigned long modelview = ~0ul, epoch = ~0ul;
     // x and y in window pixels, when the projection keeps w at 1 for
     // points in z = 0 (every orthographic one); else false, and a
     // primitive's place is not bounded.
@@ -103,9 +104,11 @@ struct WindowMap {
 };
 
 struct Pending {
-    Queue queue[kinds] = {Queue(false), Queue(false), Queue(true)};
-    // The modelview the pending triangles and lines were added under.
+    Queue queue[kinds] = {Queue(false, true), Queue(false, false), Queue(true, true)};
+    // The modelview the pending triangles and lines were added under, and
+    // the read of GL's it came from.
     float matrix[16] = {};
+    unsigned long matrixRead = ~0ul;
     GLuint atlas = 0;
     WindowMap map;
 };
@@ -117,9 +120,9 @@ Pending pending;
 // changes it, or is told it changed.
 float modelview[16];
 bool bModelviewHeld = false;
+// Counts the reads, so what is worked out from one read is known by it.
+unsigned long modelviewRead = 0;
 unsigned long viewCount = 0;
-
-const GLenum kindMode[kinds] = {GL_TRIANGLES, GL_LINES, GL_TRIANGLES};
 
 // Window pixels as GL's window coordinates for the calls in between;
 // restores the matrices after.
@@ -156,10 +159,9 @@ void drawGlyphs(const Queue& q) {
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, q.st.data());
-    const GLuint vertices = GLuint(q.xy.size() / 2);
-    glDrawRangeElements(GL_TRIANGLES, 0, vertices - 1, GLsizei(q.index.size()), GL_UNSIGNED_INT,
-                        q.index.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, q.st.get());
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
+                        GL_UNSIGNED_INT, q.index.get());
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -168,12 +170,10 @@ void drawGlyphs(const Queue& q) {
 
 void draw(Kind kind) {
     Queue& q = pending.queue[kind];
-    if (!q.pending())
-        return;
-    if (!q.index.empty()) {
-        glVertexPointer(2, GL_FLOAT, 0, q.xy.data());
+    if (q.pending()) {
+        glVertexPointer(2, GL_FLOAT, 0, q.xy.get());
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, 0, q.rgba.data());
+        glColorPointer(4, GL_FLOAT, 0, q.rgba.get());
         if (kind == glyphs) {
             drawGlyphs(q);
         } else {
@@ -183,9 +183,11 @@ void draw(Kind kind) {
             const bool moved = std::memcmp(now, pending.matrix, sizeof now) != 0;
             if (moved)
                 glLoadMatrixf(pending.matrix);
-            const GLuint vertices = GLuint(q.xy.size() / 2);
-            glDrawRangeElements(kindMode[kind], 0, vertices - 1, GLsizei(q.index.size()),
-                                GL_UNSIGNED_INT, q.index.data());
+            if (kind == lines)
+                glDrawArrays(GL_LINES, 0, GLsizei(q.vertices));
+            else
+                glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
+                                    GL_UNSIGNED_INT, q.index.get());
             if (moved)
                 glLoadMatrixf(now);
         }
@@ -194,22 +196,21 @@ void draw(Kind kind) {
         // colour array; raw GL calls after the kit's expect the kit's.
         glColor4fv(kit::state().graphics.style.color);
     }
-    q.xy.clear();
-    q.rgba.clear();
-    q.st.clear();
-    q.index.clear();
+    q.vertices = q.indices = 0;
     std::memset(q.rows, 0, sizeof q.rows);
 }
 
-const WindowMap& windowMap(const float* m) {
+// For the modelview currently held.
+const WindowMap& windowMap() {
     WindowMap& map = pending.map;
-    if (map.epoch == viewCount && std::memcmp(map.modelview, m, sizeof map.modelview) == 0)
+    if (map.epoch == viewCount && map.modelview == modelviewRead)
         return map;
+    const float* m = modelview;
     GLfloat p[16];
     GLint vp[4];
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     glGetIntegerv(GL_VIEWPORT, vp);
-    std::memcpy(map.modelview, m, sizeof map.modelview);
+    map.modelview = modelviewRead;
     map.epoch = viewCount;
     // Rows 0, 1 and 3 of projection * modelview, for x, y and w of a point
     // (x, y, 0, 1).
@@ -230,23 +231,28 @@ const WindowMap& windowMap(const float* m) {
     return map;
 }
 
+// The tile holding window pixel coordinate v, for |v| under 2^28.
+int tileOf(double v) {
+    const int whole = int(v);
+    return (whole - (v < double(whole))) >> tileBits;
+}
+
 // The tiles a window-pixel box reaches, widened by margin pixels.
 Footprint tilesOf(double x0, double y0, double x1, double y1, double margin) {
     // Far enough out that no tile index overflows, near enough that every
-    // window lies inside.
+    // window lies inside; NaN fails the test too.
     const double limit = double(1 << 28);
     x0 -= margin, y0 -= margin, x1 += margin, y1 += margin;
     if (!(x0 > -limit && y0 > -limit && x1 < limit && y1 < limit))
         return {0, 0, 0, 0, true};
-    return {int(std::floor(x0)) >> tileBits, int(std::floor(y0)) >> tileBits,
-            int(std::floor(x1)) >> tileBits, int(std::floor(y1)) >> tileBits, false};
+    return {tileOf(x0), tileOf(y0), tileOf(x1), tileOf(y1), false};
 }
 
-// Where count points at xy under the modelview m may draw: their bounding
-// box in window pixels, widened by what GL draws round a point (half a
-// line's width, and a pixel for rounding either way).
-Footprint footprint(const float* xy, int count, const float* m, float lineWidth) {
-    const WindowMap& map = windowMap(m);
+// Where count points at xy under the held modelview may draw: their
+// bounding box in window pixels, widened by what GL draws round a point
+// (half a line's width, and a pixel for rounding either way).
+Footprint footprint(const float* xy, int count, float lineWidth) {
+    const WindowMap& map = windowMap();
     if (!map.bAffine)
         return {0, 0, 0, 0, true};
     float x0 = xy[0], y0 = xy[1], x1 = xy[0], y1 = xy[1];
@@ -256,19 +262,16 @@ Footprint footprint(const float* xy, int count, const float* m, float lineWidth)
         y0 = std::min(y0, xy[2 * i + 1]);
         y1 = std::max(y1, xy[2 * i + 1]);
     }
-    const double cx[2] = {x0, x1}, cy[2] = {y0, y1};
-    double wx0 = INFINITY, wy0 = INFINITY, wx1 = -INFINITY, wy1 = -INFINITY;
-    for (double x : cx)
-        for (double y : cy) {
-            const double wx = map.ax[0] * x + map.ax[1] * y + map.ax[2];
-            const double wy = map.ay[0] * x + map.ay[1] * y + map.ay[2];
-            wx0 = std::min(wx0, wx), wx1 = std::max(wx1, wx);
-            wy0 = std::min(wy0, wy), wy1 = std::max(wy1, wy);
-        }
-    // NaN in a coordinate fails every comparison above and below.
-    if (!(wx0 <= wx1 && wy0 <= wy1))
-        return {0, 0, 0, 0, true};
-    return tilesOf(wx0, wy0, wx1, wy1, 2.0 + double(lineWidth));
+    // The box's centre and half sides through the map: an affine map takes
+    // the box to a parallelogram whose own box is the centre's image
+    // widened by the half sides' images, each taken positive.
+    const double cx = 0.5 * (double(x0) + x1), cy = 0.5 * (double(y0) + y1);
+    const double hx = 0.5 * (double(x1) - x0), hy = 0.5 * (double(y1) - y0);
+    const double wx = map.ax[0] * cx + map.ax[1] * cy + map.ax[2];
+    const double wy = map.ay[0] * cx + map.ay[1] * cy + map.ay[2];
+    const double rx = std::fabs(map.ax[0]) * hx + std::fabs(map.ax[1]) * hy;
+    const double ry = std::fabs(map.ay[0]) * hx + std::fabs(map.ay[1]) * hy;
+    return tilesOf(wx - rx, wy - ry, wx + rx, wy + ry, 2.0 + double(lineWidth));
 }
 
 // Makes room for vertices more of kind placed at f (under the modelview
@@ -276,43 +279,48 @@ Footprint footprint(const float* xy, int count, const float* m, float lineWidth)
 // the primitive reaches into and what cannot share a draw call with it;
 // returns the index of the first new vertex, or -1 when the primitive is
 // too large for a queue.
-long reserve(Kind kind, size_t vertices, const Footprint& f, const float* matrix) {
+long reserve(Kind kind, size_t vertices, const Footprint& f, bool underModelview) {
     if (vertices > maxBatchVertices) {
         kit::flushDrawing();
         return -1;
     }
     Queue& q = pending.queue[kind];
-    if (matrix) {
+    if (underModelview && pending.matrixRead != modelviewRead) {
         const bool drawnUnder =
             pending.queue[triangles].pending() || pending.queue[lines].pending();
-        if (drawnUnder && std::memcmp(matrix, pending.matrix, sizeof pending.matrix) != 0) {
+        if (drawnUnder && std::memcmp(modelview, pending.matrix, sizeof pending.matrix) != 0) {
             draw(triangles);
             draw(lines);
         }
-        std::memcpy(pending.matrix, matrix, sizeof pending.matrix);
+        std::memcpy(pending.matrix, modelview, sizeof pending.matrix);
+        pending.matrixRead = modelviewRead;
     }
     for (int other = 0; other < kinds; ++other)
         if (other != kind && pending.queue[other].pending() && reaches(pending.queue[other], f))
             draw(Kind(other));
-    if (q.xy.size() / 2 + vertices > maxBatchVertices)
+    if (q.vertices + vertices > maxBatchVertices)
         draw(kind);
     mark(q, f);
-    const long first = long(q.xy.size() / 2);
+    const long first = long(q.vertices);
+    q.vertices += vertices;
     const float* c = kit::state().graphics.style.color;
-    q.xy.resize(q.xy.size() + 2 * vertices);
-    q.rgba.resize(q.rgba.size() + 4 * vertices);
     float* out = &q.rgba[4 * size_t(first)];
     for (size_t i = 0; i < vertices; ++i, out += 4)
         std::memcpy(out, c, 4 * sizeof(float));
     return first;
 }
 
-// Room for count points at xy of kind under the current modelview, with
-// the points copied in; -1 when they are too many for a queue.
-long add(Kind kind, const float* xy, int count) {
-    const float* m = kit::currentModelview();
+// Room for vertices more of kind, for a primitive through the count points
+// at xy under the current modelview; -1 when they are too many for a queue.
+long add(Kind kind, const float* xy, int count, size_t vertices) {
+    kit::currentModelview();
     const float width = kind == lines ? kit::state().graphics.style.lineWidth : 0.0f;
-    const long first = reserve(kind, size_t(count), footprint(xy, count, m, width), m);
+    return reserve(kind, vertices, footprint(xy, count, width), true);
+}
+
+// The same with the points copied in as they are.
+long addCopied(Kind kind, const float* xy, int count) {
+    const long first = add(kind, xy, count, size_t(count));
     if (first >= 0)
         std::memcpy(&pending.queue[kind].xy[2 * size_t(first)], xy,
                     2 * size_t(count) * sizeof(float));
@@ -332,6 +340,7 @@ const float* currentModelview() {
     if (!bModelviewHeld) {
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
         bModelviewHeld = true;
+        ++modelviewRead;
     }
     return modelview;
 }
@@ -357,56 +366,65 @@ void addTriangles(const float* xy, int count) {
     count = count / 3 * 3;
     if (count <= 0)
         return;
-    const long first = add(triangles, xy, count);
+    const long first = addCopied(triangles, xy, count);
     if (first < 0)
         return drawDirect(GL_TRIANGLES, xy, count);
-    std::vector<GLuint>& index = pending.queue[triangles].index;
+    GLuint* index = pending.queue[triangles].addIndices(size_t(count));
     for (int i = 0; i < count; ++i)
-        index.push_back(GLuint(first + i));
+        index[i] = GLuint(first + i);
 }
 
 void addFan(const float* xy, int count) {
     if (count < 3)
         return;
-    const long first = add(triangles, xy, count);
+    const long first = addCopied(triangles, xy, count);
     if (first < 0)
         return drawDirect(GL_TRIANGLE_FAN, xy, count);
-    std::vector<GLuint>& index = pending.queue[triangles].index;
-    for (int i = 1; i + 1 < count; ++i)
-        index.insert(index.end(), {GLuint(first), GLuint(first + i), GLuint(first + i + 1)});
+    GLuint* index = pending.queue[triangles].addIndices(3 * size_t(count - 2));
+    for (int i = 1; i + 1 < count; ++i, index += 3) {
+        index[0] = GLuint(first);
+        index[1] = GLuint(first + i);
+        index[2] = GLuint(first + i + 1);
+    }
 }
 
 void addLines(GLenum mode, const float* xy, int count) {
     if (count < 2)
         return;
-    const long first = add(lines, xy, count);
+    // Lines are queued as independent pairs, so a queue is drawn with no
+    // index array for GL to copy.
+    const bool loop = mode == GL_LINE_LOOP && count > 2;
+    const int segments = mode == GL_LINES ? count / 2 : count - 1 + int(loop);
+    const long first = add(lines, xy, count, 2 * size_t(segments));
     if (first < 0)
         return drawDirect(mode, xy, count);
-    std::vector<GLuint>& index = pending.queue[lines].index;
+    float* out = &pending.queue[lines].xy[2 * size_t(first)];
     if (mode == GL_LINES) {
-        for (int i = 0; i + 1 < count; i += 2)
-            index.insert(index.end(), {GLuint(first + i), GLuint(first + i + 1)});
+        std::memcpy(out, xy, 4 * size_t(segments) * sizeof(float));
         return;
     }
-    for (int i = 0; i + 1 < count; ++i)
-        index.insert(index.end(), {GLuint(first + i), GLuint(first + i + 1)});
-    if (mode == GL_LINE_LOOP && count > 2)
-        index.insert(index.end(), {GLuint(first + count - 1), GLuint(first)});
+    for (int i = 0; i + 1 < count; ++i, out += 4)
+        std::memcpy(out, &xy[2 * i], 4 * sizeof(float));
+    if (loop) {
+        const float closing[4] = {xy[2 * (count - 1)], xy[2 * (count - 1) + 1], xy[0], xy[1]};
+        std::memcpy(out, closing, sizeof closing);
+    }
 }
 
 void addGlyph(const float* quad, const float* st, GLuint atlas) {
     Queue& q = pending.queue[glyphs];
     if (q.pending() && pending.atlas != atlas)
         draw(glyphs);
-    const long first =
-        reserve(glyphs, 4, tilesOf(quad[0], quad[1], quad[2], quad[3], 2.0), nullptr);
+    const long first = reserve(glyphs, 4, tilesOf(quad[0], quad[1], quad[2], quad[3], 2.0), false);
     pending.atlas = atlas;
     const float corners[8] = {quad[0], quad[1], quad[2], quad[1],
                               quad[2], quad[3], quad[0], quad[3]};
     std::memcpy(&q.xy[2 * size_t(first)], corners, sizeof corners);
-    q.st.insert(q.st.end(), {st[0], st[1], st[2], st[1], st[2], st[3], st[0], st[3]});
+    const float texture[8] = {st[0], st[1], st[2], st[1], st[2], st[3], st[0], st[3]};
+    std::memcpy(&q.st[2 * size_t(first)], texture, sizeof texture);
     const GLuint f = GLuint(first);
-    q.index.insert(q.index.end(), {f, f + 1, f + 2, f, f + 2, f + 3});
+    const GLuint two[6] = {f, f + 1, f + 2, f, f + 2, f + 3};
+    std::memcpy(q.addIndices(6), two, sizeof two);
 }
 
 void drawInWindow(GLenum mode, const float* xy, int count) {
