@@ -30,6 +30,12 @@ enum Kind { triangles, lines, glyphs, kinds };
 // than that is drawn straight from its own points.
 const size_t maxBatchVertices = 1 << 16;
 
+// A driver drawing on other threads (llvmpipe's) may start on what it was
+// given only once it is flushed; without a flush the drawing thread prepares
+// a whole frame while they wait. Handing it the work every this many
+// vertices lets them draw beside it.
+const size_t flushVertices = 1 << 15;
+
 // The window in tiles of 32 pixels, wrapping round every 32 tiles each way:
 // a larger window shares bits between its far tiles, which can only make a
 // queue be drawn sooner than needed.
@@ -91,9 +97,9 @@ void mark(Queue& q, const Footprint& f) {
     forRows(f, [&](int row) { q.rows[row] |= mask; });
 }
 
-// From the coordinates primitives are given in to window pixels, for the
-// modelview the pending triangles and lines were added under; worked out
-// again when it or the projection and viewport change.
+// From the coordinates primitives are given in to window pixels, under the
+// modelview as last read; worked out again after the next read, or a change
+// of the projection or viewport. Known by the read and the view's epoch.
 struct WindowMap {
     unsigned long modelview = ~0ul, epoch = ~0ul;
     // x and y in window pixels, when the projection keeps w at 1 for
@@ -111,6 +117,8 @@ struct Pending {
     unsigned long matrixRead = ~0ul;
     GLuint atlas = 0;
     WindowMap map;
+    // Vertices drawn since GL was last handed the work so far.
+    size_t sinceFlush = 0;
 };
 
 // Made before main, and reached from the exit handler's drawing only
@@ -195,6 +203,11 @@ void draw(Kind kind) {
         // GL leaves the current colour undefined after drawing from a
         // colour array; raw GL calls after the kit's expect the kit's.
         glColor4fv(kit::state().graphics.style.color);
+        pending.sinceFlush += q.vertices;
+        if (pending.sinceFlush >= flushVertices) {
+            glFlush();
+            pending.sinceFlush = 0;
+        }
     }
     q.vertices = q.indices = 0;
     std::memset(q.rows, 0, sizeof q.rows);
