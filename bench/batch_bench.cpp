@@ -39,9 +39,7 @@ std::string screenNote(const PairTimes& t, size_t pixels, int n) {
 void screenRow(benchmark::State& state, const std::string& key, const std::string& what, int n,
                double target, const std::function<void()>& project,
                const std::function<void()>& baseline) {
-    // Buffers grow to their working size and the atlases are made.
-    project();
-    baseline();
+    warmUp({project, baseline});
     const size_t pixels = differingPixels(project, baseline);
     const PairTimes t = timePairs(state, int(state.range(1)), project, baseline);
     recordRow({key, what, t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, target,
@@ -222,7 +220,7 @@ void bigFill(benchmark::State& state) {
             stencilFill(xy);
         }
     };
-    project();
+    warmUp({project});
     const size_t pixels = differingPixels(project, baseline);
     const PairTimes t = timePairs(state, pairs, project, baseline);
     recordRow({std::string("bigFill/") + fillNames[which],
@@ -255,8 +253,7 @@ void headlessExport(benchmark::State& state) {
         direct::Page page(baselinePdf, benchWidth, benchHeight);
         direct::drawMixed(page.cr, items, false);
     };
-    project();
-    baseline();
+    warmUp({project, baseline});
     const PairTimes t = timePairs(state, pairs, project, baseline);
     canvas.enableDraw();
     char note[200];

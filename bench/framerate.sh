@@ -5,14 +5,19 @@
 # (Release) from a copy of its own tree and run under its own Xvfb, which
 # draws with llvmpipe and has no vsync to wait for. Before and after run in
 # turn, ROUNDS times each (default 3); the median of each is printed.
+# BEFORE=COMMIT measures against that commit's libraries instead.
 #   bench/framerate.sh [SECONDS]   (default 10 per run)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 rounds=${ROUNDS:-3}
-before=$(git -C "$root" rev-parse "$(git -C "$root" log --first-parent --format='%H %s' main |
-  awk '/Merge branch .batch.$/ { print $1; exit }')^1")
+if [ -n "${BEFORE:-}" ]; then
+  before=$(git -C "$root" rev-parse "$BEFORE")
+else
+  before=$(git -C "$root" rev-parse "$(git -C "$root" log --first-parent --format='%H %s' main |
+    awk '/Merge branch .batch.$/ { print $1; exit }')^1")
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -31,7 +36,7 @@ build() { # name commit
     >>"$tree/CMakeLists.txt"
   cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release -DVORLIN_PROGRAM=OFF \
     -DVORLIN_EXAMPLES=OFF -DVORLIN_TESTS=OFF -DVORLIN_BENCH=OFF -DVORLIN_INSTALL=OFF >/dev/null
-  cmake --build "$tree/build" -j4 --target framerate >/dev/null
+  cmake --build "$tree/build" -j3 --target framerate >/dev/null
 }
 
 build before "$before"

@@ -65,7 +65,7 @@ wanted() { # label
 frames() { # label filter pairs function
   wanted "$1" || return 0
   profile "$2" "$3"
-  line "$1" "$4" timePairs 1 2
+  line "$1" "$4" timeSides 1 2
 }
 
 echo "| Row | Project | Baseline | Ratio |"
@@ -74,8 +74,8 @@ frames "a. recorded frame, 1,000 mixed calls" 'pdfFrame/1000/' 2 pdfFrame
 frames "a. recorded frame, 10,000 mixed calls" 'pdfFrame/10000/' 1 pdfFrame
 if wanted "c. demo export"; then
   profile 'demoExport' 3
-  line "c. demo export, vs minimal cairo program" demoExport demoExport 1 2
-  line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport demoExport 1 3
+  line "c. demo export, vs minimal cairo program" demoExport timeSides 1 2
+  line "c. the same, vs cairo program plus the same bitmap text in GL" demoExport timeSides 1 3
 fi
 frames "a. recorded frame as SVG, 10,000 mixed calls" 'svgFrame/10000/' 1 svgFrame
 frames "a. PNG of a page, 1024 x 768, vs cairo_surface_write_to_png" 'pngExport/72/' 2 pngExport

@@ -132,63 +132,59 @@ int cappedPairs(int pairs) {
     return pairs;
 }
 
+void warmUp(const std::vector<std::function<void()>>& sides) {
+    for (const std::function<void()>& side : sides)
+        side();
+    finishGl();
+}
+
+std::vector<SideTimes> timeSides(benchmark::State& state, int rounds,
+                                 const std::vector<std::function<void()>>& sides) {
+    const size_t n = sides.size();
+    std::vector<SideTimes> out(n);
+    rounds = cappedPairs(rounds);
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int round = 0; round < rounds; ++round)
+            for (size_t k = 0; k < n; ++k) {
+                const size_t side = (k + size_t(round)) % n;
+                finishGl();
+                const size_t before = allocationsOnThisThread();
+                const double cpuStart = threadSeconds();
+                const double start = secondsNow();
+                sides[side]();
+                finishGl();
+                const double elapsed = secondsNow() - start;
+                out[side].cpu.push_back(threadSeconds() - cpuStart);
+                out[side].allocations += allocationsOnThisThread() - before;
+                out[side].seconds.push_back(elapsed);
+                if (side == 0)
+                    total += elapsed;
+            }
+        state.SetIterationTime(total / rounds);
+    }
+    return out;
+}
+
 PairTimes timePairs(benchmark::State& state, int pairs, const std::function<void()>& project,
                     const std::function<void()>& baseline) {
-    std::vector<double> projectTimes, baselineTimes, ratios, projectCpu, baselineCpu;
-    size_t projectAllocations = 0, baselineAllocations = 0;
-    double cpu = 0.0;
-    auto timed = [&cpu](const std::function<void()>& frame, size_t& allocationsMade) {
-        finishGl();
-        const size_t before = allocationsOnThisThread();
-        const double cpuStart = threadSeconds();
-        const double start = secondsNow();
-        frame();
-        finishGl();
-        const double elapsed = secondsNow() - start;
-        cpu = threadSeconds() - cpuStart;
-        allocationsMade += allocationsOnThisThread() - before;
-        return elapsed;
-    };
-    pairs = cappedPairs(pairs);
-    bool projectFirst = true;
-    for (auto _ : state) {
-        double projectTotal = 0.0;
-        for (int i = 0; i < pairs; ++i) {
-            double p, b, pCpu, bCpu;
-            if (projectFirst) {
-                p = timed(project, projectAllocations);
-                pCpu = cpu;
-                b = timed(baseline, baselineAllocations);
-                bCpu = cpu;
-            } else {
-                b = timed(baseline, baselineAllocations);
-                bCpu = cpu;
-                p = timed(project, projectAllocations);
-                pCpu = cpu;
-            }
-            projectCpu.push_back(pCpu);
-            baselineCpu.push_back(bCpu);
-            projectFirst = !projectFirst;
-            projectTotal += p;
-            projectTimes.push_back(p);
-            baselineTimes.push_back(b);
-            ratios.push_back(p / b);
-        }
-        state.SetIterationTime(projectTotal / pairs);
-    }
+    const std::vector<SideTimes> sides = timeSides(state, pairs, {project, baseline});
+    const SideTimes &p = sides[0], &b = sides[1];
     PairTimes out;
-    std::vector<double> cpuRatios;
-    for (size_t i = 0; i < projectCpu.size(); ++i)
-        cpuRatios.push_back(projectCpu[i] / baselineCpu[i]);
-    out.project = median(projectTimes);
-    out.baseline = median(baselineTimes);
+    std::vector<double> ratios, cpuRatios;
+    for (size_t i = 0; i < p.seconds.size(); ++i) {
+        ratios.push_back(p.seconds[i] / b.seconds[i]);
+        cpuRatios.push_back(p.cpu[i] / b.cpu[i]);
+    }
+    out.project = median(p.seconds);
+    out.baseline = median(b.seconds);
     out.ratio = median(ratios);
-    out.fastestRatio = quantile(projectTimes, 0.0) / quantile(baselineTimes, 0.0);
+    out.fastestRatio = quantile(p.seconds, 0.0) / quantile(b.seconds, 0.0);
     out.spread = 0.5 * (quantile(ratios, 0.75) - quantile(ratios, 0.25));
     out.cpuRatio = median(cpuRatios);
-    const double frames = static_cast<double>(projectTimes.size());
-    out.projectAllocations = projectAllocations / frames;
-    out.baselineAllocations = baselineAllocations / frames;
+    const double frames = static_cast<double>(p.seconds.size());
+    out.projectAllocations = p.allocations / frames;
+    out.baselineAllocations = b.allocations / frames;
     state.counters["baseline_ms"] = out.baseline * 1e3;
     state.counters["ratio"] = out.ratio;
     state.counters["cpu_ratio"] = out.cpuRatio;

@@ -80,6 +80,29 @@ const Row* findRow(const std::string& key);
 // profiler such as bench/instructions.sh.
 int cappedPairs(int pairs);
 
+// Fonts, glyph caches, the driver's shaders and the kit's buffers are made
+// on first use: one untimed frame of each side keeps that out of the timed
+// ones, and draws in each buffer and atlas the size a timed frame needs.
+// Out of line, so a profile tells these frames from the timed ones by their
+// caller.
+void warmUp(const std::vector<std::function<void()>>& sides);
+
+// One side's frames over the rounds of timeSides.
+struct SideTimes {
+    std::vector<double> seconds; // each frame, glFinish included
+    std::vector<double> cpu;     // the main thread's CPU time of each frame
+    size_t allocations = 0;      // operator new calls over all its frames
+};
+
+// `rounds` rounds (fewer when BENCH_PAIRS is set) in each of which every
+// side draws one frame, the order turning by one each round so that no side
+// always runs first, on a warmer cache, or right after the same other.
+// Each frame is followed by glFinish inside its timed span. The benchmark's
+// iteration time is side 0's mean frame. Every side's frames are called
+// from this function, which is how bench/instructions.sh finds them.
+std::vector<SideTimes> timeSides(benchmark::State& state, int rounds,
+                                 const std::vector<std::function<void()>>& sides);
+
 // Times `pairs` project and baseline frames in alternation (the order flips
 // every pair so neither side always runs on a warmer cache) and reports the
 // project's frame time to the benchmark library. Each callable draws one

@@ -117,22 +117,13 @@ class DemoFolder {
     std::string previous;
 };
 
-// Fonts, glyph caches and the driver's shaders are made on first use; one
-// untimed run of each side keeps that out of the first timed round. Out of
-// line, so a profile tells these runs from the timed ones by their caller.
-[[gnu::noinline]] void warmUp(const std::function<void()>* sides, int count) {
-    for (int k = 0; k < count; ++k)
-        sides[k]();
-    finishGl();
-}
-
 // c. The demo's export: from the recorded frame's begin to the file being
 // complete, which is the whole of a draw() with a recording requested. The
 // minimal cairo program writes the same page and draws nothing on screen;
 // the second baseline adds the demo's two bitmap strings drawn with GL
 // directly, which shows what of the difference is the driver's.
 void demoExport(benchmark::State& state) {
-    const int rounds = cappedPairs(int(state.range(0)));
+    const int rounds = int(state.range(0));
     TempDir dir;
     DemoFolder folder(dir);
     const std::string baselinePdf = folder.data + "/baseline.pdf";
@@ -140,50 +131,36 @@ void demoExport(benchmark::State& state) {
     testApp app;
     app.setup();
     const int h = ofGetHeight();
-    const std::function<void()> sides[3] = {[&] {
-                                                app.keyPressed(' ');
-                                                app.draw();
-                                            },
-                                            [&] { minimalDemoPage(baselinePdf, ofGetWidth(), h); },
-                                            [&] {
-                                                direct::blendAsRecording(true);
-                                                direct::setColor(0, 255, 255, 255);
-                                                minimalDemoPage(baselinePdf, ofGetWidth(), h);
-                                                direct::text("HELLO WORLD", 50, h / 2);
-                                                direct::text("HELLO WORLD", 50, h / 2 + 130);
-                                                direct::blendAsRecording(false);
-                                            }};
-    warmUp(sides, 3);
-    std::vector<double> times[3], toCairo, toCairoAndText;
-    for (auto _ : state) {
-        double total = 0.0;
-        for (int round = 0; round < rounds; ++round) {
-            double t[3];
-            for (int k = 0; k < 3; ++k) {
-                // Rotate the order so no side always runs first.
-                const int side = (k + round) % 3;
-                finishGl();
-                const double start = secondsNow();
-                sides[side]();
-                finishGl();
-                t[side] = secondsNow() - start;
-                times[side].push_back(t[side]);
-            }
-            total += t[0];
-            toCairo.push_back(t[0] / t[1]);
-            toCairoAndText.push_back(t[0] / t[2]);
-        }
-        state.SetIterationTime(total / rounds);
+    const std::vector<std::function<void()>> sides = {
+        [&] {
+            app.keyPressed(' ');
+            app.draw();
+        },
+        [&] { minimalDemoPage(baselinePdf, ofGetWidth(), h); },
+        [&] {
+            direct::blendAsRecording(true);
+            direct::setColor(0, 255, 255, 255);
+            minimalDemoPage(baselinePdf, ofGetWidth(), h);
+            direct::text("HELLO WORLD", 50, h / 2);
+            direct::text("HELLO WORLD", 50, h / 2 + 130);
+            direct::blendAsRecording(false);
+        }};
+    warmUp(sides);
+    const std::vector<SideTimes> times = timeSides(state, rounds, sides);
+    std::vector<double> toCairo, toCairoAndText;
+    for (size_t i = 0; i < times[0].seconds.size(); ++i) {
+        toCairo.push_back(times[0].seconds[i] / times[1].seconds[i]);
+        toCairoAndText.push_back(times[0].seconds[i] / times[2].seconds[i]);
     }
     // Medians, and the median of the per-round ratios, as for the frame pairs.
-    const double project = median(times[0]), cairoOnly = median(times[1]),
-                 withText = median(times[2]);
+    const double project = median(times[0].seconds), cairoOnly = median(times[1].seconds),
+                 withText = median(times[2].seconds);
     state.counters["cairo_ms"] = cairoOnly * 1e3;
     state.counters["cairo_gl_ms"] = withText * 1e3;
     char note[160];
     std::snprintf(note, sizeof note, "fastest frames %.3f / %.3f; PDF %ld / %ld bytes",
-                  quantile(times[0], 0.0) / quantile(times[1], 0.0),
-                  quantile(times[0], 0.0) / quantile(times[2], 0.0),
+                  quantile(times[0].seconds, 0.0) / quantile(times[1].seconds, 0.0),
+                  quantile(times[0].seconds, 0.0) / quantile(times[2].seconds, 0.0),
                   fileSize(folder.data + "/type.pdf"), fileSize(baselinePdf));
     recordRow({"demo", "c. demo export, begin to complete file, vs minimal cairo program",
                project * 1e3, cairoOnly * 1e3, "ms", median(toCairo), 0, note});

@@ -17,6 +17,8 @@ run_packages=(
   xvfb xdotool imagemagick
 )
 test_packages=(
+  # libegl-dev: the headless tests make a GL context of their own with no display.
+  libegl-dev
   libgtest-dev libbenchmark-dev libqpdf-dev qpdf libpoppler-cpp-dev libxfixes-dev
   poppler-utils clang libclang-rt-14-dev valgrind
   # Readers of the other formats: an XML parser and a renderer for SVG,

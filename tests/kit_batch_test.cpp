@@ -13,10 +13,12 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,10 +162,11 @@ TEST(KitBatch, DrawsTheSamePixelsAsOneDrawCallAPrimitive) {
              glutText("moved", 0, 0);
              glDisable(GL_BLEND);
          }},
-        {"raw GL between kit calls: a matrix change and a flushed draw",
+        {"raw GL between kit calls, each after ofFlush: a matrix change and a draw",
          [] {
              ofSetColor(255, 0, 0);
              ofRect(10, 10, 50, 50);
+             ofFlush();
              glTranslatef(30, 30, 0);
              ofRect(10, 10, 50, 50);
              ofFlush();
@@ -232,6 +235,85 @@ TEST(KitBatch, BatchingChangesNoPixelOfAnyPrimitive) {
     EXPECT_EQ(differing(batched, alone), 0u);
 }
 
+// A sketch-like frame: every kind in turn, translucent, spread by a hash
+// over the window and overlapping in places; a flush after each call when
+// eachAlone. unit scales the places, for frames drawn scaled down.
+void sketchFrame(bool eachAlone, float unit) {
+    for (int i = 0; i < 400; ++i) {
+        const unsigned h = unsigned(i) * 2654435761u;
+        const float x = float(h % 300u) * unit, y = float((h >> 10) % 230u) * unit;
+        const float s = (3.0f + float((h >> 20) % 20u)) * unit;
+        ofSetColor(int(h & 255u), int((h >> 8) & 255u), int((h >> 16) & 255u), 150);
+        i % 4 == 3 ? ofNoFill() : ofFill();
+        switch (i % 5) {
+        case 0:
+            ofRect(x, y, s, s);
+            break;
+        case 1:
+            ofCircle(x, y, s * 0.5f);
+            break;
+        case 2:
+            ofLine(x, y, x + s, y + s * 0.5f);
+            break;
+        case 3:
+            ofTriangle(x, y, x + s, y, x + s * 0.5f, y + s);
+            break;
+        case 4:
+            ofDrawBitmapString("kit", x, y);
+            break;
+        }
+        if (eachAlone)
+            ofFlush();
+    }
+}
+
+// Pending drawing waits in a queue per kind, and one queue may be drawn
+// before another: the same frames with a flush after each call.
+TEST(KitBatch, QueuesOfEachKindDrawAsTheCallsCame) {
+    const struct {
+        const char* name;
+        std::function<void(bool)> scene;
+    } cases[] = {
+        {"window pixels", [](bool alone) { sketchFrame(alone, 1.0f); }},
+        {"rotated and moved",
+         [](bool alone) {
+             ofTranslate(160, 20);
+             ofRotate(35);
+             sketchFrame(alone, 1.0f);
+         }},
+        // 3 wide under a quarter scale is under a device pixel, so GL draws
+        // lines 3 pixels wide: a line reaches as far as that width.
+        {"scaled down, GL lines 3 pixels wide",
+         [](bool alone) {
+             ofScale(0.25f, 0.25f);
+             ofSetLineWidth(3);
+             sketchFrame(alone, 4.0f);
+         }},
+        {"a rect meeting the far side of a 3-pixel line across a tile's edge",
+         [](bool alone) {
+             ofScale(0.25f, 0.25f);
+             ofSetLineWidth(3);
+             ofSetColor(255, 0, 0, 150);
+             ofLine(4 * 31.6f, 40, 4 * 31.6f, 400);
+             if (alone)
+                 ofFlush();
+             ofSetColor(0, 0, 255, 150);
+             ofRect(4 * 32.2f, 40, 40, 360);
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto blended = [&](bool alone) {
+            return [&, alone] {
+                ofEnableAlphaBlending();
+                c.scene(alone);
+            };
+        };
+        const Image queued = frameOf(blended(false));
+        const Image alone = frameOf(blended(true));
+        EXPECT_EQ(differing(queued, alone), 0u) << c.name;
+    }
+}
+
 TEST(KitBatch, StateChangesGlMustSeeDrawWhatCameBefore) {
     // Each pair: a rect drawn, the change, a second rect over the first.
     // Were the first drawn after the change, it would take it up.
@@ -289,7 +371,7 @@ struct BigFill {
     int insideX, insideY, outsideX, outsideY;
 };
 
-TEST(KitBatch, AMillionVertexFillTakesUnderASecondAndKeepsItsShape) {
+TEST(KitBatch, AMillionVertexFillOfAnyShapeTakesUnderASecondAndKeepsItsShape) {
     const int n = 1000000;
     const BigFill fills[] = {
         {"convex circle",
@@ -311,6 +393,14 @@ TEST(KitBatch, AMillionVertexFillTakesUnderASecondAndKeepsItsShape) {
          [](int k, std::vector<float>& xy) {
              for (int i = 0; i < k; ++i) {
                  const double a = 2 * TWO_PI * i / k, r = 70 + 30 * std::sin(41 * a / 2);
+                 xy.insert(xy.end(), {160 + float(r * std::cos(a)), 120 + float(r * std::sin(a))});
+             }
+         },
+         160, 120, 300, 5},
+        {"a star whose every spike crosses about 70 rows",
+         [](int k, std::vector<float>& xy) {
+             for (int i = 0; i < k; ++i) {
+                 const double a = TWO_PI * i / k, r = i % 2 ? 110 : 40;
                  xy.insert(xy.end(), {160 + float(r * std::cos(a)), 120 + float(r * std::sin(a))});
              }
          },
@@ -371,6 +461,106 @@ TEST(KitBatch, LargeFillsByRowsMatchTheTessellatedPicture) {
             EXPECT_LE(differing(small, large), 150u) << "contours " << two << " turn " << turn;
             EXPECT_EQ(at(small, 160, 120), two ? 0xc8c8c8u : 0x0000ffu);
         }
+}
+
+// Contours of x, y pairs, each closed.
+using Contours = std::vector<std::vector<float>>;
+
+// The winding number at every pixel centre by the non-zero rule, worked out
+// in doubles from the points as given (the window's own pixels, y down):
+// 1 inside, 0 outside, -1 where a crossing lies too near the centre, or a
+// vertex too near its row, for the answer to survive the kit's mapping
+// through GL's matrices, which GL holds in single precision.
+std::vector<int> insideByWinding(const Contours& contours) {
+    const double near = 1e-4;
+    std::vector<int> inside(size_t(screenWidth()) * screenHeight(), 0);
+    for (int row = 0; row < screenHeight(); ++row) {
+        const double y = row + 0.5;
+        std::vector<std::pair<double, int>> crossings;
+        bool unsure = false;
+        for (const std::vector<float>& c : contours) {
+            const size_t n = c.size() / 2;
+            for (size_t i = 0; i < n; ++i) {
+                const double ya = c[2 * i + 1], yb = c[2 * ((i + 1) % n) + 1];
+                const double xa = c[2 * i], xb = c[2 * ((i + 1) % n)];
+                unsure |= std::fabs(ya - y) < near;
+                if ((ya <= y) == (yb <= y))
+                    continue;
+                crossings.emplace_back(xa + (y - ya) * (xb - xa) / (yb - ya), ya < yb ? 1 : -1);
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        size_t next = 0;
+        int winding = 0;
+        for (int col = 0; col < screenWidth(); ++col) {
+            const double x = col + 0.5;
+            bool nearCrossing = unsure;
+            while (next < crossings.size() && crossings[next].first < x)
+                winding += crossings[next++].second;
+            for (size_t k = next > 0 ? next - 1 : 0; k < crossings.size(); ++k) {
+                if (crossings[k].first > x + near)
+                    break;
+                nearCrossing |= std::fabs(crossings[k].first - x) < near;
+            }
+            inside[size_t(row) * screenWidth() + col] = nearCrossing ? -1 : winding != 0;
+        }
+    }
+    return inside;
+}
+
+std::vector<float> spikes(int points, double inner, double outer, double turns) {
+    std::vector<float> xy;
+    for (int i = 0; i < points; ++i) {
+        const double a = turns * TWO_PI * i / points, r = i % 2 ? outer : inner;
+        xy.insert(xy.end(), {160 + float(r * std::cos(a)), 120 + float(r * std::sin(a))});
+    }
+    return xy;
+}
+
+// Stars whose spikes cross so many rows that the fill counts crossings into
+// pixel columns: every pixel centre the non-zero rule puts inside, and no
+// other, is drawn.
+TEST(KitBatch, FillsOfManyLongEdgesCoverThePixelCentresTheWindingRulePutsInside) {
+    const struct {
+        const char* name;
+        Contours contours;
+    } cases[] = {
+        {"a star of 3,000 spikes", {spikes(6000, 40, 110, 1)}},
+        {"spikes round twice, a hole wound against them and a ring wound with them",
+         {spikes(6001, 30, 105, 2), spikes(90, 20, 20, -1),
+          [] {
+              std::vector<float> ring = spikes(90, 60, 60, 1);
+              for (size_t i = 0; i < ring.size(); i += 2)
+                  ring[i] += 60;
+              return ring;
+          }()}},
+    };
+    for (const auto& c : cases) {
+        const Image image = frameOf([&] {
+            ofSetColor(255, 0, 0);
+            ofBeginShape();
+            for (size_t k = 0; k < c.contours.size(); ++k) {
+                const std::vector<float>& xy = c.contours[k];
+                for (size_t i = 0; i < xy.size(); i += 2)
+                    ofVertex(xy[i], xy[i + 1]);
+                ofNextContour(true);
+            }
+            ofEndShape(true);
+        });
+        const std::vector<int> inside = insideByWinding(c.contours);
+        size_t wrong = 0, unsure = 0, covered = 0;
+        for (size_t i = 0; i < inside.size(); ++i) {
+            const bool drawn = (image.pixels[i] & 0xffffff) == 0xff0000u;
+            covered += drawn;
+            if (inside[i] < 0)
+                ++unsure;
+            else
+                wrong += drawn != (inside[i] == 1);
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+        EXPECT_GT(covered, 10000u) << c.name;
+        EXPECT_LT(unsure, inside.size() / 100) << c.name;
+    }
 }
 
 } // namespace

@@ -282,14 +282,16 @@ TEST_F(KitDrawingState, MatrixCallsReachTheModelviewAndMoveWhatIsDrawn) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(KitDrawingState, KitAndRawGlShareOneMatrixStack) {
-    // A sketch mixing the two pops what the other pushed.
+TEST_F(KitDrawingState, KitAndRawGlShareOneMatrixStackWithAFlushBeforeRawCalls) {
+    // A sketch mixing the two pops what the other pushed; a raw call after
+    // the kit's drawing comes after ofFlush, as for any raw GL.
     glPushMatrix();
     ofTranslate(40, 30);
     ofPushMatrix();
     glTranslatef(5, 5, 0);
     ofPopMatrix();
     ofRect(0, 0, 10, 10);
+    ofFlush();
     glPopMatrix();
     ofRect(200, 200, 10, 10);
     const PixelBox box = litBox(captureFrame(), backgroundRgb);

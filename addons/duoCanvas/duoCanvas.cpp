@@ -286,8 +286,10 @@ void duoCanvas::resumeScreen() {
                 saved.m = product(held, saved.m);
                 saved.bRelative = false;
             }
-        if (offScreen.change != identity)
+        if (offScreen.change != identity) {
+            ofFlush();
             glMultMatrixf(offScreen.change.data());
+        }
     }
     offScreen = OffScreenTransform();
     offScreen.change = identity;

@@ -3,45 +3,134 @@
 #include "kitState.h"
 #include "ofGraphics.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
+
+// Pending drawing waits in one queue per kind of draw call (triangles,
+// lines, glyph quads), each drawn in the order it was added. A sketch
+// alternates kinds at nearly every call, so a single queue would hold a
+// primitive or two per draw call; what each draw call costs the driver
+// (state stored per draw, memory it takes and gives back) then outweighs
+// the drawing. Drawing one queue before another changes no pixel as long as
+// no pixel is reached by two queues: every pixel's blending, depth and
+// stencil work happens in the order of the primitives reaching that pixel
+// alone. So each queue remembers, coarsely, which part of the window it
+// covers, and a primitive reaching a part another queue covers has that
+// queue drawn first.
 
 namespace {
 
-enum class Mode { none, triangles, lines, glyphs };
+enum Kind { triangles, lines, glyphs, kinds };
 
-// Past this many vertices a batch is drawn and started again, so its
+// Past this many vertices a queue is drawn and started again, so its
 // buffers stop growing once they hold a frame's worth; a primitive larger
 // than that is drawn straight from its own points.
 const size_t maxBatchVertices = 1 << 16;
 
-struct Batch {
-    Mode mode = Mode::none;
-    // The modelview the pending vertices were added under.
-    float matrix[16] = {};
-    std::vector<float> xy;
-    std::vector<float> rgba;
-    std::vector<float> st;
-    std::vector<GLuint> index;
-    GLuint atlas = 0;
+// A driver drawing on other threads (llvmpipe's) may start on what it was
+// given only once it is flushed; without a flush the drawing thread prepares
+// a whole frame while they wait. Handing it the work every this many
+// vertices lets them draw beside it.
+const size_t flushVertices = 1 << 15;
 
-    Batch() {
-        xy.reserve(2 * maxBatchVertices);
-        rgba.reserve(4 * maxBatchVertices);
-        st.reserve(2 * maxBatchVertices);
-        index.reserve(3 * maxBatchVertices);
+// The window in tiles of 32 pixels, wrapping round every 32 tiles each way:
+// a larger window shares bits between its far tiles, which can only make a
+// queue be drawn sooner than needed.
+const int tileBits = 5;
+const int tileWrap = 32;
+
+// A primitive's tiles: a range of rows and columns, or every tile when its
+// place cannot be bounded.
+struct Footprint {
+    int x0, y0, x1, y1;
+    bool bAll;
+};
+
+// Room for a full queue, made once: the queues never grow or shrink.
+struct Queue {
+    std::unique_ptr<float[]> xy, rgba, st;
+    std::unique_ptr<GLuint[]> index;
+    size_t vertices = 0, indices = 0;
+    // Bit x of rows[y] is set where the pending primitives may reach the
+    // tile (x, y).
+    uint32_t rows[tileWrap] = {};
+
+    Queue(bool textured, bool indexed)
+        : xy(new float[2 * maxBatchVertices]), rgba(new float[4 * maxBatchVertices]),
+          st(textured ? new float[2 * maxBatchVertices] : nullptr),
+          index(indexed ? new GLuint[3 * maxBatchVertices] : nullptr) {}
+    bool pending() const { return vertices > 0; }
+    GLuint* addIndices(size_t n) {
+        GLuint* out = &index[indices];
+        indices += n;
+        return out;
     }
+};
+
+uint32_t columnMask(const Footprint& f) {
+    if (f.bAll || f.x1 - f.x0 >= tileWrap - 1)
+        return ~0u;
+    const int from = f.x0 & (tileWrap - 1), to = f.x1 & (tileWrap - 1);
+    const uint32_t upFrom = ~0u << from, upTo = to == tileWrap - 1 ? ~0u : (2u << to) - 1u;
+    return from <= to ? upFrom & upTo : upFrom | upTo;
+}
+
+template <typename Visit> void forRows(const Footprint& f, Visit visit) {
+    const int rows = f.bAll || f.y1 - f.y0 >= tileWrap - 1 ? tileWrap : f.y1 - f.y0 + 1;
+    const int first = f.bAll ? 0 : f.y0;
+    for (int r = 0; r < rows; ++r)
+        visit((first + r) & (tileWrap - 1));
+}
+
+bool reaches(const Queue& q, const Footprint& f) {
+    const uint32_t mask = columnMask(f);
+    bool hit = false;
+    forRows(f, [&](int row) { hit = hit || (q.rows[row] & mask) != 0; });
+    return hit;
+}
+
+void mark(Queue& q, const Footprint& f) {
+    const uint32_t mask = columnMask(f);
+    forRows(f, [&](int row) { q.rows[row] |= mask; });
+}
+
+// From the coordinates primitives are given in to window pixels, under the
+// modelview as last read; worked out again after the next read, or a change
+// of the projection or viewport. Known by the read and the view's epoch.
+struct WindowMap {
+    unsigned long modelview = ~0ul, epoch = ~0ul;
+    // x and y in window pixels, when the projection keeps w at 1 for
+    // points in z = 0 (every orthographic one); else false, and a
+    // primitive's place is not bounded.
+    double ax[3] = {}, ay[3] = {};
+    bool bAffine = false;
+};
+
+struct Pending {
+    Queue queue[kinds] = {Queue(false, true), Queue(false, false), Queue(true, true)};
+    // The modelview the pending triangles and lines were added under, and
+    // the read of GL's it came from.
+    float matrix[16] = {};
+    unsigned long matrixRead = ~0ul;
+    GLuint atlas = 0;
+    WindowMap map;
+    // Vertices drawn since GL was last handed the work so far.
+    size_t sinceFlush = 0;
 };
 
 // Made before main, and reached from the exit handler's drawing only
 // through functions of this file, which run before static destruction.
-Batch batch;
+Pending pending;
+// GL's modelview as last read; read again at the first use after the kit
+// changes it, or is told it changed.
 float modelview[16];
+bool bModelviewHeld = false;
+// Counts the reads, so what is worked out from one read is known by it.
+unsigned long modelviewRead = 0;
 unsigned long viewCount = 0;
-
-GLenum glMode(Mode mode) {
-    return mode == Mode::lines ? GL_LINES : GL_TRIANGLES;
-}
 
 // Window pixels as GL's window coordinates for the calls in between;
 // restores the matrices after.
@@ -67,80 +156,188 @@ struct WindowPixels {
     }
 };
 
-void drawGlyphs() {
+void drawGlyphs(const Queue& q) {
     WindowPixels window;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, batch.atlas);
+    glBindTexture(GL_TEXTURE_2D, pending.atlas);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // A bitmap leaves the pixels of its clear bits untouched.
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, batch.st.data());
-    const GLuint vertices = GLuint(batch.xy.size() / 2);
-    glDrawRangeElements(GL_TRIANGLES, 0, vertices - 1, GLsizei(batch.index.size()), GL_UNSIGNED_INT,
-                        batch.index.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, q.st.get());
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
+                        GL_UNSIGNED_INT, q.index.get());
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
-void drawPending() {
-    glVertexPointer(2, GL_FLOAT, 0, batch.xy.data());
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, 0, batch.rgba.data());
-    if (batch.mode == Mode::glyphs) {
-        drawGlyphs();
-    } else {
-        // Raw GL may have moved the matrix since these were added.
-        float now[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, now);
-        const bool moved = std::memcmp(now, batch.matrix, sizeof now) != 0;
-        if (moved)
-            glLoadMatrixf(batch.matrix);
-        const GLuint vertices = GLuint(batch.xy.size() / 2);
-        glDrawRangeElements(glMode(batch.mode), 0, vertices - 1, GLsizei(batch.index.size()),
-                            GL_UNSIGNED_INT, batch.index.data());
-        if (moved)
-            glLoadMatrixf(now);
+void draw(Kind kind) {
+    Queue& q = pending.queue[kind];
+    if (q.pending()) {
+        glVertexPointer(2, GL_FLOAT, 0, q.xy.get());
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, q.rgba.get());
+        if (kind == glyphs) {
+            drawGlyphs(q);
+        } else {
+            // Raw GL may have moved the matrix since these were added.
+            float now[16];
+            glGetFloatv(GL_MODELVIEW_MATRIX, now);
+            const bool moved = std::memcmp(now, pending.matrix, sizeof now) != 0;
+            if (moved)
+                glLoadMatrixf(pending.matrix);
+            if (kind == lines)
+                glDrawArrays(GL_LINES, 0, GLsizei(q.vertices));
+            else
+                glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
+                                    GL_UNSIGNED_INT, q.index.get());
+            if (moved)
+                glLoadMatrixf(now);
+        }
+        glDisableClientState(GL_COLOR_ARRAY);
+        // GL leaves the current colour undefined after drawing from a
+        // colour array; raw GL calls after the kit's expect the kit's.
+        glColor4fv(kit::state().graphics.style.color);
+        pending.sinceFlush += q.vertices;
+        if (pending.sinceFlush >= flushVertices) {
+            glFlush();
+            pending.sinceFlush = 0;
+        }
     }
-    glDisableClientState(GL_COLOR_ARRAY);
-    // GL leaves the current colour undefined after drawing from a colour
-    // array; raw GL calls after the kit's expect the kit's.
-    glColor4fv(kit::state().graphics.style.color);
+    q.vertices = q.indices = 0;
+    std::memset(q.rows, 0, sizeof q.rows);
 }
 
-// Makes room for vertices more of mode under the current modelview,
-// drawing what is pending first when it cannot share a draw call with
-// them; returns the index of the first new vertex, or -1 when the
-// primitive is too large for a batch.
-long reserve(Mode mode, size_t vertices, const float* matrix) {
+// For the modelview currently held.
+const WindowMap& windowMap() {
+    WindowMap& map = pending.map;
+    if (map.epoch == viewCount && map.modelview == modelviewRead)
+        return map;
+    const float* m = modelview;
+    GLfloat p[16];
+    GLint vp[4];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    map.modelview = modelviewRead;
+    map.epoch = viewCount;
+    // Rows 0, 1 and 3 of projection * modelview, for x, y and w of a point
+    // (x, y, 0, 1).
+    double pm[4][3];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int col = c == 2 ? 3 : c;
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(p[4 * k + r]) * double(m[4 * col + k]);
+            pm[r][c] = sum;
+        }
+    map.bAffine = pm[3][0] == 0.0 && pm[3][1] == 0.0 && pm[3][2] == 1.0;
+    for (int c = 0; c < 3; ++c) {
+        map.ax[c] = 0.5 * vp[2] * pm[0][c] + (c == 2 ? vp[0] + 0.5 * vp[2] : 0.0);
+        map.ay[c] = 0.5 * vp[3] * pm[1][c] + (c == 2 ? vp[1] + 0.5 * vp[3] : 0.0);
+    }
+    return map;
+}
+
+// The tile holding window pixel coordinate v, for |v| under 2^28.
+int tileOf(double v) {
+    const int whole = int(v);
+    return (whole - (v < double(whole))) >> tileBits;
+}
+
+// The tiles a window-pixel box reaches, widened by margin pixels.
+Footprint tilesOf(double x0, double y0, double x1, double y1, double margin) {
+    // Far enough out that no tile index overflows, near enough that every
+    // window lies inside; NaN fails the test too.
+    const double limit = double(1 << 28);
+    x0 -= margin, y0 -= margin, x1 += margin, y1 += margin;
+    if (!(x0 > -limit && y0 > -limit && x1 < limit && y1 < limit))
+        return {0, 0, 0, 0, true};
+    return {tileOf(x0), tileOf(y0), tileOf(x1), tileOf(y1), false};
+}
+
+// Where count points at xy under the held modelview may draw: their
+// bounding box in window pixels, widened by what GL draws round a point
+// (half a line's width, and a pixel for rounding either way).
+Footprint footprint(const float* xy, int count, float lineWidth) {
+    const WindowMap& map = windowMap();
+    if (!map.bAffine)
+        return {0, 0, 0, 0, true};
+    float x0 = xy[0], y0 = xy[1], x1 = xy[0], y1 = xy[1];
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, xy[2 * i]);
+        x1 = std::max(x1, xy[2 * i]);
+        y0 = std::min(y0, xy[2 * i + 1]);
+        y1 = std::max(y1, xy[2 * i + 1]);
+    }
+    // The box's centre and half sides through the map: an affine map takes
+    // the box to a parallelogram whose own box is the centre's image
+    // widened by the half sides' images, each taken positive.
+    const double cx = 0.5 * (double(x0) + x1), cy = 0.5 * (double(y0) + y1);
+    const double hx = 0.5 * (double(x1) - x0), hy = 0.5 * (double(y1) - y0);
+    const double wx = map.ax[0] * cx + map.ax[1] * cy + map.ax[2];
+    const double wy = map.ay[0] * cx + map.ay[1] * cy + map.ay[2];
+    const double rx = std::fabs(map.ax[0]) * hx + std::fabs(map.ax[1]) * hy;
+    const double ry = std::fabs(map.ay[0]) * hx + std::fabs(map.ay[1]) * hy;
+    return tilesOf(wx - rx, wy - ry, wx + rx, wy + ry, 2.0 + double(lineWidth));
+}
+
+// Makes room for vertices more of kind placed at f (under the modelview
+// matrix, for triangles and lines), drawing first the queues of other kinds
+// the primitive reaches into and what cannot share a draw call with it;
+// returns the index of the first new vertex, or -1 when the primitive is
+// too large for a queue.
+long reserve(Kind kind, size_t vertices, const Footprint& f, bool underModelview) {
     if (vertices > maxBatchVertices) {
         kit::flushDrawing();
         return -1;
     }
-    if (batch.mode != Mode::none &&
-        (batch.mode != mode || batch.xy.size() / 2 + vertices > maxBatchVertices ||
-         (matrix && std::memcmp(matrix, batch.matrix, sizeof batch.matrix) != 0)))
-        kit::flushDrawing();
-    if (batch.mode == Mode::none && matrix)
-        std::memcpy(batch.matrix, matrix, sizeof batch.matrix);
-    batch.mode = mode;
-    const long first = long(batch.xy.size() / 2);
+    Queue& q = pending.queue[kind];
+    if (underModelview && pending.matrixRead != modelviewRead) {
+        const bool drawnUnder =
+            pending.queue[triangles].pending() || pending.queue[lines].pending();
+        if (drawnUnder && std::memcmp(modelview, pending.matrix, sizeof pending.matrix) != 0) {
+            draw(triangles);
+            draw(lines);
+        }
+        std::memcpy(pending.matrix, modelview, sizeof pending.matrix);
+        pending.matrixRead = modelviewRead;
+    }
+    for (int other = 0; other < kinds; ++other)
+        if (other != kind && pending.queue[other].pending() && reaches(pending.queue[other], f))
+            draw(Kind(other));
+    if (q.vertices + vertices > maxBatchVertices)
+        draw(kind);
+    mark(q, f);
+    const long first = long(q.vertices);
+    q.vertices += vertices;
     const float* c = kit::state().graphics.style.color;
-    batch.xy.resize(batch.xy.size() + 2 * vertices);
-    batch.rgba.resize(batch.rgba.size() + 4 * vertices);
-    float* out = &batch.rgba[4 * size_t(first)];
+    float* out = &q.rgba[4 * size_t(first)];
     for (size_t i = 0; i < vertices; ++i, out += 4)
         std::memcpy(out, c, 4 * sizeof(float));
     return first;
 }
 
-float* positions(long first) {
-    return &batch.xy[2 * size_t(first)];
+// Room for vertices more of kind, for a primitive through the count points
+// at xy under the current modelview; -1 when they are too many for a queue.
+long add(Kind kind, const float* xy, int count, size_t vertices) {
+    kit::currentModelview();
+    const float width = kind == lines ? kit::state().graphics.style.lineWidth : 0.0f;
+    return reserve(kind, vertices, footprint(xy, count, width), true);
+}
+
+// The same with the points copied in as they are.
+long addCopied(Kind kind, const float* xy, int count) {
+    const long first = add(kind, xy, count, size_t(count));
+    if (first >= 0)
+        std::memcpy(&pending.queue[kind].xy[2 * size_t(first)], xy,
+                    2 * size_t(count) * sizeof(float));
+    return first;
 }
 
 void drawDirect(GLenum mode, const float* xy, int count) {
@@ -153,8 +350,16 @@ void drawDirect(GLenum mode, const float* xy, int count) {
 namespace kit {
 
 const float* currentModelview() {
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    if (!bModelviewHeld) {
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        bModelviewHeld = true;
+        ++modelviewRead;
+    }
     return modelview;
+}
+
+void modelviewChanged() {
+    bModelviewHeld = false;
 }
 
 unsigned long viewEpoch() {
@@ -166,71 +371,73 @@ void viewChanged() {
 }
 
 void flushDrawing() {
-    if (batch.mode == Mode::none)
-        return;
-    if (!batch.index.empty())
-        drawPending();
-    batch.mode = Mode::none;
-    batch.xy.clear();
-    batch.rgba.clear();
-    batch.st.clear();
-    batch.index.clear();
+    for (int kind = 0; kind < kinds; ++kind)
+        draw(Kind(kind));
 }
 
 void addTriangles(const float* xy, int count) {
     count = count / 3 * 3;
     if (count <= 0)
         return;
-    const long first = reserve(Mode::triangles, size_t(count), currentModelview());
+    const long first = addCopied(triangles, xy, count);
     if (first < 0)
         return drawDirect(GL_TRIANGLES, xy, count);
-    std::memcpy(positions(first), xy, 2 * size_t(count) * sizeof(float));
+    GLuint* index = pending.queue[triangles].addIndices(size_t(count));
     for (int i = 0; i < count; ++i)
-        batch.index.push_back(GLuint(first + i));
+        index[i] = GLuint(first + i);
 }
 
 void addFan(const float* xy, int count) {
     if (count < 3)
         return;
-    const long first = reserve(Mode::triangles, size_t(count), currentModelview());
+    const long first = addCopied(triangles, xy, count);
     if (first < 0)
         return drawDirect(GL_TRIANGLE_FAN, xy, count);
-    std::memcpy(positions(first), xy, 2 * size_t(count) * sizeof(float));
-    for (int i = 1; i + 1 < count; ++i)
-        batch.index.insert(batch.index.end(),
-                           {GLuint(first), GLuint(first + i), GLuint(first + i + 1)});
+    GLuint* index = pending.queue[triangles].addIndices(3 * size_t(count - 2));
+    for (int i = 1; i + 1 < count; ++i, index += 3) {
+        index[0] = GLuint(first);
+        index[1] = GLuint(first + i);
+        index[2] = GLuint(first + i + 1);
+    }
 }
 
 void addLines(GLenum mode, const float* xy, int count) {
     if (count < 2)
         return;
-    const long first = reserve(Mode::lines, size_t(count), currentModelview());
+    // Lines are queued as independent pairs, so a queue is drawn with no
+    // index array for GL to copy.
+    const bool loop = mode == GL_LINE_LOOP && count > 2;
+    const int segments = mode == GL_LINES ? count / 2 : count - 1 + int(loop);
+    const long first = add(lines, xy, count, 2 * size_t(segments));
     if (first < 0)
         return drawDirect(mode, xy, count);
-    std::memcpy(positions(first), xy, 2 * size_t(count) * sizeof(float));
+    float* out = &pending.queue[lines].xy[2 * size_t(first)];
     if (mode == GL_LINES) {
-        for (int i = 0; i + 1 < count; i += 2)
-            batch.index.insert(batch.index.end(), {GLuint(first + i), GLuint(first + i + 1)});
+        std::memcpy(out, xy, 4 * size_t(segments) * sizeof(float));
         return;
     }
-    for (int i = 0; i + 1 < count; ++i)
-        batch.index.insert(batch.index.end(), {GLuint(first + i), GLuint(first + i + 1)});
-    if (mode == GL_LINE_LOOP && count > 2)
-        batch.index.insert(batch.index.end(), {GLuint(first + count - 1), GLuint(first)});
+    for (int i = 0; i + 1 < count; ++i, out += 4)
+        std::memcpy(out, &xy[2 * i], 4 * sizeof(float));
+    if (loop) {
+        const float closing[4] = {xy[2 * (count - 1)], xy[2 * (count - 1) + 1], xy[0], xy[1]};
+        std::memcpy(out, closing, sizeof closing);
+    }
 }
 
 void addGlyph(const float* quad, const float* st, GLuint atlas) {
-    if (batch.mode == Mode::glyphs && batch.atlas != atlas)
-        flushDrawing();
-    const long first = reserve(Mode::glyphs, 4, nullptr);
-    batch.atlas = atlas;
-    float* p = positions(first);
+    Queue& q = pending.queue[glyphs];
+    if (q.pending() && pending.atlas != atlas)
+        draw(glyphs);
+    const long first = reserve(glyphs, 4, tilesOf(quad[0], quad[1], quad[2], quad[3], 2.0), false);
+    pending.atlas = atlas;
     const float corners[8] = {quad[0], quad[1], quad[2], quad[1],
                               quad[2], quad[3], quad[0], quad[3]};
-    std::memcpy(p, corners, sizeof corners);
-    batch.st.insert(batch.st.end(), {st[0], st[1], st[2], st[1], st[2], st[3], st[0], st[3]});
+    std::memcpy(&q.xy[2 * size_t(first)], corners, sizeof corners);
+    const float texture[8] = {st[0], st[1], st[2], st[1], st[2], st[3], st[0], st[3]};
+    std::memcpy(&q.st[2 * size_t(first)], texture, sizeof texture);
     const GLuint f = GLuint(first);
-    batch.index.insert(batch.index.end(), {f, f + 1, f + 2, f, f + 2, f + 3});
+    const GLuint two[6] = {f, f + 1, f + 2, f, f + 2, f + 3};
+    std::memcpy(q.addIndices(6), two, sizeof two);
 }
 
 void drawInWindow(GLenum mode, const float* xy, int count) {
@@ -244,4 +451,5 @@ void drawInWindow(GLenum mode, const float* xy, int count) {
 void ofFlush() {
     kit::flushDrawing();
     kit::viewChanged();
+    kit::modelviewChanged();
 }

@@ -13,8 +13,11 @@
 // costs far more than linear time on large ones (a million vertices took
 // over a minute), so it gets the small outlines that are not convex; a
 // convex one is a fan, and a large one that is not is filled row by row on
-// the device's own pixels, in time linear in its vertices and in the pixel
-// rows its edges cross.
+// the device's own pixels. That costs a sort of its edges and a step for
+// each pixel row an edge crosses; where so many edges cross so many rows
+// (a star of a million points) that sorting each row's crossings would
+// cost more than a pass over the rows' pixels, the crossings are counted
+// into pixel columns instead.
 
 namespace {
 
@@ -240,6 +243,9 @@ std::vector<std::pair<double, int>> crossings = reserved<std::pair<double, int>>
 std::vector<float> spans = reserved<float>(12 * 1024);
 std::vector<double> windowPoints = reserved<double>(2 * 1024);
 
+void fillBySortedCrossings(const GLint* vp);
+void fillByColumnCounts(const GLint* vp);
+
 // Draws the spans gathered so far once there are many, so they take
 // bounded memory however large the window.
 void drawSpans(bool all) {
@@ -294,11 +300,39 @@ void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends)
     }
     std::sort(edges.begin(), edges.end(),
               [](const RowEdge& a, const RowEdge& b) { return a.first < b.first; });
+    if (edges.empty())
+        return;
+    // Every edge is met once per row it crosses either way; sorting each
+    // row's crossings costs a log more per crossing. Once the crossings
+    // outnumber the rows' pixels, counting them into their pixel columns
+    // is the cheaper of the two, and bounded by the pixels where sorting
+    // is not.
+    double crossed = 0, lastRow = edges[0].last;
+    for (const RowEdge& e : edges) {
+        crossed += e.last - e.first + 1;
+        lastRow = std::max(lastRow, double(e.last));
+    }
+    if (crossed > (lastRow - edges[0].first + 1) * (vp[2] + 2.0))
+        fillByColumnCounts(vp);
+    else
+        fillBySortedCrossings(vp);
+    drawSpans(true);
+}
+
+void addSpan(float x0, float x1, int row) {
+    const float y0 = float(row), y1 = float(row + 1);
+    spans.insert(spans.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+}
+
+// Edges' crossings of each row sorted along it; each run where the winding
+// is not zero becomes one rectangle from crossing to crossing.
+void fillBySortedCrossings(const GLint* vp) {
+    const int top = vp[1] + vp[3] - 1;
     const double left = vp[0] - 1.0, right = vp[0] + vp[2] + 1.0;
     active.clear();
     spans.clear();
     size_t next = 0;
-    for (int row = edges.empty() ? 1 : edges[0].first; row <= top; ++row) {
+    for (int row = edges[0].first; row <= top; ++row) {
         if (active.empty() && next < edges.size())
             row = std::max(row, edges[next].first);
         while (next < edges.size() && edges[next].first <= row)
@@ -324,15 +358,78 @@ void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends)
             winding += dir;
             if (before == 0 && winding != 0)
                 from = x;
-            else if (before != 0 && winding == 0 && x > left && from < right) {
-                const float x0 = float(std::max(from, left)), x1 = float(std::min(x, right));
-                const float y0 = float(row), y1 = float(row + 1);
-                spans.insert(spans.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
-            }
+            else if (before != 0 && winding == 0 && x > left && from < right)
+                addSpan(float(std::max(from, left)), float(std::min(x, right)), row);
         }
         drawSpans(false);
     }
-    drawSpans(true);
+}
+
+// Rows taken a band at a time, so the counts stay in cache and each edge
+// is visited once a band rather than once a row.
+const int bandRows = 32;
+std::vector<int> columnCounts = reserved<int>(0);
+
+// Each crossing adds its direction to the first pixel column whose centre
+// lies at or right of it, which is where the sorted rows' rectangles start
+// and stop covering centres; a running sum along the row is then the
+// winding at every pixel centre. The spans run between whole pixels.
+void fillByColumnCounts(const GLint* vp) {
+    const int width = vp[2], top = vp[1] + vp[3] - 1;
+    const double firstColumn = vp[0], pastColumns = double(vp[0]) + width;
+    columnCounts.assign(size_t(bandRows) * size_t(width), 0);
+    active.clear();
+    spans.clear();
+    size_t next = 0;
+    for (int band = edges[0].first; band <= top; band += bandRows) {
+        if (active.empty() && next < edges.size())
+            band = std::max(band, edges[next].first);
+        const int bandLast = std::min(band + bandRows - 1, top);
+        while (next < edges.size() && edges[next].first <= bandLast)
+            active.push_back(edges[next++]);
+        if (active.empty())
+            break;
+        for (size_t k = 0; k < active.size();) {
+            const RowEdge& e = active[k];
+            const int from = std::max(e.first, band), to = std::min(e.last, bandLast);
+            int* counts = &columnCounts[size_t(from - band) * size_t(width)];
+            for (int row = from; row <= to; ++row, counts += width) {
+                // The column is ceil(x - 0.5), worked out once x is known
+                // to be in range.
+                const double t = e.x0 + (row + 0.5 - e.y0) * e.slope - 0.5;
+                if (!(t <= pastColumns - 1.0))
+                    continue;
+                int column = 0;
+                if (t > firstColumn) {
+                    const long whole = long(t);
+                    column = int(whole + (double(whole) < t)) - vp[0];
+                }
+                counts[column] += e.dir;
+            }
+            if (e.last <= bandLast) {
+                active[k] = active.back();
+                active.pop_back();
+            } else {
+                ++k;
+            }
+        }
+        for (int row = band; row <= bandLast; ++row) {
+            int* counts = &columnCounts[size_t(row - band) * size_t(width)];
+            int winding = 0, from = 0;
+            for (int c = 0; c < width; ++c) {
+                const int before = winding;
+                winding += counts[c];
+                counts[c] = 0;
+                if (before == 0 && winding != 0)
+                    from = c;
+                else if (before != 0 && winding == 0)
+                    addSpan(float(vp[0] + from), float(vp[0] + c), row);
+            }
+            if (winding != 0)
+                addSpan(float(vp[0] + from), float(vp[0] + width), row);
+            drawSpans(false);
+        }
+    }
 }
 
 } // namespace

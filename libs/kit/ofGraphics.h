@@ -86,10 +86,11 @@ void ofLoadMatrix(const float* m);
 /// time a later kit call needs it to be (a change of blending, line width or
 /// transform, the end of the frame), not always when its own call returns.
 /// Raw GL calls that draw, or change state the kit's drawing depends on
-/// (projection, viewport, blending, line width, texturing, clearing, reading
-/// pixels), call this first, so everything the kit was given before them is
-/// drawn before them. Changing the modelview by raw GL needs no call: the
-/// kit notices it.
+/// (the modelview, projection, viewport, blending, line width, texturing,
+/// clearing, reading pixels), call this first, so everything the kit was
+/// given before them is drawn before them and the kit reads the matrices
+/// again: the kit keeps the modelview from its last read until its own
+/// transforms or this call, rather than reading it back for every primitive.
 void ofFlush();
 
 /// Segments of circles and ellipses: 72 by default, kept to 3 ... 1024.

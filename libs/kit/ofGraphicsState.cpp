@@ -1,6 +1,7 @@
 #include "kitBatch.h"
 #include "kitDraw.h"
 #include "kitState.h"
+#include "ofAppRunner.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
@@ -33,7 +34,10 @@ void ofBackground(int r, int g, int b) {
     bg[1] = g / 255.0f;
     bg[2] = b / 255.0f;
     bg[3] = 1.0f;
-    glClearColor(bg[0], bg[1], bg[2], bg[3]);
+    // With no screen there is no context of the kit's to speak to, and a
+    // context the app made for itself is not the kit's to change.
+    if (ofHasScreen())
+        glClearColor(bg[0], bg[1], bg[2], bg[3]);
 }
 
 float* ofBgColorPtr() {

@@ -9,8 +9,12 @@
 #include "ofMain.h"
 #include "scratch.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -103,6 +107,66 @@ TEST(HeadlessRect, TheKitsCentreModePlacesTheRectangle) {
     EXPECT_PIXEL(page, 42, 42, redColour);
     EXPECT_PIXEL(page, 57, 57, redColour);
     EXPECT_PIXEL(page, 62, 62, kitBackground);
+}
+
+// A GL context of the app's own, with no display: Mesa's surfaceless
+// platform. The kit has no screen, so its calls must leave this context
+// alone.
+class AppContext {
+  public:
+    AppContext() {
+        const auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!platformDisplay)
+            return;
+        display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) ||
+            !eglBindAPI(EGL_OPENGL_API))
+            return;
+        context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+        bCurrent = context != EGL_NO_CONTEXT &&
+                   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+    }
+    ~AppContext() {
+        if (context != EGL_NO_CONTEXT) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display, context);
+        }
+        if (display != EGL_NO_DISPLAY)
+            eglTerminate(display);
+    }
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+    bool current() const { return bCurrent; }
+
+  private:
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    bool bCurrent = false;
+};
+
+TEST(HeadlessBackground, SetsTheKitsColourAndLeavesTheAppsContextAlone) {
+    ASSERT_FALSE(ofHasScreen());
+    AppContext app;
+    ASSERT_TRUE(app.current()) << "no surfaceless GL context";
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    ofBackground(10, 20, 30);
+    std::array<float, 4> clear{};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+    EXPECT_EQ(clear, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
+    const float* bg = ofBgColorPtr();
+    EXPECT_EQ((std::array<float, 4>{bg[0], bg[1], bg[2], bg[3]}),
+              (std::array<float, 4>{10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f}));
+    // A page begun afterwards is cleared to it.
+    ScratchDir scratch;
+    duoCanvas canvas;
+    canvas.begin(scratch / "background.pdf", 40, 40, 0);
+    canvas.rect(0, 0, 1, 1);
+    endRecording(canvas);
+    const Image page = renderPdfPage(scratch / "background.pdf");
+    ASSERT_FALSE(page.empty());
+    EXPECT_PIXEL(page, 20, 20, (Rgb{10, 20, 30}));
+    ofBackground(200, 200, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, Headless, ::testing::ValuesIn(allFormats),

@@ -3,13 +3,18 @@
 #include <GL/gl.h>
 
 // The kit's drawing goes to vertex arrays in client memory (positions and a
-// colour per vertex) and reaches GL in as few draw calls as the state
-// allows. Not part of the public interface.
+// colour per vertex), a queue for each kind of draw call, and reaches GL in
+// as few draw calls as the state and the places drawn allow: a queue is
+// drawn before another only where none of their pixels are shared. Not
+// part of the public interface.
 namespace kit {
 
-// The GL modelview as it is now, read back once per call: the kit's
-// transforms and raw GL calls share GL's matrix stack.
+// The GL modelview, which the kit's transforms and raw GL calls share: read
+// back from GL at the first use after modelviewChanged, and held until the
+// next. The kit's own transforms and ofFlush call modelviewChanged, so a raw
+// change reaches the kit's drawing once ofFlush is called after it.
 const float* currentModelview();
+void modelviewChanged();
 
 // Appends a primitive in the current colour under the current modelview.
 // Triangles: independent ones; a fan: a convex ring, no centre vertex;

@@ -32,8 +32,9 @@ void fillPolygon(const float* xy, int count);
 // from ends[i - 1] (0 for the first) up to ends[i].
 void fillContours(const float* xy, const int* ends, int contours);
 
-// The modelview's scale, read from GL: the kit's transforms and raw GL
-// calls share its matrix stack. The projection the kit sets up maps one
+// The modelview's scale, from the modelview the kit holds (see
+// currentModelview): the kit's transforms and raw GL calls share its
+// matrix stack. The projection the kit sets up maps one
 // unit to one window pixel, so this is the scale to device pixels.
 DeviceScale deviceScale();
 
