@@ -163,7 +163,7 @@ TEST(HeadlessBackground, SetsTheKitsColourAndLeavesTheAppsContextAlone) {
     canvas.begin(scratch / "background.pdf", 40, 40, 0);
     canvas.rect(0, 0, 1, 1);
     endRecording(canvas);
-    const Image page = renderPdfPage(scratch / "background.pdf");
+    const Image page = onlyPage(readDocument(scratch / "background.pdf", duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     EXPECT_PIXEL(page, 20, 20, (Rgb{10, 20, 30}));
     ofBackground(200, 200, 200);
