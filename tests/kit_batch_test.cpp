@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -299,6 +300,21 @@ TEST(KitBatch, QueuesOfEachKindDrawAsTheCallsCame) {
                  ofFlush();
              ofSetColor(0, 0, 255, 150);
              ofRect(4 * 32.2f, 40, 40, 360);
+         }},
+        // GL refuses a negative or NaN width and keeps the last, 3 pixels.
+        {"the same after line widths GL refuses",
+         [](bool alone) {
+             ofScale(0.25f, 0.25f);
+             ofSetLineWidth(3);
+             for (float refused : {-FLT_MAX, -1.0f, NAN}) {
+                 ofSetLineWidth(refused);
+                 ofSetColor(255, 0, 0, 150);
+                 ofLine(4 * 31.6f, 40, 4 * 31.6f, 400);
+                 if (alone)
+                     ofFlush();
+                 ofSetColor(0, 0, 255, 150);
+                 ofRect(4 * 32.2f, 40, 40, 360);
+             }
          }},
     };
     for (const auto& c : cases) {

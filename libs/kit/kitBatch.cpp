@@ -254,7 +254,11 @@ int tileOf(double v) {
 Footprint tilesOf(double x0, double y0, double x1, double y1, double margin) {
     // Far enough out that no tile index overflows, near enough that every
     // window lies inside; NaN fails the test too.
+    // A margin that is not a width (a line width GL refused, so drawing
+    // at whatever width it kept) reaches everywhere too.
     const double limit = double(1 << 28);
+    if (!(margin >= 0 && margin < limit))
+        return {0, 0, 0, 0, true};
     x0 -= margin, y0 -= margin, x1 += margin, y1 += margin;
     if (!(x0 > -limit && y0 > -limit && x1 < limit && y1 < limit))
         return {0, 0, 0, 0, true};
