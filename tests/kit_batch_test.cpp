@@ -6,6 +6,7 @@
 // brings GL/gl.h in.
 #define GL_GLEXT_PROTOTYPES
 
+#include "threadTime.h"
 #include "glScreen.h"
 
 #include "ofMain.h"
@@ -375,12 +376,6 @@ TEST(KitBatch, TheFrameEndAndAReadOfPixelsDrawWhatIsPending) {
     EXPECT_EQ(at(image, 20, 20), 0x00ff00u);
 }
 
-double threadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
 struct BigFill {
     const char* name;
     std::function<void(int, std::vector<float>&)> outline;
@@ -436,7 +431,7 @@ TEST(KitBatch, AMillionVertexFillOfAnyShapeTakesUnderASecondAndKeepsItsShape) {
         ofFlush();
         glFinish();
         const double spent = threadSeconds() - start;
-        EXPECT_LT(spent, 1.0) << f.name;
+        EXPECT_LT(spent, callBound) << f.name;
         const Image image = captureFrame();
         EXPECT_EQ(at(image, f.insideX, f.insideY), 0xff0000u) << f.name;
         EXPECT_NE(at(image, f.outsideX, f.outsideY), 0xff0000u) << f.name;

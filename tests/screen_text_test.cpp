@@ -2,6 +2,7 @@
 // canvas records from the same call, rendered by poppler at the window's
 // size.
 
+#include "threadTime.h"
 #include "agreement.h"
 #include "canvasChecks.h"
 #include "duoCanvas.h"
@@ -37,12 +38,6 @@ const Backdrop backdrop{backgroundGrey, backgroundGrey, backgroundGrey, inkDista
 // whole window.
 Agreement agreementOf(const Image& screen, const Image& pdf) {
     return compareRegion(screen, pdf, backdrop, 0, 0, screen.width, screen.height);
-}
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
 // A transform applied the same way to both outputs: on the canvas (and so
@@ -294,7 +289,7 @@ TEST_F(ScreenText, AMillionGlyphStringStaysBounded) {
     type.draw(huge, 10, 100, 20, true);
     const double seconds = threadSeconds() - started;
     std::cout << "a million glyphs: " << seconds << " s of this thread\n";
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, callBound);
     EXPECT_EQ(type.glyphsOutlined(), 1);
     const PixelBox box = litBox(captureFrame(), 0x5a5a5a);
     ASSERT_FALSE(box.empty());

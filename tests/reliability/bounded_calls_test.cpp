@@ -6,6 +6,7 @@
 // images for alpha on huge pages, deep groups, and many pages with groups
 // open at each newPage.
 
+#include "threadTime.h"
 #include "canvasChecks.h"
 #include "readDocument.h"
 #include "duoCanvas.h"
@@ -28,15 +29,6 @@
 
 namespace {
 
-// The bound on a call, in its thread's CPU time. The sanitizers' checks
-// make the instrumented code a few times slower than the build users run,
-// so the sanitized build is held to twice the bound.
-#if defined(__SANITIZE_ADDRESS__)
-const double callBound = 2.0;
-#else
-const double callBound = 1.0;
-#endif
-
 const int pageWidth = 320, pageHeight = 240;
 const double twoPi = 2 * M_PI;
 const double pow30 = 1073741824.0; // 2^30: exact as a float, and so is 2^30 + 128
@@ -45,14 +37,6 @@ const double pow55 = 36028797018963968.0;
 // The angle a double means, from sin and cos, which reduce it exactly.
 double meant(double angle) {
     return std::atan2(std::sin(angle), std::cos(angle));
-}
-
-// Processor time of this thread, the one that draws: what the calls cost,
-// however busy the machine is with other work (the suites run side by side).
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
 struct Recorded {
