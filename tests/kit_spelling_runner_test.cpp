@@ -92,18 +92,29 @@ TEST_F(SpellingApp, LastFrameTimeIsTheTimeFromTheFrameBeforeOnTheKitsClock) {
     for (int frame = 0; frame <= lastFrame; ++frame)
         ASSERT_EQ(frames.count(frame), 1u) << "frame " << frame << " in\n" << app.out();
 
+    // Only the order of events on the kit's clock is asserted, never how
+    // long anything took: frame n starts after draw n-1 read the clock and
+    // before draw n reads it, so its time from the frame before lies within
+    // the reads of draws n-2 and n, and the frames' times add up to the
+    // span between their starts. A loaded machine stretches both alike.
+    // The reports are printed to a microsecond.
+    const float eps = 2e-6f;
     EXPECT_EQ(frames[0].last, 0.0f) << "no frame before the first";
+    float sum = 0;
     for (int frame = 1; frame <= lastFrame; ++frame) {
         SCOPED_TRACE(frame);
         const FrameReport& r = frames[frame];
         EXPECT_GT(r.last, 0.0f);
-        // Both read the kit's clock: the frame's start, and the start of
-        // its draw a few GL calls later. Only a stall of the process right
-        // there, in two frames running, could part them by this much.
-        EXPECT_NEAR(r.last, r.elapsed - frames[frame - 1].elapsed, 0.05f);
+        if (frame >= 2) {
+            EXPECT_LE(r.last, r.elapsed - frames[frame - 2].elapsed + eps);
+            sum += r.last;
+        }
     }
-    // The slow draw holds the next frame's start back by all of its time,
-    // whatever else the machine does: unsmoothed, the frame after it says so.
+    EXPECT_GE(sum, frames[lastFrame - 1].elapsed - frames[1].elapsed - lastFrame * eps);
+    EXPECT_LE(sum, frames[lastFrame].elapsed - frames[0].elapsed + lastFrame * eps);
+    // The slow draw spins until the kit's clock has moved 0.2 s on, so the
+    // next frame starts at least that long after this one did: unsmoothed,
+    // the frame after it says so.
     EXPECT_GE(frames[slowFrame + 1].last, 0.2f);
 }
 
