@@ -232,3 +232,11 @@ bool pollUntil(const std::function<bool()>& done, int pollMs, int ceilingMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
     }
 }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}

@@ -11,6 +11,9 @@
 // as soon as the event comes, or the child exits.
 const int hangCeilingMs = 180000;
 
+// A program's output, a line each, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 // Calls done() every pollMs until it returns true (then true) or the
 // ceiling passes (then false).
 bool pollUntil(const std::function<bool()>& done, int pollMs = 50, int ceilingMs = hangCeilingMs);
