@@ -109,17 +109,11 @@ TEST_P(DisabledDraw, EveryCallRecordsAndLeavesGlTheFrameAndTheKitAlone) {
     endRecording(canvas);
     expectSame(before, look());
 
-    ExpectedDocument expected;
-    expected.format = format;
-    expected.width = everyCallWidth;
-    expected.height = everyCallHeight;
-    expected.pages = multiPage(format) ? 3 : 1;
-    EXPECT_EQ(readerFault(path, expected), "");
     // The page is the kit's background as disableDraw found it, under the
     // drawing.
-    const Document document = readDocument(path, format);
+    const Document document = readEveryCallDocument(path, format);
     ASSERT_TRUE(document.sound()) << document.fault;
-    ASSERT_EQ(document.pages.size(), static_cast<size_t>(expected.pages));
+    ASSERT_EQ(document.pages.size(), everyCallPages(format));
     const Image& page = document.pages[0];
     EXPECT_PIXEL(page, 5, 5, (Rgb{10, 20, 30}));
     EXPECT_PIXEL(page, 30, 25, redColour);

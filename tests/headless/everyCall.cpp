@@ -6,6 +6,10 @@ bool multiPage(duoFormat format) {
     return duoFormatHasPages(format);
 }
 
+size_t everyCallPages(duoFormat format) {
+    return multiPage(format) ? 3 : 1;
+}
+
 void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     canvas.fill();
     canvas.setColor(255, 0, 0, 255);
@@ -74,4 +78,14 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
         canvas.newPage(duoPage::points(everyCallWidth, everyCallHeight));
         canvas.rect(10, 10, 40, 30);
     }
+}
+
+Document readEveryCallDocument(const std::string& path, duoFormat format) {
+    ExpectedDocument expected;
+    expected.format = format;
+    expected.width = everyCallWidth;
+    expected.height = everyCallHeight;
+    expected.pages = static_cast<int>(everyCallPages(format));
+    EXPECT_EQ(readerFault(path, expected), "");
+    return readDocument(path, format);
 }

@@ -3,6 +3,9 @@
 #include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "duoFormat.h"
+#include "readDocument.h"
+
+#include <string>
 
 // The page every call of the canvas draws, for the tests of recording with
 // no screen: 240 x 160 points, a red block at (10, 10)-(50, 40), dark text
@@ -13,4 +16,10 @@ const int everyCallHeight = 160;
 const Rgb everyCallText{20, 20, 20};
 
 bool multiPage(duoFormat format);
+// How many pages drawEveryCall records in format.
+size_t everyCallPages(duoFormat format);
 void drawEveryCall(duoCanvas& canvas, duoFormat format);
+
+// The document drawEveryCall recorded at path, held to its format's check
+// (the page's size, everyCallPages pages) and read with its pages rendered.
+Document readEveryCallDocument(const std::string& path, duoFormat format);

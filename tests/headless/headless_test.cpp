@@ -45,16 +45,9 @@ TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
     EXPECT_EQ(printed.err, "");
     EXPECT_NE(printed.out.find("Saved..."), std::string::npos) << printed.out;
 
-    ExpectedDocument expected;
-    expected.format = format;
-    expected.width = pageWidth;
-    expected.height = pageHeight;
-    expected.pages = multiPage(format) ? 3 : 1;
-    EXPECT_EQ(readerFault(path, expected), "");
-
-    const Document document = readDocument(path, format);
+    const Document document = readEveryCallDocument(path, format);
     ASSERT_TRUE(document.sound()) << document.fault;
-    ASSERT_EQ(document.pages.size(), static_cast<size_t>(expected.pages));
+    ASSERT_EQ(document.pages.size(), everyCallPages(format));
     const Image& page = document.pages[0];
     page.save(scratch / "render.png");
     EXPECT_PIXEL(page, 30, 25, redColour);
