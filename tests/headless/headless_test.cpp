@@ -21,8 +21,6 @@
 
 namespace {
 
-const int pageWidth = everyCallWidth;
-const int pageHeight = everyCallHeight;
 // The kit's background until the app sets another.
 const Rgb kitBackground{200, 200, 200};
 const Rgb darkColour = everyCallText;
@@ -39,7 +37,7 @@ TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
     const std::string path = scratch / (std::string("every.") + extensionOf(format));
 
     duoCanvas canvas;
-    canvas.begin(path, pageWidth, pageHeight, 0);
+    canvas.begin(path, everyCallWidth, everyCallHeight, 0);
     drawEveryCall(canvas, format);
     const Captured printed = endRecording(canvas);
     EXPECT_EQ(printed.err, "");
@@ -79,7 +77,7 @@ TEST_P(Headless, TheDataPathResolvesTheNameAsWithAWindow) {
     ofSetDataPathRoot(scratch.path() + "/");
     duoCanvas canvas;
     const std::string name = std::string("named.") + extensionOf(format);
-    canvas.begin(name, pageWidth, pageHeight, 0);
+    canvas.begin(name, everyCallWidth, everyCallHeight, 0);
     canvas.rect(0, 0, 10, 10);
     endRecording(canvas);
     ofSetDataPathRoot(saved);
