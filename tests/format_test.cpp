@@ -82,7 +82,7 @@ TEST(Format, TheSavedWordNamesWhatTheExtensionRecorded) {
         recording.setColor(255, 0, 0, 255);
         recording.rect(10, 10, 20, 20, true);
         testing::internal::CaptureStdout();
-        const bool saved = recording.save(path);
+        const bool saved = bool(recording.save(path));
         const std::string out = testing::internal::GetCapturedStdout();
         recording.release();
         ASSERT_TRUE(saved);

@@ -353,7 +353,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     return popped;
 }
 
-bool duoRecording::complete(const std::string& path) {
+duoSaveResult duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
     cairo_status_t drawingStatus = cairo_status(cr);
@@ -369,26 +369,28 @@ bool duoRecording::complete(const std::string& path) {
     if (status == CAIRO_STATUS_SUCCESS)
         status = held;
 
-    bool saved = false;
+    duoSaveResult result;
+    result.path = path;
     if (status == CAIRO_STATUS_SUCCESS)
-        saved = file.commit();
+        result.bSaved = file.commit();
     else
         file.discard();
-    if (!saved) {
+    if (!result.bSaved) {
         const std::string& why = file.failure();
+        result.reason = why.empty() ? cairo_status_to_string(status) : why;
         std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", duoPrintableName(path).c_str(),
-                     why.empty() ? cairo_status_to_string(status) : why.c_str());
+                     result.reason.c_str());
     }
-    return saved;
+    return result;
 }
 
-bool duoRecording::save(const std::string& path) {
-    const bool saved = complete(path);
-    if (saved) {
+duoSaveResult duoRecording::save(const std::string& path) {
+    duoSaveResult result = complete(path);
+    if (result) {
         std::printf("%s Saved...\n", duoFormatName(kind));
         std::fflush(stdout);
     }
-    return saved;
+    return result;
 }
 
 void duoRecording::release() {

@@ -4,6 +4,7 @@
 #include "duoFormat.h"
 #include "duoPage.h"
 #include "duoRgba.h"
+#include "duoSaveResult.h"
 #include "duoSvgSize.h"
 
 #include <cairo.h>
@@ -52,11 +53,11 @@ class duoRecording {
     bool newPage(const std::string& path, const float* rgb, const duoPage* next = nullptr);
     // Finishes the document and puts the file in place. On any failure the
     // previous file is kept and one line on standard error names the file
-    // and says why.
-    bool complete(const std::string& path);
+    // and says why, which the result holds as its reason.
+    duoSaveResult complete(const std::string& path);
     // complete, then the format's "PDF Saved..." line (its name in
     // duoFormats) on standard output once the file is in place.
-    bool save(const std::string& path);
+    duoSaveResult save(const std::string& path);
     // Between an open that succeeded and the document's completion.
     bool isOpen() const { return isRecording; }
     // Lets go of cairo's context and surface (of a completed document).

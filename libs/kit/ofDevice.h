@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+
+/// Devices: where the kit's drawing goes. Every drawing call of the kit
+/// (ofRect, ofCircle, ofEndShape, ofDrawBitmapString, ofClear ...) is
+/// handed, in the order the calls come, to the window's own GL device and
+/// to each device attached with ofAttachDevice, with the kit's style and
+/// transform as they are when the call is made. A device that writes a
+/// file (the canvas addon's duoRecorder) attaches itself for as long as it
+/// records; the kit knows nothing of what a device does with the calls.
+///
+/// Coordinates are the drawing's own; the modelview m (16 floats, column by
+/// column, as GL holds it) takes them to window pixels, origin top-left, y
+/// down, as the kit's screen setup projects them. Only its plane part is
+/// used: x' = m[0] x + m[4] y + m[12], y' = m[1] x + m[5] y + m[13]. Raw GL
+/// that bypasses the kit (its own projection, glBegin ...) reaches the
+/// window only.
+
+/// The style a call is drawn with. Colour components are 0-1.
+struct ofDeviceStyle {
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    bool bFill = true;
+    /// In drawing units, scaled by the transform. The window draws a width
+    /// of at most one device pixel as a one-pixel GL line, and a wider one
+    /// as cairo strokes: butt caps, mitred joins up to a limit of 10.
+    float lineWidth = 1.0f;
+    /// Off, a translucent colour replaces what is under it (the window
+    /// shows it opaque); on, it is blended over it (source over).
+    bool bBlending = false;
+    /// Segments of the kit's circles and ellipses, 3 ... 1024; the default
+    /// (ofDefaultCircleResolution) stands for the round shape itself.
+    int circleResolution = 72;
+};
+
+const int ofDefaultCircleResolution = 72;
+
+/// The kit's 8 x 13 bitmap font as the window draws it: one cell of
+/// cellWidth x cellHeight coverage bytes (0 or 255, rows from the top) for
+/// each of the 256 byte values, cell c starting at cells + c * cellWidth *
+/// cellHeight. cells is null where the font could not be read (no GL
+/// context), and such text then reaches no device but the window's.
+struct ofBitmapFont {
+    const unsigned char* cells = nullptr;
+    int cellWidth = 0;
+    int cellHeight = 0;
+};
+
+/// One glyph of a bitmap string: its byte, and the top-left corner of its
+/// cell in window pixels (whole pixels, y down). Bitmap text is placed in
+/// the window, upright and unscaled; only its start is transformed.
+struct ofBitmapGlyph {
+    unsigned char c;
+    int x, y;
+};
+
+/// A drawing device. Every call carries the style and modelview it is
+/// drawn with; nothing is left for the device to track.
+class ofBaseDevice {
+  public:
+    virtual ~ofBaseDevice() = default;
+
+    /// Centred on (cx, cy) with radii rx and ry (their magnitudes count),
+    /// filled or outlined as s.bFill says; a circle when rx == ry. Drawn
+    /// in the window as a polygon of s.circleResolution sides.
+    virtual void ellipse(const ofDeviceStyle& s, const float* m, float cx, float cy, float rx,
+                         float ry) = 0;
+    /// A rectangle from the corner (x, y), w wide and h tall (either may be
+    /// negative): the rectangle mode is already applied.
+    virtual void rect(const ofDeviceStyle& s, const float* m, float x, float y, float w,
+                      float h) = 0;
+    /// Always a stroke, whatever s.bFill.
+    virtual void line(const ofDeviceStyle& s, const float* m, float x1, float y1, float x2,
+                      float y2) = 0;
+    /// xy: three points; outlined along its three edges.
+    virtual void triangle(const ofDeviceStyle& s, const float* m, const float* xy) = 0;
+    /// xy: four points. bezier: the cubic from the first to the last;
+    /// curve: the Catmull-Rom segment from the second to the third. Filled,
+    /// each closes along its chord (non-zero rule); outlined, it is open.
+    virtual void bezier(const ofDeviceStyle& s, const float* m, const float* xy) = 0;
+    virtual void curve(const ofDeviceStyle& s, const float* m, const float* xy) = 0;
+    /// A shape of contours, already flattened to points: contour i holds
+    /// the points from ends[i - 1] (0 for the first) up to ends[i], and
+    /// closed[i] says whether its outline joins its last point to its
+    /// first. Filled, all contours together by the non-zero rule (a fill
+    /// closes every contour); outlined, each of two or more points.
+    virtual void shape(const ofDeviceStyle& s, const float* m, const float* xy, const int* ends,
+                       const bool* closed, int contours) = 0;
+    /// Bitmap text in s.color: each glyph's set cells, in window pixels.
+    virtual void bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyphs, int count,
+                            const ofBitmapFont& font) = 0;
+    /// ofClear: the whole frame drawn so far becomes rgba (0-1).
+    virtual void clear(const float* rgba) = 0;
+    /// A new frame of the loop starts, before the app's draw; cleared: the
+    /// window was cleared to background (0-1), as it is while the
+    /// background is auto.
+    virtual void frameStarted(const float* background, bool cleared) = 0;
+};
+
+/// Hands the kit's drawing to device as well, from the next call on, until
+/// ofDetachDevice; attaching one already attached changes nothing. The
+/// device is not owned, and must be detached before it is destroyed.
+void ofAttachDevice(ofBaseDevice* device);
+void ofDetachDevice(ofBaseDevice* device);
