@@ -61,10 +61,15 @@ configure_file(${VORLIN_ROOT}/addons/duoCanvas/duoVersion.h.in
 add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoArc.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoAtomicFile.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoBackend.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoFormat.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPdfBackend.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPng.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPngBackend.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPostScriptBackend.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecording.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgBackend.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoTextRuns.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "duoBackend.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 
 // The kinds of document a recording can be, chosen by the file name.
 enum class duoFormat { pdf, svg, ps, eps, png };
-
-// How cairo makes a format's surface. Every vector surface streams its bytes
-// to the file as cairo makes them, and its file is whole once the surface
-// is finished; an image is painted in memory and encoded whole once the
-// recording is complete (duoPng), and the encoder's status is the file's.
-enum class duoSurface { pdf, svg, postScript, encapsulatedPostScript, image };
 
 // What a recording does differently in each format, in one row a format.
 struct duoFormatFacts {
@@ -24,7 +20,13 @@ struct duoFormatFacts {
     bool holdsPages;
     // How deep clipping groups nest; a push past them is refused.
     int groupDepth;
-    duoSurface surface;
+    // How cairo makes the format's surface, and all else that differs
+    // between formats (duoBackend.h): its page limits among them. Every
+    // vector surface streams its bytes to the file as cairo makes them, and
+    // its file is whole once the surface is finished; an image is painted
+    // in memory and encoded whole once the recording is complete (duoPng),
+    // and the encoder's status is the file's.
+    const duoBackend& (*backend)();
 };
 
 // Each group is a form drawn inside the one around it. cairo finishes them
@@ -40,12 +42,12 @@ inline constexpr int duoPostScriptGroupDepth = 2;
 // In the enum's order; PDF first, the format of every name no other row
 // claims, so names that recorded PDFs still do.
 inline constexpr std::array<duoFormatFacts, 5> duoFormats = {{
-    {duoFormat::pdf, "pdf", "PDF", true, duoGroupDepth, duoSurface::pdf},
-    {duoFormat::svg, "svg", "SVG", false, duoGroupDepth, duoSurface::svg},
-    {duoFormat::ps, "ps", "PS", true, duoPostScriptGroupDepth, duoSurface::postScript},
+    {duoFormat::pdf, "pdf", "PDF", true, duoGroupDepth, duoPdfBackend},
+    {duoFormat::svg, "svg", "SVG", false, duoGroupDepth, duoSvgBackend},
+    {duoFormat::ps, "ps", "PS", true, duoPostScriptGroupDepth, duoPostScriptBackend},
     {duoFormat::eps, "eps", "EPS", false, duoPostScriptGroupDepth,
-     duoSurface::encapsulatedPostScript},
-    {duoFormat::png, "png", "PNG", false, duoGroupDepth, duoSurface::image},
+     duoEncapsulatedPostScriptBackend},
+    {duoFormat::png, "png", "PNG", false, duoGroupDepth, duoPngBackend},
 }};
 
 constexpr const duoFormatFacts& duoFacts(duoFormat format) {
@@ -61,4 +63,8 @@ inline const char* duoFormatName(duoFormat format) {
 
 inline bool duoFormatHasPages(duoFormat format) {
     return duoFacts(format).holdsPages;
+}
+
+inline const duoBackend& duoBackendOf(duoFormat format) {
+    return duoFacts(format).backend();
 }

@@ -1,13 +1,8 @@
 #include "duoRecording.h"
 
 #include "duoArc.h"
-#include "duoPng.h"
 #include "duoTextRuns.h"
 #include "duoUtf8.h"
-
-#include <cairo-pdf.h>
-#include <cairo-ps.h>
-#include <cairo-svg.h>
 
 #include <unistd.h>
 
@@ -29,24 +24,6 @@ const float catmullRomFactor = 0.16666667f;
 
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
 const float maxPdfInteger = 2147483648.0f;
-
-// What PostScript cannot draw (any colour with alpha) cairo draws as an
-// image of the area it covers, with all that is drawn there, at 300 pixels
-// an inch: its time grows with its pixels, and one wider than the 32,767
-// pixels cairo allows fails the recording. On larger pages the resolution
-// is lowered so that such an image has at most 2^22 pixels (a US letter
-// page at 210 ppi, A5 at 295) and at most 32,767 a side; the times are in
-// docs/RELIABILITY.md.
-const double fallbackPixelsPerInch = 300.0;
-const double maxFallbackPixels = 4194304.0;
-const double maxImageSide = 32767.0;
-
-// An image is painted at begin and encoded whole at end (duoPng.cpp): a
-// page as large as A4 at 600 dpi (34.8 million pixels) or an 8K frame (33.2
-// million) fits, within the bound on a call measured in docs/RELIABILITY.md.
-const double maxPngPixels = 37748736.0; // 6,144 x 6,144
-// cairo's image surfaces take at most 32,767 pixels a side.
-const double maxPngSide = 32767.0;
 
 // A point of the drawing, in single precision as the canvas takes it.
 struct Point {
@@ -73,9 +50,10 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 } // namespace
 
 duoRecording::duoRecording()
-    : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf), openGroups(0),
-      refusedGroups(0), shapeOpen(false), onePath(std::make_unique<duoDevicePath>()),
-      shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
+    : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf),
+      backend(&duoBackendOf(kind)), openGroups(0), refusedGroups(0), shapeOpen(false),
+      onePath(std::make_unique<duoDevicePath>()), shapePath(std::make_unique<duoDevicePath>()),
+      isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
@@ -86,96 +64,15 @@ duoRecording::~duoRecording() {
 
 // ---- the document ----
 
-namespace {
-
-// cairo places every point in 24.8 fixed point, so nothing past 2^23 units
-// from the origin can be drawn, and on a page larger than that a few
-// ordinary calls (a triangle, then a rectangle off the page under a
-// rotation) keep its analysis of the page at the end running for minutes
-// through gigabytes (docs/RELIABILITY.md). 2^22 points a side (1.5 km)
-// keeps a margin below it.
-const int maxPageSide = 1 << 22;
-
-// Ghostscript refuses a PostScript page past about 2^19 points a side
-// ("/configurationerror in --setpagedevice--", docs/RELIABILITY.md), so no
-// reader would open the file. An EPS sets no page device and is read at
-// any size cairo takes.
-const int maxPostScriptSide = 1 << 19;
-
-// A size in a page's own unit, as an SVG's width and height give it.
-std::string svgLength(double value, duoUnit unit) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.6g%s", value, unit == duoUnit::inches ? "in" : "mm");
-    return text;
-}
-
-// The resolution of PostScript's images for alpha on a page of this size.
-void setFallbackResolution(cairo_surface_t* surface, double width, double height) {
-    const double dots = fallbackPixelsPerInch / 72.0;
-    double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
-    scale = std::min({1.0, scale, maxImageSide / (std::max(width, height) * dots)});
-    if (scale < 1.0)
-        cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
-                                              fallbackPixelsPerInch * scale);
-}
-
-cairo_surface_t* createSurface(duoSurface kind, duoAtomicFile& file, duoSvgSize* svgSize,
-                               double width, double height) {
-    cairo_surface_t* surface = nullptr;
-    switch (kind) {
-    case duoSurface::pdf:
-        return cairo_pdf_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
-    case duoSurface::svg:
-        surface =
-            svgSize
-                ? cairo_svg_surface_create_for_stream(duoSvgSize::write, svgSize, width, height)
-                : cairo_svg_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
-        cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
-        // A drawing in user units: a viewer or cutter scales it as it
-        // would any SVG, where points would fix it at 1/72 inch each.
-        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
-        return surface;
-    case duoSurface::postScript:
-    case duoSurface::encapsulatedPostScript:
-        surface = cairo_ps_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
-        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
-        cairo_ps_surface_set_eps(surface, kind == duoSurface::encapsulatedPostScript);
-        setFallbackResolution(surface, width, height);
-        return surface;
-    case duoSurface::image:
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                          static_cast<int>(height));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
                                       double& h) const {
     const std::string problem = page.problem();
     if (!problem.empty())
         return problem;
-    w = page.widthInPoints();
-    h = page.heightInPoints();
-    double perPoint = 1.0;
-    if (duoFacts(kind).surface == duoSurface::image) {
-        perPoint = page.pixelsPerInch() / 72.0;
-        w = std::round(w * perPoint);
-        h = std::round(h * perPoint);
-        if (!(w >= 1 && h >= 1))
-            return "a PNG of " + duoSizeText(w, h) + " pixels has no pixels";
-        if (w > maxPngSide || h > maxPngSide || w * h > maxPngPixels)
-            return "a PNG of " + duoSizeText(w, h) + " pixels is larger than the " +
-                   std::to_string(static_cast<long>(maxPngPixels)) + "-pixel limit" +
-                   (w * h > maxPngPixels ? "" : " (or 32767 a side)");
-    } else if (w > maxPageSide || h > maxPageSide) {
-        return "a page of " + duoSizeText(w, h) + " points is larger than " +
-               std::to_string(maxPageSide) + " points a side";
-    } else if (kind == duoFormat::ps && (w > maxPostScriptSide || h > maxPostScriptSide)) {
-        return "a PostScript page of " + duoSizeText(w, h) + " points is larger than " +
-               std::to_string(maxPostScriptSide) + " points a side, the most Ghostscript takes";
-    }
+    double perPoint;
+    const std::string refused = backend->sizeOnSurface(page, w, h, perPoint);
+    if (!refused.empty())
+        return refused;
     cairo_matrix_init_scale(&placement, perPoint, perPoint);
     if (page.fitted()) {
         const double m = page.marginInPoints();
@@ -190,28 +87,14 @@ std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& place
 
 std::string duoRecording::open(const std::string& path, const duoPage& page) {
     kind = duoFormatForName(path);
+    backend = &duoBackendOf(kind);
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
     file.open(path);
-    const duoSurface surfaceKind = duoFacts(kind).surface;
-    const bool svgInUnit = surfaceKind == duoSurface::svg && page.unit() != duoUnit::points;
-    if (svgInUnit)
-        svgSize.start(file, svgLength(page.widthInUnit(), page.unit()),
-                      svgLength(page.heightInUnit(), page.unit()));
-    surface = createSurface(surfaceKind, file, svgInUnit ? &svgSize : nullptr, deviceW, deviceH);
+    surface = backend->create(file, page, deviceW, deviceH);
     cr = cairo_create(surface);
-    if (surfaceKind == duoSurface::image) {
-        // On an image cairo fits glyph outlines and advances to whole
-        // pixels, so text would be placed apart from every other format's,
-        // and differently again once a vector surface in the process had
-        // made the same glyphs. Unhinted, an image's text is the PDF's.
-        cairo_font_options_t* unhinted = cairo_font_options_create();
-        cairo_font_options_set_hint_style(unhinted, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cr, unhinted);
-        cairo_font_options_destroy(unhinted);
-    }
+    backend->prepare(cr);
     cairo_set_matrix(cr, &pageTransform);
     startRecording(path);
     return std::string();
@@ -322,10 +205,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     const bool popped = popOpenGroups();
     cairo_show_page(cr);
     if (next != nullptr) {
-        if (duoFacts(kind).surface == duoSurface::pdf)
-            cairo_pdf_surface_set_size(surface, w, h);
-        else
-            cairo_ps_surface_set_size(surface, w, h);
+        backend->setPageSize(surface, w, h);
         deviceW = w;
         deviceH = h;
         // The drawing's transform, and those its pushes saved, carry over
@@ -356,18 +236,10 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
 duoSaveResult duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
-    cairo_status_t drawingStatus = cairo_status(cr);
-    if (duoFacts(kind).surface == duoSurface::image && drawingStatus == CAIRO_STATUS_SUCCESS)
-        drawingStatus = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
-                            ? cairo_surface_status(surface)
-                            : duoWritePng(surface, duoAtomicFile::write, &file);
-    cairo_surface_finish(surface);
-    // What an SVG's root element held back goes on to the file.
-    const cairo_status_t held = svgSize.finish();
-    cairo_status_t status =
-        drawingStatus != CAIRO_STATUS_SUCCESS ? drawingStatus : cairo_surface_status(surface);
+    cairo_status_t status = cairo_status(cr);
+    const cairo_status_t written = backend->finish(surface, file, status == CAIRO_STATUS_SUCCESS);
     if (status == CAIRO_STATUS_SUCCESS)
-        status = held;
+        status = written;
 
     duoSaveResult result;
     result.path = path;
@@ -478,12 +350,8 @@ void duoRecording::setTypeFace(const std::string& typeFace) {
         cr);
 }
 
-// cairo 1.16's SVG surface loses memory for every group painted on it, the
-// group's whole recording when it outlives the document (a cycle of
-// references), whatever the order (docs/RELIABILITY.md). In SVG a group's drawing therefore goes
-// straight onto the page between a save and a restore: the same picture, since a group is painted
-// over the page as its drawing would have been, and the same state after the pop, but the colour
-// after a pop is the one set before the push, not the group.
+// A group's drawing is painted onto the page at its pop, however the
+// format's backend opens it (in SVG, between a save and a restore).
 void duoRecording::pushGroup() {
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
@@ -496,10 +364,7 @@ void duoRecording::pushGroup() {
                          limit);
         return;
     }
-    if (duoFacts(kind).surface == duoSurface::svg)
-        cairo_save(cr);
-    else
-        cairo_push_group(cr);
+    backend->pushGroup(cr);
     ++openGroups;
 }
 
@@ -519,12 +384,7 @@ bool duoRecording::popGroup() {
     cairo_get_font_matrix(cr, &fontMatrix);
     const double lineWidth = cairo_get_line_width(cr);
     cairo_font_face_t* face = cairo_font_face_reference(cairo_get_font_face(cr));
-    if (duoFacts(kind).surface == duoSurface::svg) {
-        cairo_restore(cr);
-    } else {
-        cairo_pop_group_to_source(cr);
-        cairo_paint(cr);
-    }
+    backend->popGroup(cr);
     cairo_set_matrix(cr, &transform);
     cairo_set_line_width(cr, lineWidth);
     cairo_set_font_face(cr, face);

@@ -5,7 +5,6 @@
 #include "duoPage.h"
 #include "duoRgba.h"
 #include "duoSaveResult.h"
-#include "duoSvgSize.h"
 
 #include <cairo.h>
 
@@ -157,9 +156,9 @@ class duoRecording {
     cairo_matrix_t pageTransform;
     double deviceW, deviceH;
     duoFormat kind;
+    // Where the formats differ: kind's, from duoFormats.
+    const duoBackend* backend;
     duoAtomicFile file;
-    // Between an SVG surface and file when the page has a unit of its own.
-    duoSvgSize svgSize;
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;
