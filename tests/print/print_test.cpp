@@ -314,7 +314,7 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
     const struct {
         const char* what;
         duoPage page;
-        const char* reason; // after "could not record FILE: "
+        std::string reason; // after "could not record FILE: "
         bool pngOnly;
     } cases[] = {
         {"zero", duoPage::points(0, 240), "a page of 0 \u00d7 240 points has no area", false},
@@ -330,7 +330,10 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
         {"nothing to fit", duoPage::paper("A4").fit(0, 768),
          "a drawing of 0 \u00d7 768 cannot be fitted", false},
         {"too large at its resolution", duoPage::paper("A4").dpi(1200),
-         "a PNG of 9921 \u00d7 14031 pixels is larger than the 37748736-pixel limit", true},
+         "a PNG of 9921 \u00d7 14031 pixels is larger than the " +
+             std::to_string(static_cast<long>(duoBackendOf(duoFormat::png).limits().area)) +
+             "-pixel limit",
+         true},
     };
     for (const auto& c : cases) {
         for (const duoFormat format : allFormats) {

@@ -60,6 +60,14 @@ int groupLimit(duoFormat format) {
     return duoFacts(format).groupDepth;
 }
 
+// The most a side of a format's page may measure, and a PNG's pixels.
+int sideLimit(duoFormat format) {
+    return static_cast<int>(duoBackendOf(format).limits().side);
+}
+const int pngPixelLimit = static_cast<int>(duoBackendOf(duoFormat::png).limits().area);
+// The square page of as many pixels: 6,144 a side.
+const int pngSquareSide = static_cast<int>(std::sqrt(double(pngPixelLimit)));
+
 std::string caseName(duoFormat format, const char* name) {
     return std::string(duoFormatName(format)) + "_" + name;
 }
@@ -634,14 +642,15 @@ TEST_P(InEveryFormat, AFontNameThatIsNotUtf8IsRepairedLikeText) {
 // document's end run for minutes through gigabytes. Such pages are refused
 // at begin; the largest page taken still saves with that drawing, quickly.
 TEST_F(BoundedCall, PagesPastWhatCairoCanAddressAreRefusedAndTheLargestTakenSaves) {
+    const int most = sideLimit(duoFormat::pdf);
     const struct {
         int w, h;
         bool saved;
     } cases[] = {
         {1179086708, 2147483647, false},
-        {4194305, 100, false},
-        {100, 4194305, false},
-        {4194304, 4194304, true},
+        {most + 1, 100, false},
+        {100, most + 1, false},
+        {most, most, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
@@ -666,7 +675,8 @@ TEST_F(BoundedCall, PagesPastWhatCairoCanAddressAreRefusedAndTheLargestTakenSave
             EXPECT_EQ(said.out, "");
             EXPECT_EQ(said.err, "duoCanvas: could not record ../../../data/huge.pdf: a page of " +
                                     std::to_string(c.w) + " \u00d7 " + std::to_string(c.h) +
-                                    " points is larger than 4194304 points a side\n");
+                                    " points is larger than " + std::to_string(most) +
+                                    " points a side\n");
             EXPECT_FALSE(fileExists(path));
         }
     }
@@ -740,18 +750,18 @@ struct PageCase {
 // covers, made at a lower resolution on large pages (docs/RELIABILITY.md).
 const PageCase pageCases[] = {
     {"PngOf30000By30000", duoFormat::png, 30000, 30000, false},
-    {"PngOf32768By1", duoFormat::png, 32768, 1, false},
-    {"PngJustPast6144By6144Pixels", duoFormat::png, 6145, 6144, false},
+    {"PngOf32768By1", duoFormat::png, sideLimit(duoFormat::png) + 1, 1, false},
+    {"PngJustPast6144By6144Pixels", duoFormat::png, pngSquareSide + 1, pngSquareSide, false},
     {"PngOfNoPixels", duoFormat::png, 0, 240, false},
     {"PngOfFullHd", duoFormat::png, 1920, 1080, true},
     {"PngOf2048By1024", duoFormat::png, 2048, 1024, true},
-    {"PngOf6144By6144", duoFormat::png, 6144, 6144, true},
+    {"PngOf6144By6144", duoFormat::png, pngSquareSide, pngSquareSide, true},
     {"PngOf8K", duoFormat::png, 7680, 4320, true},
     {"PsOf5000By5000", duoFormat::ps, 5000, 5000, true},
     {"EpsOf5000By5000", duoFormat::eps, 5000, 5000, true},
     {"PsOf100000By100", duoFormat::ps, 100000, 100, true},
     // Ghostscript took no PostScript page past 2^19 points a side.
-    {"PsOf100By524288", duoFormat::ps, 100, 524288, true},
+    {"PsOf100By524288", duoFormat::ps, 100, sideLimit(duoFormat::ps), true},
     {"PsOf5000By1076224", duoFormat::ps, 5000, 1076224, false},
     {"EpsOf5000By1076224", duoFormat::eps, 5000, 1076224, true},
 };
@@ -762,12 +772,18 @@ std::string refusal(const PageCase& c) {
     if (c.width <= 0 || c.height <= 0)
         return "a page of " + size + " points has no area";
     if (c.format == duoFormat::png)
-        return "a PNG of " + size + " pixels is larger than the 37748736-pixel limit" +
-               (double(c.width) * c.height > 37748736.0 ? "" : " (or 32767 a side)");
-    if (c.format == duoFormat::ps && c.width <= 4194304 && c.height <= 4194304)
-        return "a PostScript page of " + size +
-               " points is larger than 524288 points a side, the most Ghostscript takes";
-    return "a page of " + size + " points is larger than 4194304 points a side";
+        return "a PNG of " + size + " pixels is larger than the " + std::to_string(pngPixelLimit) +
+               "-pixel limit" +
+               (double(c.width) * c.height > pngPixelLimit
+                    ? ""
+                    : " (or " + std::to_string(sideLimit(duoFormat::png)) + " a side)");
+    const int cairoSide = sideLimit(duoFormat::pdf);
+    if (c.format == duoFormat::ps && c.width <= cairoSide && c.height <= cairoSide)
+        return "a PostScript page of " + size + " points is larger than " +
+               std::to_string(sideLimit(duoFormat::ps)) +
+               " points a side, the most Ghostscript takes";
+    return "a page of " + size + " points is larger than " + std::to_string(cairoSide) +
+           " points a side";
 }
 
 class LargePage : public BoundedCall, public testing::WithParamInterface<PageCase> {};
