@@ -4,7 +4,7 @@
 // whose row holds pages takes each page at its own size. The file side
 // alone, through duoRecording; no display.
 
-#include "duoFormat.h"
+#include "duoBackend.h"
 #include "duoRecording.h"
 #include "readDocument.h"
 #include "scratch.h"

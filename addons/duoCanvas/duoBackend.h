@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duoFormat.h"
+
 #include <cairo.h>
 
 #include <limits>
@@ -76,10 +78,3 @@ class duoBackend {
   private:
     const duoPageLimits pageLimits;
 };
-
-// Each format's backend, defined in its own file.
-const duoBackend& duoPdfBackend();
-const duoBackend& duoSvgBackend();
-const duoBackend& duoPostScriptBackend();
-const duoBackend& duoEncapsulatedPostScriptBackend();
-const duoBackend& duoPngBackend();

@@ -1,10 +1,19 @@
 #pragma once
 
-#include "duoBackend.h"
-
 #include <array>
 #include <cstddef>
 #include <string>
+
+// Declared in duoBackend.h, which a reader of limits includes; this header
+// names no cairo type, so readers of the table alone need no cairo.
+class duoBackend;
+
+// Each format's backend, defined in its own file.
+const duoBackend& duoPdfBackend();
+const duoBackend& duoSvgBackend();
+const duoBackend& duoPostScriptBackend();
+const duoBackend& duoEncapsulatedPostScriptBackend();
+const duoBackend& duoPngBackend();
 
 // The kinds of document a recording can be, chosen by the file name.
 enum class duoFormat { pdf, svg, ps, eps, png };

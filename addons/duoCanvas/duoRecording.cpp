@@ -1,6 +1,7 @@
 #include "duoRecording.h"
 
 #include "duoArc.h"
+#include "duoBackend.h"
 #include "duoTextRuns.h"
 #include "duoUtf8.h"
 

@@ -8,6 +8,7 @@
 #include "documentHeader.h"
 #include "documentHeader.h"
 #include "readDocument.h"
+#include "duoBackend.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"

@@ -9,6 +9,7 @@
 #include "threadTime.h"
 #include "canvasChecks.h"
 #include "readDocument.h"
+#include "duoBackend.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
 #include "pdfContent.h"
