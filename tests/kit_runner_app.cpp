@@ -61,11 +61,13 @@ class App : public ofBaseApp {
     void draw() override {
         const int frame = ofGetFrameNum();
         if (options.report > 0 && frame % options.report == 0) {
-            // Both clocks, read back to back, and the frames this app drew.
+            // The millisecond clock read between two reads of the seconds,
+            // and the frames this app drew.
+            const float before = ofGetElapsedTimef();
             const int millis = ofGetElapsedTimeMillis();
             const float seconds = ofGetElapsedTimef();
-            std::printf("frame %d drawn %d millis %d seconds %.4f fps %.2f\n", frame, draws, millis,
-                        seconds, ofGetFrameRate());
+            std::printf("frame %d drawn %d before %.4f millis %d seconds %.4f fps %.2f\n", frame,
+                        draws, before, millis, seconds, ofGetFrameRate());
             std::fflush(stdout);
         }
         ++draws;

@@ -318,21 +318,25 @@ TEST_F(KitRunner, CursorHidesOverTheWindowAndShowsAgain) {
 // One of the app's clock lines.
 struct Report {
     int frame = -1, drawn = -1, millis = -1;
-    float seconds = -1, fps = -1;
+    float before = -1, seconds = -1, fps = -1;
 };
 
 Report waitForReport(ChildProcess& app, int frame) {
     Report r;
     const std::string line =
         app.waitForLineStarting("frame " + std::to_string(frame) + " ", hangCeilingMs);
-    EXPECT_EQ(std::sscanf(line.c_str(), "frame %d drawn %d millis %d seconds %f fps %f", &r.frame,
-                          &r.drawn, &r.millis, &r.seconds, &r.fps),
-              5)
+    EXPECT_EQ(std::sscanf(line.c_str(), "frame %d drawn %d before %f millis %d seconds %f fps %f",
+                          &r.frame, &r.drawn, &r.before, &r.millis, &r.seconds, &r.fps),
+              6)
         << "no report of frame " << frame << " in\n"
         << app.out();
-    // ofGetFrameNum counts every draw, and the two clocks are one.
+    // ofGetFrameNum counts every draw, and the two clocks are one: the
+    // milliseconds lie between the seconds read before and after them,
+    // however long the process was held up in between (a millisecond
+    // either way for the truncation and the printed digits).
     EXPECT_EQ(r.drawn, r.frame);
-    EXPECT_NEAR(r.seconds * 1000.0f, float(r.millis), 2.0f);
+    EXPECT_GE(float(r.millis), r.before * 1000.0f - 1.0f);
+    EXPECT_LE(float(r.millis), r.seconds * 1000.0f + 1.0f);
     return r;
 }
 
