@@ -6,6 +6,8 @@
 #include "duoRecording.h"
 #include "duoUtf8.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -120,7 +122,7 @@ duoCanvas::duoCanvas()
 // canvas goes out of scope, and, through duoRecording, when the process
 // exits first.
 duoCanvas::~duoCanvas() {
-    if (bOutput && recording->isOpen())
+    if (isRecording())
         recording->save(filename);
 }
 
@@ -146,8 +148,8 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     }
     // An earlier recording is completed and its handles let go, so it can
     // neither stay open beside the new one nor leak.
-    if (bOutput && recording->isOpen())
-        recording->complete(filename);
+    if (isRecording())
+        recording->save(filename);
     recording->release();
     bOutput = false;
     // No file can have such a name: the system would take the name up to
@@ -176,7 +178,7 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
         recording->setTypeFace(typeFace);
 }
 
-void duoCanvas::end() {
+duoSaveResult duoCanvas::end() {
     if (bBlendingSaved && onScreen()) {
         if (blendingBefore)
             ofEnableAlphaBlending();
@@ -184,11 +186,17 @@ void duoCanvas::end() {
             ofDisableAlphaBlending();
         bBlendingSaved = false;
     }
-    if (bOutput) {
-        if (recording->isOpen())
-            recording->save(filename);
-        bOutput = false;
-    }
+    duoSaveResult result;
+    if (isRecording())
+        result = recording->save(filename);
+    else
+        result.reason = "no recording is open";
+    bOutput = false;
+    return result;
+}
+
+bool duoCanvas::isRecording() const {
+    return bOutput && recording->isOpen();
 }
 
 void duoCanvas::newPage() {

@@ -4,9 +4,8 @@
 
 #include "duoPage.h"
 #include "duoRgba.h"
+#include "duoSaveResult.h"
 #include "duoVersion.h"
-
-#include <cairo.h>
 
 #include <array>
 #include <memory>
@@ -23,6 +22,10 @@ enum class duoTextMode { outlines, text };
 /// size and face ignored), or the outlines of the chosen family at the size
 /// asked for, turned and scaled with the transform, as the file has them.
 enum class duoScreenText { bitmap, outlines };
+
+// cairo's own declaration of its context, for getCairoPtr: an app that
+// uses the context includes <cairo.h> itself.
+typedef struct _cairo cairo_t;
 
 class duoArcFlattener;
 class duoOutlineText;
@@ -51,8 +54,9 @@ class duoCanvas {
     /// any case, picks the document: .svg, .ps, .eps or .png; any other name
     /// records a PDF. outputFormat is kept but chooses nothing. The page is
     /// painted with the kit's background colour, then takes the screen's
-    /// colour and the canvas's font and line width. An open recording is
-    /// completed first. Screen: alpha blending on until end.
+    /// colour and the canvas's font and line width. A recording still open
+    /// is ended first as end() ends it, with its own line ("PDF Saved..." or
+    /// the line saying why it failed). Screen: alpha blending on until end.
     /// Errors, each on one line of standard error with nothing recorded: an
     /// empty name, a name holding NUL, a page of no area or past a format's
     /// limit. Messages print names with control characters escaped.
@@ -70,7 +74,14 @@ class duoCanvas {
     /// the destructor or at exit(); at quick_exit() one line says it was
     /// left unsaved; abort() loses it in silence. Screen: blending back as
     /// the app had it before begin.
-    void end();
+    /// The result is true once the file is saved, and holds the path it
+    /// was saved to; on failure it is false and its reason is the one the
+    /// line on standard error gives. With no recording open end() prints
+    /// nothing and returns false, the reason saying so.
+    duoSaveResult end();
+    /// Between a begin that opened its file and the end (or the next
+    /// begin) that completes it.
+    bool isRecording() const;
     /// In a PDF or PostScript recording, ends the page and starts the next,
     /// of the same size, painted with the kit's background colour; colour,
     /// line width, font and transform carry over, and open groups are
