@@ -277,9 +277,9 @@ std::string readerVerdict(const Open& rec) {
     return readerFault(rec.path, {rec.format, rec.w, rec.h, rec.pages});
 }
 
-// The recording just completed; saysSaved: end() or the destructor did
-// it, which say "PDF Saved..." (or "SVG Saved...", ...); a second begin
-// saves in silence. nextName: a recording begun in
+// The recording just completed; saysSaved: whether it was to say "PDF
+// Saved..." (or "SVG Saved...", ...) once saved, as end(), the destructor
+// and a second begin do. nextName: a recording begun in
 // its place, whose temporary file may be there. err: what the canvas
 // reported of it, when already read.
 void checkCompleted(Open& rec, bool saysSaved, const std::string& nextName = "",
@@ -411,7 +411,7 @@ void run(Input& in) {
                 // The recording begin completed may have replaced the file.
                 const bool sameFile = rec.active && rec.name == name;
                 if (rec.active)
-                    checkCompleted(rec, false, name, &err);
+                    checkCompleted(rec, true, name, &err);
                 if (refused) {
                     const FileState now = stateOf(path);
                     if (!sameFile && (now.exists != before.exists || now.bytes != before.bytes))

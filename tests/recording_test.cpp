@@ -9,6 +9,7 @@
 #include "recordingFixture.h"
 #include "scratch.h"
 #include "readDocument.h"
+#include "soundDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +101,13 @@ TEST_F(Recording, SavedFileGetsTheModeOfAnyNewFile) {
 TEST_F(Recording, EndLeavesOneCompletePageBeforeSayingSo) {
     duoCanvas canvas;
     canvas.begin("type.pdf", 1024, 768, 0);
-    const Captured said = endRecording(canvas);
+    duoSaveResult saved;
+    const Captured said = capture([&] { saved = canvas.end(); });
     EXPECT_EQ(said.out, savedLine);
     EXPECT_EQ(said.err, "");
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(saved.path, "../../../data/type.pdf") << "as the data folder resolved it";
+    EXPECT_EQ(saved.reason, "");
 
     // Read while the canvas still lives: complete without waiting for it.
     const PdfDocument doc = readPdf(dataFile("type.pdf"));
@@ -509,32 +514,109 @@ TEST_F(Recording, FailedRecordingKeepsThePreviousFile) {
     const std::string previous = readFile(dataFile("type.pdf"));
     ASSERT_TRUE(readPdf(dataFile("type.pdf")).ok);
 
+    duoSaveResult failed;
+    failed.bSaved = true;
     const Captured said = capture([&] {
         canvas.begin("type.pdf", 320, 240, 0);
         canvas.rect(10, 10, 50, 50);
         // cairo cannot build a font matrix from this and fails the context.
         canvas.drawString("x", 0, 0, NAN);
-        canvas.end();
+        failed = canvas.end();
     });
     EXPECT_EQ(said.out, "");
-    EXPECT_EQ(lineCount(said.err), 1u) << said.err;
-    EXPECT_NE(said.err.find("type.pdf"), std::string::npos) << said.err;
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.path, "../../../data/type.pdf");
+    ASSERT_FALSE(failed.reason.empty());
+    EXPECT_EQ(said.err,
+              "duoCanvas: could not save ../../../data/type.pdf: " + failed.reason + "\n");
     EXPECT_EQ(readFile(dataFile("type.pdf")), previous);
     EXPECT_EQ(files(), std::set<std::string>{"data/type.pdf"}) << "no temporary left behind";
 }
 
 TEST_F(Recording, EndWithoutRecordingDoesNothing) {
+    // Before any recording and after one was ended: false, saying why, and
+    // nothing printed.
+    const auto endIdle = [](duoCanvas& canvas) {
+        duoSaveResult idle;
+        const Captured said = capture([&] { idle = canvas.end(); });
+        EXPECT_EQ(said.out + said.err, "");
+        EXPECT_FALSE(idle);
+        EXPECT_EQ(idle.path, "");
+        EXPECT_FALSE(idle.reason.empty());
+    };
     duoCanvas canvas;
-    const Captured early = endRecording(canvas);
-    EXPECT_EQ(early.out + early.err, "");
+    endIdle(canvas);
     EXPECT_TRUE(files().empty());
 
     canvas.begin("type.pdf", 100, 100, 0);
     EXPECT_EQ(endRecording(canvas).out, savedLine);
     const std::string bytes = readFile(dataFile("type.pdf"));
-    const Captured again = endRecording(canvas);
-    EXPECT_EQ(again.out + again.err, "");
+    endIdle(canvas);
     EXPECT_EQ(readFile(dataFile("type.pdf")), bytes);
+}
+
+TEST_F(Recording, IsRecordingFromABeginThatOpenedToItsEnd) {
+    duoCanvas canvas;
+    EXPECT_FALSE(canvas.isRecording());
+    const Captured said = capture([&] {
+        canvas.begin("type.pdf", 100, 100, 0);
+        EXPECT_TRUE(canvas.isRecording());
+        canvas.end();
+        EXPECT_FALSE(canvas.isRecording());
+
+        // Refused begins open nothing.
+        canvas.begin("type.pdf", 0, 100, 0);
+        EXPECT_FALSE(canvas.isRecording());
+        canvas.begin("", 100, 100, 0);
+        EXPECT_FALSE(canvas.isRecording());
+
+        // An empty name leaves an open recording as it was; a name holding
+        // NUL ends it first, and opens nothing.
+        canvas.begin("type.pdf", 100, 100, 0);
+        canvas.begin("", 100, 100, 0);
+        EXPECT_TRUE(canvas.isRecording());
+        canvas.begin(std::string("x\0.pdf", 6), 100, 100, 0);
+        EXPECT_FALSE(canvas.isRecording());
+
+        // A folder that is not there fails the save, not the begin.
+        canvas.begin("missing/type.pdf", 100, 100, 0);
+        EXPECT_TRUE(canvas.isRecording());
+        EXPECT_FALSE(canvas.end());
+        EXPECT_FALSE(canvas.isRecording());
+    });
+    EXPECT_EQ(said.out, std::string(savedLine) + savedLine);
+    EXPECT_EQ(lineCount(said.err), 5u) << said.err;
+}
+
+// The recording a second begin ends says how it ended, in its format's
+// words, as end() would.
+TEST_F(Recording, BeginWhileRecordingEndsTheFirstWithItsLine) {
+    for (const duoFormat format : allFormats) {
+        const std::string first = std::string("first.") + extensionOf(format);
+        SCOPED_TRACE(first);
+        duoCanvas canvas;
+        const Captured said = capture([&] {
+            canvas.begin(first, 120, 90, 0);
+            canvas.rect(10, 10, 20, 20);
+            canvas.begin("second.pdf", 100, 100, 0);
+        });
+        EXPECT_EQ(said.out, std::string(duoFormatName(format)) + " Saved...\n");
+        EXPECT_EQ(said.err, "");
+        EXPECT_EQ(documentFault(dataFile(first), {format, 120, 90}), "");
+        EXPECT_TRUE(canvas.isRecording());
+        EXPECT_EQ(endRecording(canvas).out, savedLine);
+    }
+
+    duoCanvas canvas;
+    const Captured said = capture([&] {
+        canvas.begin("missing/first.svg", 120, 90, 0);
+        canvas.begin("second.pdf", 100, 100, 0);
+    });
+    EXPECT_EQ(said.out, "");
+    EXPECT_EQ(said.err, "duoCanvas: could not save ../../../data/missing/first.svg: No such "
+                        "file or directory\n");
+    EXPECT_TRUE(canvas.isRecording());
+    EXPECT_EQ(endRecording(canvas).out, savedLine);
 }
 
 TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
@@ -543,7 +625,7 @@ TEST_F(Recording, SecondBeginCompletesTheFirstDocument) {
         canvas.begin("first.pdf", 200, 200, 0);
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(10, 10, 20, 20);
-        canvas.begin("second.pdf", 300, 300, 0);
+        EXPECT_EQ(capture([&] { canvas.begin("second.pdf", 300, 300, 0); }).out, savedLine);
         canvas.setColor(0, 0, 255, 255);
         canvas.rect(50, 50, 20, 20);
         // The first file is whole before the second is ended.

@@ -4,11 +4,9 @@
 
 #include "duoPage.h"
 #include "duoRgba.h"
+#include "duoSaveResult.h"
 #include "duoVersion.h"
 
-#include <cairo.h>
-
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +22,13 @@ enum class duoTextMode { outlines, text };
 /// asked for, turned and scaled with the transform, as the file has them.
 enum class duoScreenText { bitmap, outlines };
 
-class duoArcFlattener;
-class duoOutlineText;
-class duoRecording;
+// cairo's own declaration of its context, for getCairoPtr: an app that
+// uses the context includes <cairo.h> itself.
+typedef struct _cairo cairo_t;
+
+class duoCanvasDevice;
+class duoFileDevice;
+class duoScreenDevice;
 
 /// A 2D drawing context with two outputs: every call draws on screen at
 /// once through the kit and, between begin() and end(), is mirrored into a
@@ -51,8 +53,9 @@ class duoCanvas {
     /// any case, picks the document: .svg, .ps, .eps or .png; any other name
     /// records a PDF. outputFormat is kept but chooses nothing. The page is
     /// painted with the kit's background colour, then takes the screen's
-    /// colour and the canvas's font and line width. An open recording is
-    /// completed first. Screen: alpha blending on until end.
+    /// colour and the canvas's font and line width. A recording still open
+    /// is ended first as end() ends it, with its own line ("PDF Saved..." or
+    /// the line saying why it failed). Screen: alpha blending on until end.
     /// Errors, each on one line of standard error with nothing recorded: an
     /// empty name, a name holding NUL, a page of no area or past a format's
     /// limit. Messages print names with control characters escaped.
@@ -70,7 +73,14 @@ class duoCanvas {
     /// the destructor or at exit(); at quick_exit() one line says it was
     /// left unsaved; abort() loses it in silence. Screen: blending back as
     /// the app had it before begin.
-    void end();
+    /// The result is true once the file is saved, and holds the path it
+    /// was saved to; on failure it is false and its reason is the one the
+    /// line on standard error gives. With no recording open end() prints
+    /// nothing and returns false, the reason saying so.
+    duoSaveResult end();
+    /// Between a begin that opened its file and the end (or the next
+    /// begin) that completes it.
+    bool isRecording() const;
     /// In a PDF or PostScript recording, ends the page and starts the next,
     /// of the same size, painted with the kit's background colour; colour,
     /// line width, font and transform carry over, and open groups are
@@ -204,103 +214,27 @@ class duoCanvas {
     cairo_t* getCairoPtr();
 
   private:
-    // Whether this call draws on screen: drawing enabled and a window.
-    bool onScreen() const;
-    // What the file side takes from the kit: from the kit itself while
-    // drawing is enabled, else as disableDraw took it.
-    const float* background() const;
-    int rectMode() const;
-    std::string dataPath(const std::string& fileName) const;
-
-    void drawScreenText(const std::string& text, float x, float y, float size);
-    // What the kit's bitmap font is given for text at (x, y): tabs
-    // expanded, the lines off the window left out.
-    static std::string bitmapText(const std::string& text, float x, float y);
-    void drawScreenArc(double x, double y, double radius, double angle1, double angle2);
-    // The file's source colour becomes the one the screen draws with.
-    void colourFileAsScreen();
-
-    // The kinds of vertex whichShapeMode records: the last one given.
-    static constexpr int straightShapeMode = 0;
-    static constexpr int curveShapeMode = 1;
-    static constexpr int bezierShapeMode = 2;
-
-    // The recording's record, for callers and for a debugger. Of these,
-    // output (the format begin was given), lastPoint (the last straight
-    // vertex) and bShouldClose (set once a shape has a start, cleared at its
-    // end; the path is closed by endShape's bClose alone) are read by
-    // nothing else, and width and height (the page in the surface's units)
-    // only to cut arcs too large for cairo.
+    // The user's style, once: each device is handed what a call needs of
+    // it. output is the format begin was given, read by nothing else.
     int output;
-    float width, height;
     bool bOutput;
-    std::string filename;
-    ofColor strokeColor;
-    float strokeSize;
-    bool bStroke;
+    duoRgba colour;
     bool bFill;
-    bool bDraw;
-    ofPoint lastPoint;
-    bool bShouldClose;
-    bool bFirstPoint;
-    int whichShapeMode;
-
-    // The screen's side of the open shape, handed to the kit at endShape,
-    // so that a primitive drawn through the kit's own shape (an arc) in
-    // between leaves it whole.
-    struct ScreenVertex {
-        int mode; // straightShapeMode, curveShapeMode or bezierShapeMode
-        float p[6];
-    };
-    std::vector<ScreenVertex> screenShape;
-    // The blending the app had before begin, which end gives back.
-    bool blendingBefore;
-    bool bBlendingSaved;
+    float strokeSize;
+    ofColor strokeColor;
+    bool bStroke;
+    std::string typeFace;
     duoScreenText screenText;
     duoTextMode textMode;
-    std::string typeFace;
-    // Made at the first arc drawn on screen.
-    std::unique_ptr<duoArcFlattener> screenArcs;
-    // Made on the first string drawn in outlines.
-    std::unique_ptr<duoOutlineText> outlineText;
-    // The screen's transforms, in GL's column order. While the canvas
-    // draws on screen GL holds the current one; otherwise the canvas
-    // keeps it: offScreen.change, what translate, rotate and scale did to
-    // the one GL holds, or, once a pop has restored one the canvas saved,
-    // offScreen.restored times that change.
-    using Matrix = std::array<float, 16>;
-    struct SavedMatrix {
-        // Relative: the change since drawing stopped, to be put after the
-        // transform GL held then.
-        bool bRelative;
-        Matrix m;
-    };
-    struct OffScreenTransform {
-        Matrix change;
-        bool bRestored = false;
-        Matrix restored;
-    };
-    void multiplyScreen(const Matrix& m);
-    // The screen's transform as the canvas knows it: GL's on screen, else
-    // the change made since drawing stopped, after what a pop restored.
-    Matrix screenTransform() const;
-    // Hands the kept transform, colour, fill and line width to the kit.
-    void resumeScreen();
-    // pushMatrix's saves, as many as the caller nests.
-    std::vector<SavedMatrix> screenMatrices;
-    OffScreenTransform offScreen;
-    // The canvas's colour, as setColor was given it, and what of its style
-    // changed while the kit was not told.
-    duoRgba colour;
-    bool bColourUnsent, bFillUnsent, bLineWidthUnsent;
-    // The kit's state as disableDraw took it, for the file side.
-    struct KitCopy {
-        float background[4];
-        int rectMode;
-        ofDataPath dataPath;
-    };
-    KitCopy kitCopy;
+    // pushMatrix calls not yet popped: a pop past them changes nothing on
+    // either output.
+    size_t pushedMatrices;
 
-    // All that reaches the file, kept out of this header.
-    std::unique_ptr<duoRecording> recording;
+    // The screen, drawn through the kit, and the file, while recording;
+    // each keeps its own transform and state.
+    std::unique_ptr<duoScreenDevice> screen;
+    std::unique_ptr<duoFileDevice> file;
+    // The devices each call goes to, in order: the file (while bOutput),
+    // then the screen.
+    std::vector<duoCanvasDevice*> devices;
 };

@@ -4,8 +4,9 @@
 
 /// What ending a recording came to: true when the file was written whole
 /// and has taken its name. path is the file as the data folder resolved
-/// it; reason, on failure, says why in the words of the line printed on
-/// standard error (empty when the file was saved).
+/// it (empty when no recording was open); reason, on failure, says why in
+/// the words of the line printed on standard error (empty when the file
+/// was saved).
 struct duoSaveResult {
     bool bSaved = false;
     std::string path;

@@ -319,3 +319,69 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
             ofNoFill();
     }
 }
+
+namespace {
+
+// The kit's bitmap font: a line every 13 window pixels below the last, at
+// the kit's own line height, and a cell for each byte.
+const int bitmapLineHeight = 13;
+const int bitmapTabCells = 8;
+
+} // namespace
+
+std::string duoBitmapText(const std::string& text, float x, float y) {
+    // A tab becomes the spaces to the next multiple of eight cells, the
+    // stops the outlines keep in the font's own advance.
+    std::string expanded;
+    if (text.find('\t') != std::string::npos) {
+        size_t column = 0;
+        for (const char c : text) {
+            if (c == '\t') {
+                const size_t spaces = bitmapTabCells - column % bitmapTabCells;
+                expanded.append(spaces, ' ');
+                column += spaces;
+                continue;
+            }
+            expanded.push_back(c);
+            column = c == '\n' ? 0 : column + 1;
+        }
+    }
+    const std::string& lines = expanded.empty() ? text : expanded;
+    // Lines past the window's bottom are left out, and those above its top
+    // kept only as line breaks, so a string of many lines costs what shows.
+    const size_t breaks = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+    if (breaks < 64)
+        return lines;
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx, wy, wz;
+    if (gluProject(x, y, 0.0, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE ||
+        !std::isfinite(wy))
+        return lines;
+    const double top = viewport[1] + viewport[3];
+    const double last = std::floor((wy - viewport[1]) / bitmapLineHeight) + 1;
+    const double first = std::ceil((wy - top) / bitmapLineHeight) - 1;
+    if (last < 0 || first > static_cast<double>(breaks))
+        return std::string();
+    const size_t from = first > 0 ? static_cast<size_t>(first) : 0;
+    const size_t to = last < static_cast<double>(breaks) ? static_cast<size_t>(last) : breaks;
+    if (from > to)
+        return std::string();
+    size_t at = 0;
+    for (size_t k = 0; k < from; ++k)
+        at = lines.find('\n', at) + 1;
+    size_t end = at;
+    for (size_t k = from; k < to && end != std::string::npos; ++k) {
+        end = lines.find('\n', end);
+        if (end != std::string::npos)
+            ++end;
+    }
+    if (end != std::string::npos)
+        end = lines.find('\n', end);
+    std::string shown(from, '\n');
+    shown.append(lines, at, end == std::string::npos ? std::string::npos : end - at);
+    return shown;
+}

@@ -65,3 +65,9 @@ class duoOutlineText {
     size_t outlinePoints;
     long laidOut, outlined;
 };
+
+// What the kit's bitmap font is given for text at (x, y) under GL's
+// transform: tabs expanded to the next multiple of eight cells, and the
+// lines off the window left out (those above it kept as line breaks), so
+// that a string of many lines costs what shows.
+std::string duoBitmapText(const std::string& text, float x, float y);

@@ -222,6 +222,7 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
     ofBackground(40, 40, 40);
     ofFill();
     beginFrame();
+    duoSaveResult result;
     const Captured said = capture([&] {
         duoCanvas canvas;
         canvas.begin(name, 320, 240, 0);
@@ -243,7 +244,7 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
                         100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
         }
         if (ending != Ending::Destructor)
-            canvas.end();
+            result = canvas.end();
     });
 
     const std::string resolvedName = "../../../data/" + name;
@@ -255,6 +256,12 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
                   resolvedName + " holds one page; drawing goes on on the same page\n";
     EXPECT_EQ(said.out, "") << "a recording that failed must not claim it was saved";
     EXPECT_EQ(said.err, onePage + failed);
+    if (ending != Ending::Destructor) {
+        // What the program learns is what the line says.
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.path, resolvedName);
+        EXPECT_EQ(result.reason, std::strerror(fault.reasonErrno));
+    }
     EXPECT_EQ(tree(data), before) << "the earlier file changed or a temporary was left";
     EXPECT_FALSE(fs::exists(scratch / "app/Contents/data"));
 

@@ -1,0 +1,475 @@
+#include "duoScreenDevice.h"
+
+#include "duoArc.h"
+#include "duoScreenText.h"
+
+#include <cairo.h>
+
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Truncation toward zero that stays defined for values no int can hold.
+int truncateToInt(float value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<float>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<float>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The kit's fill mode for one call: the canvas's own, whatever the kit was
+// left in, and back to the kit's after.
+class ScreenFill {
+  public:
+    explicit ScreenFill(bool fill) : before(ofGetFill()) { set(fill); }
+    ~ScreenFill() { set(before); }
+    ScreenFill(const ScreenFill&) = delete;
+    ScreenFill& operator=(const ScreenFill&) = delete;
+
+  private:
+    static void set(bool fill) {
+        if (ofGetFill() == fill)
+            return;
+        if (fill)
+            ofFill();
+        else
+            ofNoFill();
+    }
+    bool before;
+};
+
+// A circle or an ellipse: filled or outlined by fill, then outlined in the
+// stroke colour when there is one, at the current line width. Unfilled,
+// the outline in the stroke colour is the only one: a ring in the current
+// colour under it would show through its antialiased edges in the file
+// only.
+template <typename Draw> void drawRound(bool fill, const duoRgba* outline, Draw draw) {
+    ScreenFill screenFill(fill);
+    if (fill || outline == nullptr)
+        draw();
+    if (outline != nullptr) {
+        const ofStyle style = ofGetStyle();
+        ofNoFill();
+        ofSetColor(outline->r, outline->g, outline->b, outline->a);
+        draw();
+        ofSetStyle(style);
+    }
+}
+
+using Matrix = std::array<float, 16>;
+
+const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// a then b, as GL's glMultMatrix(b) after a: column-major a * b.
+Matrix product(const Matrix& a, const Matrix& b) {
+    Matrix out{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(a[k * 4 + row]) * b[col * 4 + k];
+            out[col * 4 + row] = static_cast<float>(sum);
+        }
+    return out;
+}
+
+Matrix planar(double xx, double yx, double xy, double yy, double x0, double y0) {
+    Matrix m = identity;
+    m[0] = static_cast<float>(xx);
+    m[1] = static_cast<float>(yx);
+    m[4] = static_cast<float>(xy);
+    m[5] = static_cast<float>(yy);
+    m[12] = static_cast<float>(x0);
+    m[13] = static_cast<float>(y0);
+    return m;
+}
+
+cairo_matrix_t planeOf(const Matrix& m) {
+    cairo_matrix_t out;
+    cairo_matrix_init(&out, m[0], m[1], m[4], m[5], m[12], m[13]);
+    return out;
+}
+
+Matrix glModelview() {
+    Matrix m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
+} // namespace
+
+duoRgba duoRgbaOf(const ofColor& c) {
+    return {truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a)};
+}
+
+duoScreenDevice::duoScreenDevice()
+    : bAttached(true), kept{255, 255, 255, 255}, bFill(true), lineWidth(0.5f), bColourUnsent(false),
+      bFillUnsent(false), bLineWidthUnsent(false), blendingBefore(false),
+      bBlendingSaved(false), kitCopy{{0, 0, 0, 1}, 0, ofDataPath()} {
+    offScreen.change = identity;
+}
+
+duoScreenDevice::~duoScreenDevice() = default;
+
+// ---- attached and detached ----
+
+void duoScreenDevice::detach() {
+    if (!bAttached)
+        return;
+    const float* bg = ofBgColorPtr();
+    for (int i = 0; i < 4; ++i)
+        kitCopy.background[i] = bg[i];
+    kitCopy.rectMode = ofGetRectMode();
+    kitCopy.dataPath = ofGetDataPath();
+    // With no screen the colour is the canvas's own already.
+    if (ofHasScreen())
+        kept = duoRgbaOf(ofGetStyle().color);
+    bAttached = false;
+    offScreen = OffScreenTransform();
+    offScreen.change = identity;
+}
+
+void duoScreenDevice::attach(bool recording) {
+    if (onScreen())
+        return;
+    bAttached = true;
+    if (!ofHasScreen())
+        return;
+
+    if (bColourUnsent)
+        ofSetColor(kept.r, kept.g, kept.b, kept.a);
+    if (bFillUnsent) {
+        if (bFill)
+            ofFill();
+        else
+            ofNoFill();
+    }
+    if (bLineWidthUnsent)
+        ofSetLineWidth(lineWidth);
+    bColourUnsent = bFillUnsent = bLineWidthUnsent = false;
+
+    if (offScreen.bRestored) {
+        const Matrix m = product(offScreen.restored, offScreen.change);
+        ofLoadMatrix(m.data());
+    } else {
+        // The saves made while off screen were relative to what GL holds.
+        const Matrix held = glModelview();
+        for (SavedMatrix& saved : savedMatrices)
+            if (saved.bRelative) {
+                saved.m = product(held, saved.m);
+                saved.bRelative = false;
+            }
+        if (offScreen.change != identity) {
+            ofFlush();
+            glMultMatrixf(offScreen.change.data());
+        }
+    }
+    offScreen = OffScreenTransform();
+    offScreen.change = identity;
+
+    // A recording drawn on screen blends, as begin has it.
+    if (recording && !bBlendingSaved) {
+        blendingBefore = ofGetStyle().bBlending;
+        bBlendingSaved = true;
+        ofEnableAlphaBlending();
+    }
+}
+
+void duoScreenDevice::recordingBegins() {
+    if (!onScreen())
+        return;
+    if (!bBlendingSaved) {
+        blendingBefore = ofGetStyle().bBlending;
+        bBlendingSaved = true;
+    }
+    ofEnableAlphaBlending();
+}
+
+void duoScreenDevice::recordingEnds() {
+    if (!bBlendingSaved || !onScreen())
+        return;
+    if (blendingBefore)
+        ofEnableAlphaBlending();
+    else
+        ofDisableAlphaBlending();
+    bBlendingSaved = false;
+}
+
+// ---- what the file takes from the kit ----
+
+const float* duoScreenDevice::background() const {
+    return bAttached ? ofBgColorPtr() : kitCopy.background;
+}
+
+int duoScreenDevice::rectMode() const {
+    return bAttached ? ofGetRectMode() : kitCopy.rectMode;
+}
+
+std::string duoScreenDevice::dataPath(const std::string& fileName) const {
+    return bAttached ? ofToDataPath(fileName) : kitCopy.dataPath.resolve(fileName);
+}
+
+duoRgba duoScreenDevice::colour() const {
+    return onScreen() ? duoRgbaOf(ofGetStyle().color) : kept;
+}
+
+// ---- state ----
+
+void duoScreenDevice::setColor(const duoRgba& c) {
+    kept = c;
+    if (onScreen())
+        ofSetColor(c.r, c.g, c.b, c.a);
+    else
+        bColourUnsent = true;
+}
+
+void duoScreenDevice::setFill(bool fill) {
+    bFill = fill;
+    if (!onScreen())
+        bFillUnsent = true;
+    else if (fill)
+        ofFill();
+    else
+        ofNoFill();
+}
+
+void duoScreenDevice::setLineWidth(float width) {
+    lineWidth = width;
+    if (onScreen())
+        ofSetLineWidth(width);
+    else
+        bLineWidthUnsent = true;
+}
+
+void duoScreenDevice::setTypeFace(const std::string& family) {
+    if (outlineText)
+        outlineText->setTypeFace(family);
+    typeFace = family;
+}
+
+// ---- transforms ----
+
+void duoScreenDevice::multiplyOffScreen(const Matrix& m) {
+    offScreen.change = product(offScreen.change, m);
+}
+
+duoScreenDevice::Matrix duoScreenDevice::transform() const {
+    if (onScreen())
+        return glModelview();
+    // Without GL's own, the change alone stands for it: what the bound on
+    // arcs can check.
+    return offScreen.bRestored ? product(offScreen.restored, offScreen.change) : offScreen.change;
+}
+
+void duoScreenDevice::translate(float x, float y) {
+    if (onScreen())
+        ofTranslate(x, y);
+    else
+        multiplyOffScreen(planar(1, 0, 0, 1, x, y));
+}
+
+void duoScreenDevice::rotate(float degrees) {
+    if (onScreen()) {
+        ofRotate(degrees);
+        return;
+    }
+    const float radians = ofDegToRad(degrees);
+    multiplyOffScreen(
+        planar(std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0, 0));
+}
+
+bool duoScreenDevice::admitsScale(float sx, float sy) const {
+    cairo_matrix_t scaled = planeOf(transform());
+    cairo_matrix_scale(&scaled, sx, sy);
+    return duoTransformKeepsArcsBounded(scaled);
+}
+
+bool duoScreenDevice::scale(float sx, float sy) {
+    if (onScreen())
+        ofScale(sx, sy);
+    else
+        multiplyOffScreen(planar(sx, 0, 0, sy, 0, 0));
+    return true;
+}
+
+void duoScreenDevice::pushMatrix() {
+    if (onScreen())
+        savedMatrices.push_back({false, glModelview()});
+    else if (offScreen.bRestored)
+        savedMatrices.push_back({false, product(offScreen.restored, offScreen.change)});
+    else
+        savedMatrices.push_back({true, offScreen.change});
+}
+
+void duoScreenDevice::popMatrix() {
+    const SavedMatrix saved = savedMatrices.back();
+    savedMatrices.pop_back();
+    if (onScreen()) {
+        ofLoadMatrix(saved.m.data());
+    } else if (saved.bRelative) {
+        offScreen.change = saved.m;
+    } else {
+        offScreen.bRestored = true;
+        offScreen.restored = saved.m;
+        offScreen.change = identity;
+    }
+}
+
+// ---- text ----
+
+void duoScreenDevice::text(const std::string& text, float x, float y, float size, bool fill,
+                           duoScreenText screenText, duoTextMode) {
+    if (!onScreen())
+        return;
+    if (screenText == duoScreenText::bitmap) {
+        ofDrawBitmapString(duoBitmapText(text, x, y), x, y);
+        return;
+    }
+    if (!outlineText) {
+        outlineText = std::make_unique<duoOutlineText>();
+        outlineText->setTypeFace(typeFace);
+    }
+    outlineText->draw(text, x, y, size, fill);
+}
+
+// ---- primitives ----
+
+void duoScreenDevice::rect(float x, float y, float w, float h, bool fill) {
+    if (!onScreen())
+        return;
+    ScreenFill screenFill(fill);
+    ofRect(x, y, w, h);
+}
+
+void duoScreenDevice::circle(float x, float y, float radius, bool fill, const duoRgba* outline) {
+    if (onScreen())
+        drawRound(fill, outline, [&] { ofCircle(x, y, radius); });
+}
+
+void duoScreenDevice::ellipse(float x, float y, float w, float h, bool fill,
+                              const duoRgba* outline) {
+    if (onScreen())
+        drawRound(fill, outline, [&] { ofEllipse(x, y, w, h); });
+}
+
+void duoScreenDevice::arc(double x, double y, double radius, double angle1, double angle2,
+                          bool fill) {
+    if (onScreen())
+        drawArc(x, y, radius, angle1, angle2, fill);
+}
+
+void duoScreenDevice::drawArc(double x, double y, double radius, double angle1, double angle2,
+                              bool fill) {
+    // The kit has no arc: the file's own path, flattened to within a tenth
+    // of a window pixel under the screen's transform, goes through the
+    // kit's shape, filled across the chord as cairo fills it, or open.
+    const cairo_matrix_t toWindow = planeOf(transform());
+    if (!arcs)
+        arcs = std::make_unique<duoArcFlattener>();
+    cairo_path_t* path = arcs->flatten(toWindow, lineWidth, x, y, radius, angle1, angle2,
+                                       ofGetWidth(), ofGetHeight(), fill);
+    if (path == nullptr)
+        return;
+    ScreenFill screenFill(fill);
+    ofBeginShape();
+    bool started = false;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        switch (d.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            if (started)
+                ofNextContour(false);
+            started = true;
+            ofVertex(static_cast<float>(path->data[i + 1].point.x),
+                     static_cast<float>(path->data[i + 1].point.y));
+            break;
+        case CAIRO_PATH_LINE_TO:
+            ofVertex(static_cast<float>(path->data[i + 1].point.x),
+                     static_cast<float>(path->data[i + 1].point.y));
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            ofNextContour(true);
+            started = false;
+            break;
+        case CAIRO_PATH_CURVE_TO: // a flat path has none
+            break;
+        }
+    }
+    ofEndShape(false);
+    cairo_path_destroy(path);
+}
+
+void duoScreenDevice::line(float x1, float y1, float x2, float y2) {
+    // A stroke, whatever the fill.
+    if (onScreen())
+        ofLine(x1, y1, x2, y2);
+}
+
+void duoScreenDevice::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                             float y4, bool fill) {
+    if (!onScreen())
+        return;
+    ScreenFill screenFill(fill);
+    ofBezier(x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void duoScreenDevice::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                            float y4, bool fill) {
+    if (!onScreen())
+        return;
+    ScreenFill screenFill(fill);
+    ofCurve(x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void duoScreenDevice::triangle(float x1, float y1, float x2, float y2, float x3, float y3,
+                               bool fill) {
+    if (!onScreen())
+        return;
+    ScreenFill screenFill(fill);
+    ofTriangle(x1, y1, x2, y2, x3, y3);
+}
+
+// ---- shapes ----
+
+void duoScreenDevice::beginShape() {
+    // The vertices are the device's until endShape, so a shape never picks
+    // up vertices left from an earlier one.
+    shape.clear();
+}
+
+void duoScreenDevice::vertex(float x, float y) {
+    if (onScreen())
+        shape.push_back({VertexKind::straight, {x, y, 0, 0, 0, 0}});
+}
+
+void duoScreenDevice::curveVertex(float x, float y) {
+    if (onScreen())
+        shape.push_back({VertexKind::curve, {x, y, 0, 0, 0, 0}});
+}
+
+void duoScreenDevice::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
+    if (onScreen())
+        shape.push_back({VertexKind::bezier, {x1, y1, x2, y2, x3, y3}});
+}
+
+void duoScreenDevice::endShape(bool close, bool fill) {
+    if (onScreen()) {
+        ScreenFill screenFill(fill);
+        ofBeginShape();
+        for (const ShapeVertex& v : shape) {
+            if (v.kind == VertexKind::straight)
+                ofVertex(v.p[0], v.p[1]);
+            else if (v.kind == VertexKind::curve)
+                ofCurveVertex(v.p[0], v.p[1]);
+            else
+                ofBezierVertex(v.p[0], v.p[1], v.p[2], v.p[3], v.p[4], v.p[5]);
+        }
+        ofEndShape(close);
+    }
+    shape.clear();
+}
