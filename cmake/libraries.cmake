@@ -79,6 +79,7 @@ target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORL
 # within the same archive.
 add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoKitDevice.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
   $<TARGET_OBJECTS:duoFileSide>
