@@ -14,6 +14,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
+  ${VORLIN_ROOT}/libs/kit/ofDevice.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsNames.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
@@ -22,7 +23,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofShape.cpp
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
-  ${VORLIN_ROOT}/libs/kit/internal/kitState.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
 )
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)

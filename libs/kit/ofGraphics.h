@@ -70,9 +70,10 @@ ofStyle ofGetStyle();
 void ofSetStyle(const ofStyle& style);
 
 /// The GL modelview matrix (the current one, as the loop leaves it): the
-/// transform every drawing call goes through. Angles are in degrees; the
-/// one-angle rotation turns about z, clockwise on screen since y points
-/// down.
+/// transform every drawing call goes through. With no screen, a matrix and
+/// stack the kit keeps itself, which the devices are handed (ofDevice.h).
+/// Angles are in degrees; the one-angle rotation turns about z, clockwise
+/// on screen since y points down.
 void ofTranslate(float x, float y, float z = 0.0f);
 void ofRotate(float degrees);
 void ofRotate(float degrees, float vecX, float vecY, float vecZ);

@@ -7,6 +7,7 @@
 #include "ofMath.h"
 #include "ofUtils.h"
 #include "ofGraphics.h"
+#include "ofDevice.h"
 #include "ofBaseApp.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppGlutWindow.h"
