@@ -81,6 +81,7 @@ target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORL
 add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoKitDevice.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
   $<TARGET_OBJECTS:duoFileSide>
@@ -98,7 +99,9 @@ vorlin_flags(kit duoFileSide duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.h
   ${PROJECT_BINARY_DIR}/include/duoVersion.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)

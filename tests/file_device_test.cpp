@@ -183,19 +183,21 @@ TEST_F(FileDevice, EllipsesAreRoundAtTheDefaultResolutionAndTheWindowsPolygonOth
     }
 }
 
-TEST_F(FileDevice, HairlinesAreAWindowPixelAndWiderStrokesScaleWithTheTransform) {
+TEST_F(FileDevice, GlLinesAreTheirRoundedWidthInWindowPixelsAndWiderStrokesScaleWithTheTransform) {
     // A horizontal line's thickness on a page that doubles the drawing: a
     // width of at most one device pixel (width times the square root of
-    // the modelview's determinant) is one window pixel, two on this page;
-    // a wider one is measured across under the transform.
+    // the modelview's determinant) is a GL line in the window, its width
+    // rounded window pixels whatever the transform, two page pixels each; a
+    // wider one is measured across under the transform.
     struct Case {
         float width;
         double sx, sy;
         int thickness; // in the page's pixels
     };
     const Case cases[] = {
-        {1, 1, 1, 2}, {0.1f, 4, 4, 2}, {0, 1, 1, 2}, {-5, 1, 1, 2}, {NAN, 3, 3, 2},
-        {3, 1, 1, 6}, {3, 2, 2, 12},   {2, 4, 1, 4}, {2, 1, 4, 16},
+        {1, 1, 1, 2},  {0.1f, 4, 4, 2}, {2, 0.25, 0.25, 4}, {2.5f, 0.1, 0.1, 6},
+        {0, 1, 1, 2},  {-5, 1, 1, 2},   {NAN, 3, 3, 2},     {3, 1, 1, 6},
+        {3, 2, 2, 12}, {2, 4, 1, 4},    {2, 1, 4, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width) + " under scale(" + std::to_string(c.sx) +

@@ -21,13 +21,28 @@ double largestStretch(const cairo_matrix_t& m) {
     return std::sqrt(sum + std::sqrt(std::max(0.0, sum * sum - det * det)));
 }
 
-// The kit's own test of a hairline (libs/kit/internal/kitStroke.h,
+// The kit's own test of a GL line (libs/kit/internal/kitStroke.h,
 // deviceScaleOf): the width times the square root of the modelview's
 // determinant, in single precision as the kit makes it, at most a pixel.
-bool drawnAsHairline(float lineWidth, const float* m) {
+bool drawnAsGlLine(float lineWidth, const float* m) {
     const float area = std::sqrt(std::fabs(m[0] * m[5] - m[1] * m[4]));
     return !(lineWidth * area > 1.0f);
 }
+
+// The width GL draws such a line at, in window pixels, whatever the
+// transform: the line width rounded, at least one (a width of 2 under a
+// scale of 0.4 is two pixels wide). A width GL refuses (not positive, or
+// not a number) leaves it drawing at the one it had, which the call does
+// not carry: one pixel.
+double glLinePixels(float lineWidth) {
+    if (!(lineWidth > 0.0f))
+        return 1.0;
+    return std::max(1.0, std::floor(double(lineWidth) + 0.5));
+}
+
+// Where duoAddArc begins to cut arcs to the page (duoArc.cpp's reach of
+// cairo's fixed point), with a margin.
+const double cutReach = 1048576.0;
 
 // A colour component as cairo may take it: NaN would reach the file.
 double unitValue(float v) {
@@ -66,13 +81,16 @@ void duoKitDevice::pageStarted() {
 
 bool duoKitDevice::penOf(const ofDeviceStyle& s, const float* m) {
     const cairo_matrix_t& placement = recording.placement();
-    if (drawnAsHairline(s.lineWidth, m)) {
-        // One window pixel wide, whatever the modelview: a pixel of the
-        // drawing as the page places it.
+    // Wider than the page's diagonal twice over covers all of the page
+    // from any point on it.
+    const double widest =
+        4.0 * std::hypot(recording.deviceWidth(), recording.deviceHeight()) + 16.0;
+    if (drawnAsGlLine(s.lineWidth, m)) {
+        // Window pixels, whatever the modelview, as the page places them.
         cairo_matrix_init(&pen.matrix, placement.xx, placement.yx, placement.xy, placement.yy, 0,
                           0);
-        pen.width = 1.0;
-        pen.reach = largestStretch(pen.matrix);
+        pen.width = std::min(glLinePixels(s.lineWidth), widest);
+        pen.reach = pen.width * largestStretch(pen.matrix);
         return std::isfinite(pen.reach);
     }
     // The width under the whole transform, written as the surface's units
@@ -86,10 +104,6 @@ bool duoKitDevice::penOf(const ofDeviceStyle& s, const float* m) {
                       toDevice.yy / k, 0, 0);
     if (!duoTransformKeepsArcsBounded(pen.matrix))
         return false;
-    // Wider than the page's diagonal twice over covers all of the page
-    // from any point on it.
-    const double widest =
-        4.0 * std::hypot(recording.deviceWidth(), recording.deviceHeight()) + 16.0;
     pen.width = std::min(double(s.lineWidth) * k, widest);
     pen.reach = pen.width * largestStretch(pen.matrix);
     return std::isfinite(pen.width);
@@ -245,6 +259,13 @@ bool duoKitDevice::addTrueEllipse(float cx, float cy, float rx, float ry, bool f
     cairo_new_sub_path(cr);
     duoAddArc(cr, cx / sx, cy / sy, r, 0, 2 * M_PI, recording.deviceWidth(),
               recording.deviceHeight(), fill);
+    // An outline joins its end to its start, as the window's ring has no
+    // ends; one cut to the page (past cairo's range) has its own.
+    double dx = cx / sx, dy = cy / sy;
+    cairo_matrix_transform_point(&squeezed, &dx, &dy);
+    if (!fill && cairo_has_current_point(cr) &&
+        std::max(std::fabs(dx), std::fabs(dy)) + r * largestStretch(squeezed) < cutReach)
+        cairo_close_path(cr);
     cairo_identity_matrix(cr);
     return true;
 }
