@@ -26,8 +26,8 @@ void ofSetHexColor(int hexColor);
 void ofSetColor(const ofColor& color);
 void ofSetColor(const ofColor& color, int alpha);
 
-/// Clears the frame drawn so far, colour and depth, to r, g, b, a (0-255),
-/// leaving the background as it was.
+/// Clears the frame drawn so far, colour and depth, to r, g, b, a (0-255,
+/// kept to that range), leaving the background as it was.
 void ofClear(float r, float g, float b, float a = 0.0f);
 
 /// Whether the shapes that follow are filled (the default) or outlined.
@@ -50,7 +50,8 @@ void ofSetRectMode(int mode);
 int ofGetRectMode();
 
 /// Colour, fill mode, line width, rectangle mode, blending and circle
-/// resolution, saved and restored; GL has the restored values at once.
+/// resolution, saved and restored; GL has the restored values at once
+/// (with a screen; with none, no GL call is made).
 /// Pushes nest 32 deep; deeper ones are counted but not saved, and their
 /// pops leave the style as it is.
 void ofPushStyle();
