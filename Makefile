@@ -1,6 +1,7 @@
 # make run      install what is missing, build, start vorlin
 # make gallery  the same for the gallery example
 # make sketch   the same for the sketch example
+# make record   the same for the record example
 # make test     install what is missing, build, run the whole test suite
 # make check    the quick loop: build the plain tree, run its unit and
 #               end-to-end tests (ctest -L 'unit|e2e')
@@ -14,7 +15,7 @@ export BUILD_DIR
 
 # Each build's cache options are its preset's, in CMakePresets.json; -B
 # keeps the folders these variables name.
-.PHONY: all build run gallery sketch test check bench fuzz deps clean
+.PHONY: all build run gallery sketch record test check bench fuzz deps clean
 
 all: build
 
@@ -33,6 +34,9 @@ gallery: build
 
 sketch: build
 	@bash scripts/run.sh sketch
+
+record: build
+	@bash scripts/run.sh record
 
 test:
 	@bash scripts/install-deps.sh test

@@ -14,6 +14,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
+  ${VORLIN_ROOT}/libs/kit/ofDevice.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsNames.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
@@ -22,7 +23,7 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofShape.cpp
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
-  ${VORLIN_ROOT}/libs/kit/internal/kitState.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
 )
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)
@@ -86,6 +87,8 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoFileDevice.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenDevice.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoKitDevice.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
   $<TARGET_OBJECTS:duoFileSide>
@@ -103,6 +106,7 @@ vorlin_flags(kit duoFileSide duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.h
   ${PROJECT_BINARY_DIR}/include/duoVersion.h

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Remakes the agreement table in docs/DIFFERENCES.md from the parity test:
-# builds and runs tests/parity with PARITY_TABLE set, and puts the summary it
-# writes between the page's parity table markers. The table is always the test's own
+# Remakes the agreement tables in docs/DIFFERENCES.md from the parity test:
+# builds and runs tests/parity with PARITY_TABLE and PARITY_KIT_TABLE set,
+# and puts the summaries it writes, the canvas's and the kit's, between the
+# page's markers for each. The table is always the test's own
 # output; the script exits with the test's status, so cells below the bar
 # show here as they do in the suite. BUILD_DIR names the build (default
 # build/, configured with the tests when it is not yet).
@@ -10,13 +11,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 page=$root/docs/DIFFERENCES.md
-begin_marker='<!-- parity table -->'
-end_marker='<!-- /parity table -->'
-
-grep -qxF "$begin_marker" "$page" && grep -qxF "$end_marker" "$page" || {
-  echo "parity-table: $page lacks the lines $begin_marker and $end_marker" >&2
-  exit 1
-}
+for marker in '<!-- parity table -->' '<!-- /parity table -->' '<!-- kit parity table -->' \
+              '<!-- /kit parity table -->'; do
+  grep -qxF "$marker" "$page" || {
+    echo "parity-table: $page lacks the line $marker" >&2
+    exit 1
+  }
+done
 
 if [ ! -f "$build/CMakeCache.txt" ] || ! grep -q '^VORLIN_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
   cmake -S "$root" -B "$build" -DVORLIN_TESTS=ON
@@ -27,14 +28,25 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
 # The worst cells' crops, when some fall short, stay in the build.
-(cd "$scratch" && PARITY_TABLE="$scratch/table.md" PARITY_CROPS="$build/tests/parity" \
+(cd "$scratch" && PARITY_TABLE="$scratch/table.md" PARITY_KIT_TABLE="$scratch/kit-table.md" \
+  PARITY_CROPS="$build/tests/parity" \
   "$root/tests/with-display.sh" "$build/tests/parity/parity_test") \
   > "$scratch/output.txt" 2>&1 || status=$?
-if [ ! -s "$scratch/table.md" ]; then
+if [ ! -s "$scratch/table.md" ] || [ ! -s "$scratch/kit-table.md" ]; then
   cat "$scratch/output.txt" >&2
   echo "parity-table: the test wrote no table (status $status); docs/DIFFERENCES.md left as it was" >&2
   exit 1
 fi
+
+# Puts block between the lines begin and end of the page.
+put_between() {
+  awk -v begin="$1" -v end="$2" -v block="$3" '
+    $0 == begin { print; while ((getline line < block) > 0) print line; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip { print }
+  ' "$page" > "$scratch/page.md"
+  cat "$scratch/page.md" > "$page"
+}
 
 {
   echo "How the window and each format's file agree, as \`tests/parity\` measures them"
@@ -42,12 +54,14 @@ fi
   echo
   cat "$scratch/table.md"
 } > "$scratch/block.md"
-awk -v begin="$begin_marker" -v end="$end_marker" -v block="$scratch/block.md" '
-  $0 == begin { print; while ((getline line < block) > 0) print line; skip = 1; next }
-  $0 == end { skip = 0 }
-  !skip { print }
-' "$page" > "$scratch/page.md"
-cat "$scratch/page.md" > "$page"
+put_between '<!-- parity table -->' '<!-- /parity table -->' "$scratch/block.md"
+{
+  echo "The same measure for the kit's own calls recorded by a \`duoRecorder\`"
+  echo "(\`tests/parity/kitCells.cpp\`; remade by the same script)."
+  echo
+  cat "$scratch/kit-table.md"
+} > "$scratch/kit-block.md"
+put_between '<!-- kit parity table -->' '<!-- /kit parity table -->' "$scratch/kit-block.md"
 
 if [ "$status" -ne 0 ]; then
   grep -A1 'cells agree below' "$scratch/output.txt" | head -2 >&2 || true

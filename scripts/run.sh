@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts a built program, vorlin unless another is named (gallery, sketch),
+# Starts a built program, vorlin unless another is named (gallery, sketch,
+# record),
 # where its data folder is ../../../data, that is bin/data: the program is
 # run from bin/NAME.app/Contents/MacOS, the bundle layout the kit's
 # data-path rule was made for. Without a display it runs on a virtual one,
@@ -28,8 +29,13 @@ case $program in
     pdf=$data/sketch.pdf
     screenshot=$data/sketch-screenshot.png
     ;;
+  record)
+    binary=$build/examples/record
+    pdf=$data/record.pdf
+    screenshot=$data/record-screenshot.png
+    ;;
   *)
-    echo "run.sh: unknown program '$program' (vorlin, gallery or sketch)" >&2
+    echo "run.sh: unknown program '$program' (vorlin, gallery, sketch or record)" >&2
     exit 2
     ;;
 esac

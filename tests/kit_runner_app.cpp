@@ -8,6 +8,8 @@
 //   --exit-at N     ofExit() from the draw of frame N
 //   --trail         squares on black, one further along each frame, with
 //                   the background left to the app (b turns it back on)
+//   --device        a device attached in setup reports each frame's start,
+//                   and draw its frame, for the first five frames
 
 #include "ofMain.h"
 
@@ -27,6 +29,32 @@ struct Options {
     int report = 0;
     int exitAt = -1;
     bool trail = false;
+    bool device = false;
+};
+
+const int reportedFrames = 5;
+
+// Told of each frame by the loop; draws nothing.
+class FrameDevice : public ofBaseDevice {
+  public:
+    void ellipse(const ofDeviceStyle&, const float*, float, float, float, float) override {}
+    void rect(const ofDeviceStyle&, const float*, float, float, float, float) override {}
+    void line(const ofDeviceStyle&, const float*, float, float, float, float) override {}
+    void triangle(const ofDeviceStyle&, const float*, const float*) override {}
+    void bezier(const ofDeviceStyle&, const float*, const float*) override {}
+    void curve(const ofDeviceStyle&, const float*, const float*) override {}
+    void shape(const ofDeviceStyle&, const float*, const float*, const int*, const bool*,
+               int) override {}
+    void bitmapText(const ofDeviceStyle&, const ofBitmapGlyph*, int, const ofBitmapFont&) override {
+    }
+    void clear(const float*) override {}
+    void frameStarted(const float* background, bool cleared) override {
+        if (ofGetFrameNum() < reportedFrames) {
+            std::printf("frame started %d cleared %d background %g\n", ofGetFrameNum(),
+                        cleared ? 1 : 0, background[0]);
+            std::fflush(stdout);
+        }
+    }
 };
 
 // The trail's squares: trailSteps of them along the top, trailSize on a
@@ -42,6 +70,8 @@ class App : public ofBaseApp {
 
     void setup() override {
         say("setup");
+        if (options.device)
+            ofAttachDevice(&device);
         if (options.frameRate >= 0)
             ofSetFrameRate(options.frameRate);
         if (options.trail) {
@@ -60,6 +90,10 @@ class App : public ofBaseApp {
 
     void draw() override {
         const int frame = ofGetFrameNum();
+        if (options.device && frame < reportedFrames) {
+            std::printf("draw frame %d\n", frame);
+            std::fflush(stdout);
+        }
         if (options.report > 0 && frame % options.report == 0) {
             // The millisecond clock read between two reads of the seconds,
             // and the frames this app drew.
@@ -157,7 +191,10 @@ class App : public ofBaseApp {
         std::fflush(stdout);
     }
 
-    void exit() override { say("exit"); }
+    void exit() override {
+        ofDetachDevice(&device);
+        say("exit");
+    }
 
   private:
     // The event's own position and button, then mouseX and mouseY as the
@@ -176,6 +213,7 @@ class App : public ofBaseApp {
     int drawnWidth = -1, drawnHeight = -1;
     int drawnMouseX = 0, drawnMouseY = 0;
     bool backgroundAuto = true;
+    FrameDevice device;
 };
 
 Options parse(int argc, char** argv) {
@@ -185,6 +223,8 @@ Options parse(int argc, char** argv) {
         const bool valued = i + 1 < argc;
         if (option == "--trail")
             o.trail = true;
+        else if (option == "--device")
+            o.device = true;
         else if (valued && option == "--frame-rate")
             o.frameRate = std::atoi(argv[++i]);
         else if (valued && option == "--report")

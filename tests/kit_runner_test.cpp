@@ -417,4 +417,24 @@ TEST_F(RunnerApp, BackgroundLeftToTheAppKeepsEarlierFramesUntilAutoIsBack) {
         << lit << ": one square, the last frame's";
 }
 
+// The loop tells the devices of each frame once, after it has set the
+// window up and before draw(): cleared the first time, and then, with the
+// background left to the app, not.
+TEST_F(RunnerApp, DevicesAreToldOfEachFrameOnceBeforeItsDraw) {
+    ASSERT_NO_FATAL_FAILURE(
+        launch({"--device", "--trail", "--frame-rate", "20", "--exit-at", "30"}));
+    EXPECT_EQ(app.waitForExit(hangCeilingMs), 0) << app.err();
+    std::vector<std::string> told;
+    for (const std::string& line : linesOf(app.out()))
+        if (line.compare(0, 14, "frame started ") == 0 || line.compare(0, 11, "draw frame ") == 0)
+            told.push_back(line);
+    std::vector<std::string> expected;
+    for (int frame = 0; frame < 5; ++frame) {
+        expected.push_back("frame started " + std::to_string(frame) + " cleared " +
+                           (frame == 0 ? "1" : "0") + " background 0");
+        expected.push_back("draw frame " + std::to_string(frame));
+    }
+    EXPECT_EQ(told, expected) << app.out();
+}
+
 } // namespace

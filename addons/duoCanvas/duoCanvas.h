@@ -3,6 +3,7 @@
 #include "ofMain.h"
 
 #include "duoPage.h"
+#include "duoRecorder.h"
 #include "duoRgba.h"
 #include "duoSaveResult.h"
 #include "duoVersion.h"

@@ -2,6 +2,7 @@
 
 #include "duoArc.h"
 #include "duoBackend.h"
+#include "duoCatmullRom.h"
 #include "duoTextRuns.h"
 #include "duoUtf8.h"
 
@@ -15,30 +16,10 @@
 
 namespace {
 
-// One sixth in single precision, applied as a product: the control points,
-// and so the numbers in every recorded curve, are made of this product. The
-// kit converts the same curves with its own division by 6
-// (libs/kit/internal/kitGeometry.h) and the two stay apart: the kit must
-// not depend on this addon, and the files' numbers are those this product
-// makes.
-const float catmullRomFactor = 0.16666667f;
-
 // cairo writes whole numbers as integers; PDF readers take at most 32 bits.
 const float maxPdfInteger = 2147483648.0f;
 
-// A point of the drawing, in single precision as the canvas takes it.
-struct Point {
-    float x, y;
-};
-
-// Each coordinate made in single precision, as the kit's points make it.
-void catmullRomToBezier(const Point& prevPt, const Point& startPt, const Point& endPt,
-                        const Point& nextPt, Point& cp1, Point& cp2) {
-    cp1 = {startPt.x + (endPt.x - prevPt.x) * catmullRomFactor,
-           startPt.y + (endPt.y - prevPt.y) * catmullRomFactor};
-    cp2 = {endPt.x + (startPt.x - nextPt.x) * catmullRomFactor,
-           endPt.y + (startPt.y - nextPt.y) * catmullRomFactor};
-}
+using Point = duoCurvePoint;
 
 // cairo fails the whole context on ill-formed UTF-8.
 void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), cairo_t* cr) {
@@ -684,7 +665,7 @@ void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, floa
 void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                          float y4, bool fill) {
     Point cp1, cp2;
-    catmullRomToBezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, cp1, cp2);
+    duoCatmullRomToBezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, cp1, cp2);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x2, y2);
@@ -776,7 +757,7 @@ void duoRecording::endShape(bool curves, bool close, bool fill) {
             const Point prevPt = pointAt(i - 1), startPt = pointAt(i), endPt = pointAt(i + 1),
                         nextPt = pointAt(i + 2);
             Point cp1, cp2;
-            catmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
+            duoCatmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
             if (i == 1) {
                 cairo_move_to(cr, startPt.x, startPt.y);
                 shapePath->moveTo(cr, startPt.x, startPt.y);

@@ -41,6 +41,9 @@ class duoRecording {
     // The page in the surface's own units: points, or pixels for PNG.
     double deviceWidth() const { return deviceW; }
     double deviceHeight() const { return deviceH; }
+    // The page's placement of the drawing (its fit and a raster's
+    // resolution): drawing units to the surface's.
+    const cairo_matrix_t& placement() const { return pageTransform; }
     void paintBackground(const float* rgb);
     // Ends the page and starts the next, painted with rgb, in a format that
     // holds pages; in one that does not, says so on standard error and

@@ -31,7 +31,8 @@ void sketchApp::setup() {
     ofBackground(background);
     ofSetFrameRate(60);
     ofSetWindowTitle(
-        "sketch: move the mouse; space saves sketch.pdf, v sketch.svg, a an A4 PDF, p a flip-book");
+        "sketch: move the mouse; space saves sketch.pdf, v sketch.svg, a an A4 PDF, p a flip-book, "
+        "k all the window shows");
     // The pointer ring drawn in draw() stands in for the cursor.
     ofHideCursor();
     // The status line in the window as the file has it; o switches to the
@@ -60,6 +61,9 @@ void sketchApp::keyPressed(int key) {
         break;
     case 'a':
         request(Recording::a4Frame);
+        break;
+    case 'k':
+        bRecordKit = true;
         break;
     case 'o':
         bOutlineText = !bOutlineText;
@@ -149,6 +153,12 @@ void sketchApp::finishRecording() {
 
 void sketchApp::draw() {
     const float t = animationTime();
+    // Round the whole frame: the canvas's calls reach the window through
+    // the kit, so the recorder has them with the kit's own.
+    const bool recordKit = bRecordKit;
+    bRecordKit = false;
+    if (recordKit)
+        kitRecorder.begin("sketch-kit.pdf");
     if (bTrails)
         fadeTrails();
     startRecording();
@@ -171,6 +181,8 @@ void sketchApp::draw() {
     finishRecording();
     drawPointer();
     drawSpinner(t);
+    if (recordKit)
+        kitRecorder.end();
 }
 
 // Screen only: a translucent veil of the background over the last frame.

@@ -15,12 +15,12 @@
 //
 // Keys: space records the frame into sketch.pdf in the data folder, v into
 // sketch.svg, a into sketch-a4.pdf, fitted to an A4 sheet for printing, p
-// the next 30 frames into sketch-flipbook.pdf, one page each;
-// o draws the window's text from the font's outlines, as the files have it
-// (the default), or in the kit's bitmap font, and the status line says
-// which; t turns trails on and off, f toggles full screen, q or Escape
-// quits. A left click adds a circle to the ring, a right click takes one
-// away.
+// the next 30 frames into sketch-flipbook.pdf, one page each, k the whole
+// frame the window shows, the kit's own pointer ring and spinner too, into
+// sketch-kit.pdf through a duoRecorder; o draws the window's text from the font's outlines, as the
+// files have it (the default), or in the kit's bitmap font, and the status line says which; t turns
+// trails on and off, f toggles full screen, q or Escape quits. A left click adds a circle to the
+// ring, a right click takes one away.
 //
 // The canvas holds one recording at a time, so a recording asked for while
 // another is open waits for it to end: space or v during the flip-book
@@ -58,6 +58,9 @@ class sketchApp : public ofBaseApp {
     void drawSpinner(float t);
 
     std::deque<Recording> waiting;
+    // k: the next frame, all the kit draws, through the recorder.
+    bool bRecordKit = false;
+    duoRecorder kitRecorder;
     Recording recording = Recording::none;
     int pagesRecorded = 0;
     bool bTrails = false;

@@ -23,12 +23,18 @@
 
 namespace {
 
-enum Kind { triangles, lines, glyphs, kinds };
+using kit::BatchQueue;
+using kit::maxBatchVertices;
+using kit::tileBits;
+using kit::tileWrap;
+using kit::WindowMap;
+using Queue = BatchQueue;
+using Kind = kit::BatchKind;
+const Kind triangles = kit::batchTriangles, lines = kit::batchLines, glyphs = kit::batchGlyphs;
+const int kinds = kit::batchKinds;
 
-// Past this many vertices a queue is drawn and started again, so its
-// buffers stop growing once they hold a frame's worth; a primitive larger
-// than that is drawn straight from its own points.
-const size_t maxBatchVertices = 1 << 16;
+static_assert(sizeof(GLuint) == sizeof(unsigned int) && GLuint(-1) > 0,
+              "the queues' indices are GL's");
 
 // A driver drawing on other threads (llvmpipe's) may start on what it was
 // given only once it is flushed; without a flush the drawing thread prepares
@@ -36,38 +42,11 @@ const size_t maxBatchVertices = 1 << 16;
 // vertices lets them draw beside it.
 const size_t flushVertices = 1 << 15;
 
-// The window in tiles of 32 pixels, wrapping round every 32 tiles each way:
-// a larger window shares bits between its far tiles, which can only make a
-// queue be drawn sooner than needed.
-const int tileBits = 5;
-const int tileWrap = 32;
-
 // A primitive's tiles: a range of rows and columns, or every tile when its
 // place cannot be bounded.
 struct Footprint {
     int x0, y0, x1, y1;
     bool bAll;
-};
-
-// Room for a full queue, made once: the queues never grow or shrink.
-struct Queue {
-    std::unique_ptr<float[]> xy, rgba, st;
-    std::unique_ptr<GLuint[]> index;
-    size_t vertices = 0, indices = 0;
-    // Bit x of rows[y] is set where the pending primitives may reach the
-    // tile (x, y).
-    uint32_t rows[tileWrap] = {};
-
-    Queue(bool textured, bool indexed)
-        : xy(new float[2 * maxBatchVertices]), rgba(new float[4 * maxBatchVertices]),
-          st(textured ? new float[2 * maxBatchVertices] : nullptr),
-          index(indexed ? new GLuint[3 * maxBatchVertices] : nullptr) {}
-    bool pending() const { return vertices > 0; }
-    GLuint* addIndices(size_t n) {
-        GLuint* out = &index[indices];
-        indices += n;
-        return out;
-    }
 };
 
 uint32_t columnMask(const Footprint& f) {
@@ -97,40 +76,15 @@ void mark(Queue& q, const Footprint& f) {
     forRows(f, [&](int row) { q.rows[row] |= mask; });
 }
 
-// From the coordinates primitives are given in to window pixels, under the
-// modelview as last read; worked out again after the next read, or a change
-// of the projection or viewport. Known by the read and the view's epoch.
-struct WindowMap {
-    unsigned long modelview = ~0ul, epoch = ~0ul;
-    // x and y in window pixels, when the projection keeps w at 1 for
-    // points in z = 0 (every orthographic one); else false, and a
-    // primitive's place is not bounded.
-    double ax[3] = {}, ay[3] = {};
-    bool bAffine = false;
-};
+// The pending drawing, in the kit's state: the state is never destroyed,
+// so the exit handler's drawing finds it.
+kit::BatchState& batch() {
+    return kit::state().batch;
+}
 
-struct Pending {
-    Queue queue[kinds] = {Queue(false, true), Queue(false, false), Queue(true, true)};
-    // The modelview the pending triangles and lines were added under, and
-    // the read of GL's it came from.
-    float matrix[16] = {};
-    unsigned long matrixRead = ~0ul;
-    GLuint atlas = 0;
-    WindowMap map;
-    // Vertices drawn since GL was last handed the work so far.
-    size_t sinceFlush = 0;
-};
-
-// Made before main, and reached from the exit handler's drawing only
-// through functions of this file, which run before static destruction.
-Pending pending;
-// GL's modelview as last read; read again at the first use after the kit
-// changes it, or is told it changed.
-float modelview[16];
-bool bModelviewHeld = false;
-// Counts the reads, so what is worked out from one read is known by it.
-unsigned long modelviewRead = 0;
-unsigned long viewCount = 0;
+kit::TransformState& transform() {
+    return kit::state().transform;
+}
 
 // Window pixels as GL's window coordinates for the calls in between;
 // restores the matrices after.
@@ -158,6 +112,7 @@ struct WindowPixels {
 
 void drawGlyphs(const Queue& q) {
     WindowPixels window;
+    const kit::BatchState& pending = batch();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glEnable(GL_TEXTURE_2D);
@@ -177,6 +132,7 @@ void drawGlyphs(const Queue& q) {
 }
 
 void draw(Kind kind) {
+    kit::BatchState& pending = batch();
     Queue& q = pending.queue[kind];
     if (q.pending()) {
         glVertexPointer(2, GL_FLOAT, 0, q.xy.get());
@@ -215,16 +171,17 @@ void draw(Kind kind) {
 
 // For the modelview currently held.
 const WindowMap& windowMap() {
-    WindowMap& map = pending.map;
-    if (map.epoch == viewCount && map.modelview == modelviewRead)
+    const kit::TransformState& held = transform();
+    WindowMap& map = batch().map;
+    if (map.epoch == held.viewEpoch && map.modelview == held.reads)
         return map;
-    const float* m = modelview;
+    const float* m = held.modelview;
     GLfloat p[16];
     GLint vp[4];
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     glGetIntegerv(GL_VIEWPORT, vp);
-    map.modelview = modelviewRead;
-    map.epoch = viewCount;
+    map.modelview = held.reads;
+    map.epoch = held.viewEpoch;
     // Rows 0, 1 and 3 of projection * modelview, for x, y and w of a point
     // (x, y, 0, 1).
     double pm[4][3];
@@ -301,16 +258,18 @@ long reserve(Kind kind, size_t vertices, const Footprint& f, bool underModelview
         kit::flushDrawing();
         return -1;
     }
+    kit::BatchState& pending = batch();
+    const kit::TransformState& held = transform();
     Queue& q = pending.queue[kind];
-    if (underModelview && pending.matrixRead != modelviewRead) {
+    if (underModelview && pending.matrixRead != held.reads) {
         const bool drawnUnder =
             pending.queue[triangles].pending() || pending.queue[lines].pending();
-        if (drawnUnder && std::memcmp(modelview, pending.matrix, sizeof pending.matrix) != 0) {
+        if (drawnUnder && std::memcmp(held.modelview, pending.matrix, sizeof pending.matrix) != 0) {
             draw(triangles);
             draw(lines);
         }
-        std::memcpy(pending.matrix, modelview, sizeof pending.matrix);
-        pending.matrixRead = modelviewRead;
+        std::memcpy(pending.matrix, held.modelview, sizeof pending.matrix);
+        pending.matrixRead = held.reads;
     }
     for (int other = 0; other < kinds; ++other)
         if (other != kind && pending.queue[other].pending() && reaches(pending.queue[other], f))
@@ -339,7 +298,7 @@ long add(Kind kind, const float* xy, int count, size_t vertices) {
 long addCopied(Kind kind, const float* xy, int count) {
     const long first = add(kind, xy, count, size_t(count));
     if (first >= 0)
-        std::memcpy(&pending.queue[kind].xy[2 * size_t(first)], xy,
+        std::memcpy(&batch().queue[kind].xy[2 * size_t(first)], xy,
                     2 * size_t(count) * sizeof(float));
     return first;
 }
@@ -354,24 +313,26 @@ void drawDirect(GLenum mode, const float* xy, int count) {
 namespace kit {
 
 const float* currentModelview() {
-    if (!bModelviewHeld) {
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        bModelviewHeld = true;
-        ++modelviewRead;
+    TransformState& held = transform();
+    // With no screen the matrix is the kit's own, always held.
+    if (!held.bHeld && kit::hasScreen()) {
+        glGetFloatv(GL_MODELVIEW_MATRIX, held.modelview);
+        held.bHeld = true;
+        ++held.reads;
     }
-    return modelview;
+    return held.modelview;
 }
 
 void modelviewChanged() {
-    bModelviewHeld = false;
+    transform().bHeld = false;
 }
 
 unsigned long viewEpoch() {
-    return viewCount;
+    return transform().viewEpoch;
 }
 
 void viewChanged() {
-    ++viewCount;
+    ++transform().viewEpoch;
 }
 
 void flushDrawing() {
@@ -386,7 +347,7 @@ void addTriangles(const float* xy, int count) {
     const long first = addCopied(triangles, xy, count);
     if (first < 0)
         return drawDirect(GL_TRIANGLES, xy, count);
-    GLuint* index = pending.queue[triangles].addIndices(size_t(count));
+    GLuint* index = batch().queue[triangles].addIndices(size_t(count));
     for (int i = 0; i < count; ++i)
         index[i] = GLuint(first + i);
 }
@@ -397,7 +358,7 @@ void addFan(const float* xy, int count) {
     const long first = addCopied(triangles, xy, count);
     if (first < 0)
         return drawDirect(GL_TRIANGLE_FAN, xy, count);
-    GLuint* index = pending.queue[triangles].addIndices(3 * size_t(count - 2));
+    GLuint* index = batch().queue[triangles].addIndices(3 * size_t(count - 2));
     for (int i = 1; i + 1 < count; ++i, index += 3) {
         index[0] = GLuint(first);
         index[1] = GLuint(first + i);
@@ -415,7 +376,7 @@ void addLines(GLenum mode, const float* xy, int count) {
     const long first = add(lines, xy, count, 2 * size_t(segments));
     if (first < 0)
         return drawDirect(mode, xy, count);
-    float* out = &pending.queue[lines].xy[2 * size_t(first)];
+    float* out = &batch().queue[lines].xy[2 * size_t(first)];
     if (mode == GL_LINES) {
         std::memcpy(out, xy, 4 * size_t(segments) * sizeof(float));
         return;
@@ -429,6 +390,7 @@ void addLines(GLenum mode, const float* xy, int count) {
 }
 
 void addGlyph(const float* quad, const float* st, GLuint atlas) {
+    kit::BatchState& pending = batch();
     Queue& q = pending.queue[glyphs];
     if (q.pending() && pending.atlas != atlas)
         draw(glyphs);

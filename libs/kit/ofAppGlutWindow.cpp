@@ -1,5 +1,6 @@
 #include "ofAppGlutWindow.h"
 
+#include "kitDevices.h"
 #include "kitDraw.h"
 #include "kitState.h"
 #include "ofAppRunner.h"
@@ -67,11 +68,13 @@ void onDisplay() {
     kit::viewChanged();
     // Depth is cleared every frame: drawing over the last frame means its
     // colours, not that its depth should hide what comes next.
-    if (kit::state().graphics.bBackgroundAuto || loop.bBufferUndefined)
+    const bool cleared = kit::state().graphics.bBackgroundAuto || loop.bBufferUndefined;
+    if (cleared)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else
         glClear(GL_DEPTH_BUFFER_BIT);
     loop.bBufferUndefined = false;
+    kit::frameStarted(bg, cleared);
     runningApp()->draw();
     kit::flushDrawing();
     glutSwapBuffers();

@@ -1,5 +1,6 @@
 #include "ofAppRunner.h"
 
+#include "kitDevices.h"
 #include "kitState.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppGlutWindow.h"
@@ -14,9 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// Set by ofSetupHeadless: the app runs once, with no window to run in.
-bool bHeadless = false;
 
 // Runs on every normal process exit, Escape included, so the app's
 // destructor (and whatever its members must complete) always runs.
@@ -75,25 +73,29 @@ void ofSetupHeadless(int w, int h) {
         std::fputs("ofSetupHeadless: a window is open already; the program keeps it\n", stderr);
         return;
     }
-    bHeadless = true;
+    window.bHeadless = true;
     window.width = w > 0 ? w : 0;
     window.height = h > 0 ? h : 0;
 }
 
 bool ofHasScreen() {
-    return kit::state().window.window != nullptr;
+    return kit::hasScreen();
 }
 
 void ofRunApp(ofBaseApp* app) {
     kit::KitState& state = kit::state();
     ofAppBaseWindow* window = state.window.window;
-    if (window == nullptr && bHeadless) {
+    if (window == nullptr && state.window.bHeadless) {
         state.app.owned = app;
         state.app.running = app;
         std::atexit(releaseApp);
         state.loop.start = kit::Clock::now();
         app->setup();
         app->update();
+        // The one frame, as the loop's first: the drawing's transform set
+        // up, and a page that starts cleared to the background.
+        ofSetupScreen();
+        kit::frameStarted(ofBgColorPtr(), true);
         app->draw();
         std::exit(EXIT_SUCCESS);
     }
@@ -198,6 +200,13 @@ void ofSetVerticalSync(bool bSync) {
 }
 
 void ofSetupScreen() {
+    // With no screen the kit's own matrix is the drawing's transform, and
+    // the window its projection.
+    if (!kit::hasScreen()) {
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        ofLoadMatrix(identity);
+        return;
+    }
     // What is pending is drawn under the matrices it was added with.
     ofFlush();
     const int w = ofGetWidth();

@@ -23,8 +23,8 @@ bool ofHasScreen();
 
 /// Takes ownership of the app: it is deleted when the process exits.
 /// After ofSetupHeadless it runs the app's setup(), update() and draw() once
-/// each and ends the program with status 0 as Escape does (exit(), then the
-/// destructor). Without a window from ofSetupOpenGL and with no
+/// each (the devices told of the frame before the draw) and ends the
+/// program with status 0 as Escape does (exit(), then the destructor). Without a window from ofSetupOpenGL and with no
 /// ofSetupHeadless there is nothing to run it in: the app is deleted, one
 /// line on standard error says so and the program ends with status 1.
 void ofRunApp(ofBaseApp* app);
@@ -64,5 +64,6 @@ void ofShowCursor();
 
 /// Viewport over the whole window and a transform in window pixels: origin
 /// top-left, y down, one unit a pixel in the plane z = 0. The loop calls it
-/// before every draw.
+/// before every draw, and the headless run before its one. With no screen
+/// it sets the kit's own matrix to the identity.
 void ofSetupScreen();

@@ -1,5 +1,8 @@
 #include "kitBatch.h"
+#include "kitBitmapFont.h"
+#include "kitDevices.h"
 #include "kitState.h"
+#include "ofAppRunner.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
@@ -10,23 +13,16 @@
 
 namespace {
 
-const int lineHeight = 13;
-
-// The atlas holds every glyph of GLUT's 8 x 13 font as GLUT itself draws
-// it, so text from it is the same pixels. Each glyph gets a cell with room
-// round its raster point, whatever its bitmap's origin.
-const int cellWidth = 16, cellHeight = 24, cellColumns = 16, cellRows = 16;
-const int originX = 4, originY = 8;
-const int atlasWidth = cellWidth * cellColumns, atlasHeight = cellHeight * cellRows;
-
-struct Atlas {
-    GLuint texture = 0;
-    float advance[256] = {};
-};
+using kit::atlasHeight;
+using kit::atlasWidth;
+const int cellWidth = kit::glyphCellWidth, cellHeight = kit::glyphCellHeight;
+const int cellColumns = kit::glyphCellColumns;
+const int originX = kit::glyphOriginX, originY = kit::glyphOriginY;
 
 // GLUT draws each glyph once into a framebuffer of its own; the pixels it
 // set become the alpha of the atlas texture.
-bool makeAtlas(Atlas& atlas) {
+// The cells are kept, top row first, for the devices (ofBitmapFont).
+bool makeAtlas(kit::BitmapTextState& atlas) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     GLint drawn = 0, read = 0;
@@ -58,7 +54,6 @@ bool makeAtlas(Atlas& atlas) {
             glWindowPos2i((c % cellColumns) * cellWidth + originX,
                           (c / cellColumns) * cellHeight + originY);
             glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
-            atlas.advance[c] = float(glutBitmapWidth(GLUT_BITMAP_8_BY_13, c));
         }
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, atlasWidth, atlasHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -71,8 +66,8 @@ bool makeAtlas(Atlas& atlas) {
         std::vector<unsigned char> alpha(size_t(atlasWidth) * atlasHeight);
         for (size_t i = 0; i < alpha.size(); ++i)
             alpha[i] = rgba[4 * i] != 0 ? 255 : 0;
-        glGenTextures(1, &atlas.texture);
-        glBindTexture(GL_TEXTURE_2D, atlas.texture);
+        glGenTextures(1, &atlas.atlas);
+        glBindTexture(GL_TEXTURE_2D, atlas.atlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -83,72 +78,82 @@ bool makeAtlas(Atlas& atlas) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const size_t cellBytes = size_t(cellWidth) * cellHeight;
+        atlas.cells.assign(256 * cellBytes, 0);
+        for (int c = 0; c < 256; ++c)
+            for (int row = 0; row < cellHeight; ++row) {
+                const int from = (c / cellColumns + 1) * cellHeight - 1 - row;
+                const unsigned char* in =
+                    &alpha[size_t(from) * atlasWidth + size_t(c % cellColumns) * cellWidth];
+                std::copy(in, in + cellWidth,
+                          &atlas.cells[c * cellBytes + size_t(row) * cellWidth]);
+            }
     }
     glPopClientAttrib();
     glPopAttrib();
     return complete;
 }
 
-// Made on the first string, once a context exists; never freed, as the
-// context it lives in outlives every draw.
-const Atlas* atlas() {
-    static Atlas made;
-    static bool tried = false, usable = false;
-    if (!tried) {
-        tried = true;
-        usable = makeAtlas(made);
+// The projection and viewport text is placed through, GL's, read once
+// after each change the kit is told of rather than for every string.
+const kit::BitmapTextState& view() {
+    kit::BitmapTextState& text = kit::state().bitmapText;
+    if (text.viewEpoch != kit::viewEpoch()) {
+        glGetDoublev(GL_PROJECTION_MATRIX, text.projection);
+        glGetIntegerv(GL_VIEWPORT, text.viewport);
+        text.viewEpoch = kit::viewEpoch();
     }
-    return usable ? &made : nullptr;
+    return text;
 }
 
-// The projection and viewport text is placed through, read once after each
-// change the kit is told of rather than for every string.
-struct View {
-    unsigned long epoch = ~0ul;
-    GLdouble projection[16];
-    GLint viewport[4];
-};
-View view;
-
-// Where (x, y) lands in window coordinates, as gluProject places it.
+// Where (x, y) lands in window coordinates (y up): with a screen as
+// gluProject places it; with none through the window as ofSetupScreen
+// would project it, one unit a pixel with y turned over the window's
+// height.
 bool toWindow(float x, float y, double& wx, double& wy) {
-    if (view.epoch != kit::viewEpoch()) {
-        glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
-        glGetIntegerv(GL_VIEWPORT, view.viewport);
-        view.epoch = kit::viewEpoch();
-    }
     const float* m = kit::currentModelview();
+    if (!kit::hasScreen()) {
+        wx = double(m[0]) * x + double(m[4]) * y + double(m[12]);
+        wy = ofGetHeight() - (double(m[1]) * x + double(m[5]) * y + double(m[13]));
+        return true;
+    }
+    const kit::BitmapTextState& v = view();
     double eye[4], clip[4];
     for (int r = 0; r < 4; ++r)
         eye[r] = double(m[r]) * x + double(m[4 + r]) * y + double(m[12 + r]);
-    const GLdouble* p = view.projection;
+    const double* p = v.projection;
     for (int r = 0; r < 4; ++r)
         clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
     if (clip[3] == 0.0)
         return false;
-    wx = view.viewport[0] + (1.0 + clip[0] / clip[3]) * view.viewport[2] / 2.0;
-    wy = view.viewport[1] + (1.0 + clip[1] / clip[3]) * view.viewport[3] / 2.0;
+    wx = v.viewport[0] + (1.0 + clip[0] / clip[3]) * v.viewport[2] / 2.0;
+    wy = v.viewport[1] + (1.0 + clip[1] / clip[3]) * v.viewport[3] / 2.0;
     return true;
 }
 
-// GL's own bitmaps, for what the atlas cannot show alike: with blending
-// off, a bitmap in a colour of alpha 0 still writes its pixels, which a
-// texel that is tested away would not.
-void drawAsBitmaps(const std::string& text, double wx, double wy) {
-    kit::flushDrawing();
-    int line = 0;
-    glWindowPos2d(wx, wy);
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            ++line;
-            glWindowPos2d(wx, wy - line * lineHeight);
-            continue;
-        }
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
-    }
-}
+// The glyphs of the string being drawn, handed to the devices within one
+// call: they spare each call an allocation, and no later call reads them.
+std::vector<ofBitmapGlyph> placed = [] {
+    std::vector<ofBitmapGlyph> glyphs;
+    glyphs.reserve(1024);
+    return glyphs;
+}();
 
 } // namespace
+
+namespace kit {
+
+unsigned int bitmapAtlas() {
+    BitmapTextState& text = state().bitmapText;
+    if (!text.bAtlasTried) {
+        text.bAtlasTried = true;
+        if (!makeAtlas(text))
+            text.atlas = 0;
+    }
+    return text.atlas;
+}
+
+} // namespace kit
 
 void ofDrawBitmapString(std::string textString, float x, float y) {
     // Only the start point goes through the transform: the glyphs are pixel
@@ -163,33 +168,37 @@ void ofDrawBitmapString(std::string textString, float x, float y) {
     const double farthest = 16777216.0;
     if (!(std::fabs(wx) <= farthest && std::fabs(wy) <= farthest))
         return;
-    const kit::Style& style = kit::state().graphics.style;
-    const Atlas* glyphs = atlas();
-    if (!glyphs || (!style.bBlending && !(style.color[3] > 0.0f))) {
-        drawAsBitmaps(textString, wx, wy);
-        return;
-    }
+    // The font's cells exist once the screen's context has made them.
+    ofBitmapFont font{nullptr, cellWidth, cellHeight};
+    if (kit::hasScreen() && kit::bitmapAtlas() != 0)
+        font.cells = kit::state().bitmapText.cells.data();
     // The raster position GL would hold, in single precision, advancing
     // glyph by glyph; a bitmap's pixels start at its floor, nudged as GL
     // nudges it so a position a rounding below a whole pixel counts as it.
+    // Each glyph's cell goes where its bitmap's pixels would, its corner
+    // turned to y down.
+    const int windowHeight = ofGetHeight();
     const float nudge = 0.0001f;
     const float startX = float(wx);
     float rx = startX, ry = float(wy);
     int line = 0;
+    placed.clear();
     for (unsigned char c : textString) {
         if (c == '\n') {
             ++line;
             rx = startX;
-            ry = float(wy - line * lineHeight);
+            ry = float(wy - line * kit::bitmapLineHeight);
             continue;
         }
-        const float px = std::floor(rx + nudge) - originX, py = std::floor(ry + nudge) - originY;
-        const float quad[4] = {px, py, px + cellWidth, py + cellHeight};
-        const float s0 = float((c % cellColumns) * cellWidth) / atlasWidth;
-        const float t0 = float((c / cellColumns) * cellHeight) / atlasHeight;
-        const float st[4] = {s0, t0, s0 + float(cellWidth) / atlasWidth,
-                             t0 + float(cellHeight) / atlasHeight};
-        kit::addGlyph(quad, st, glyphs->texture);
-        rx += glyphs->advance[c];
+        const int px = int(std::floor(rx + nudge)) - originX;
+        const int py = int(std::floor(ry + nudge)) - originY;
+        placed.push_back({c, px, windowHeight - py - cellHeight});
+        rx += kit::glyphAdvance(c);
     }
+    if (placed.empty())
+        return;
+    const kit::Style& style = kit::state().graphics.style;
+    const int count = int(placed.size());
+    kit::dispatch(
+        [&](auto& device, const float*) { device.bitmapText(style, placed.data(), count, font); });
 }

@@ -15,7 +15,9 @@
 /// down, as the kit's screen setup projects them. Only its plane part is
 /// used: x' = m[0] x + m[4] y + m[12], y' = m[1] x + m[5] y + m[13]. Raw GL
 /// that bypasses the kit (its own projection, glBegin ...) reaches the
-/// window only.
+/// window only. With no screen (ofSetupHeadless, or no setup at all) the
+/// calls reach the attached devices alone, and the kit keeps the modelview
+/// and its stack itself, the window being the projection all the same.
 
 /// The style a call is drawn with. Colour components are 0-1.
 struct ofDeviceStyle {
@@ -38,8 +40,10 @@ const int ofDefaultCircleResolution = 72;
 /// The kit's 8 x 13 bitmap font as the window draws it: one cell of
 /// cellWidth x cellHeight coverage bytes (0 or 255, rows from the top) for
 /// each of the 256 byte values, cell c starting at cells + c * cellWidth *
-/// cellHeight. cells is null where the font could not be read (no GL
-/// context), and such text then reaches no device but the window's.
+/// cellHeight. cells is null where there is no GL context to read the font
+/// from (no screen): the glyphs still come, with their bytes and places,
+/// and cellWidth and cellHeight still give the cells' size; a device with
+/// no such font of its own leaves them out.
 struct ofBitmapFont {
     const unsigned char* cells = nullptr;
     int cellWidth = 0;
@@ -48,7 +52,10 @@ struct ofBitmapFont {
 
 /// One glyph of a bitmap string: its byte, and the top-left corner of its
 /// cell in window pixels (whole pixels, y down). Bitmap text is placed in
-/// the window, upright and unscaled; only its start is transformed.
+/// the window, upright and unscaled; only its start is transformed. The
+/// glyph's own point, the left end of its baseline, is (x + 4, y + 16):
+/// where the window drew it, at whole pixels. A newline starts a line 13
+/// pixels lower and is no glyph.
 struct ofBitmapGlyph {
     unsigned char c;
     int x, y;

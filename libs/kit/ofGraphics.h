@@ -26,8 +26,8 @@ void ofSetHexColor(int hexColor);
 void ofSetColor(const ofColor& color);
 void ofSetColor(const ofColor& color, int alpha);
 
-/// Clears the frame drawn so far, colour and depth, to r, g, b, a (0-255),
-/// leaving the background as it was.
+/// Clears the frame drawn so far, colour and depth, to r, g, b, a (0-255,
+/// kept to that range), leaving the background as it was.
 void ofClear(float r, float g, float b, float a = 0.0f);
 
 /// Whether the shapes that follow are filled (the default) or outlined.
@@ -50,7 +50,8 @@ void ofSetRectMode(int mode);
 int ofGetRectMode();
 
 /// Colour, fill mode, line width, rectangle mode, blending and circle
-/// resolution, saved and restored; GL has the restored values at once.
+/// resolution, saved and restored; GL has the restored values at once
+/// (with a screen; with none, no GL call is made).
 /// Pushes nest 32 deep; deeper ones are counted but not saved, and their
 /// pops leave the style as it is.
 void ofPushStyle();
@@ -70,9 +71,10 @@ ofStyle ofGetStyle();
 void ofSetStyle(const ofStyle& style);
 
 /// The GL modelview matrix (the current one, as the loop leaves it): the
-/// transform every drawing call goes through. Angles are in degrees; the
-/// one-angle rotation turns about z, clockwise on screen since y points
-/// down.
+/// transform every drawing call goes through. With no screen, a matrix and
+/// stack the kit keeps itself, which the devices are handed (ofDevice.h).
+/// Angles are in degrees; the one-angle rotation turns about z, clockwise
+/// on screen since y points down.
 void ofTranslate(float x, float y, float z = 0.0f);
 void ofRotate(float degrees);
 void ofRotate(float degrees, float vecX, float vecY, float vecZ);

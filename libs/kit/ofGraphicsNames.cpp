@@ -2,9 +2,10 @@
 // call of the kit's own, so that both names draw the same pixels and set
 // the same state.
 
+#include "kitDevices.h"
 #include "ofGraphics.h"
 
-#include <GL/gl.h>
+#include <algorithm>
 
 namespace {
 
@@ -41,12 +42,12 @@ void ofSetColor(const ofColor& color, int alpha) {
 }
 
 void ofClear(float r, float g, float b, float a) {
-    // What was drawn before the call is drawn before the clear.
-    ofFlush();
-    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const float* bg = ofBgColorPtr();
-    glClearColor(bg[0], bg[1], bg[2], bg[3]);
+    // Within 0-1, as GL keeps a colour buffer's clear colour; NaN as 0.
+    const float given[4] = {r, g, b, a};
+    float rgba[4];
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = given[i] > 0.0f ? std::min(given[i] / 255.0f, 1.0f) : 0.0f;
+    kit::dispatch([&](auto& device, const float*) { device.clear(rgba); });
 }
 
 void ofDrawCircle(float x, float y, float radius) {

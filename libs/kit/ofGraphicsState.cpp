@@ -36,7 +36,7 @@ void ofBackground(int r, int g, int b) {
     bg[3] = 1.0f;
     // With no screen there is no context of the kit's to speak to, and a
     // context the app made for itself is not the kit's to change.
-    if (ofHasScreen())
+    if (kit::hasScreen())
         glClearColor(bg[0], bg[1], bg[2], bg[3]);
 }
 
@@ -58,7 +58,8 @@ void ofSetColor(int r, int g, int b, int a) {
     color[1] = unitComponent(g);
     color[2] = unitComponent(b);
     color[3] = unitComponent(a);
-    glColor4f(color[0], color[1], color[2], color[3]);
+    if (kit::hasScreen())
+        glColor4f(color[0], color[1], color[2], color[3]);
 }
 
 void ofSetColor(int hexColor) {
@@ -80,20 +81,24 @@ bool ofGetFill() {
 void ofSetLineWidth(float lineWidth) {
     kit::flushDrawing();
     currentStyle().lineWidth = lineWidth;
-    glLineWidth(lineWidth);
+    if (kit::hasScreen())
+        glLineWidth(lineWidth);
 }
 
 void ofEnableAlphaBlending() {
     kit::flushDrawing();
     currentStyle().bBlending = true;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (kit::hasScreen()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
 }
 
 void ofDisableAlphaBlending() {
     kit::flushDrawing();
     currentStyle().bBlending = false;
-    glDisable(GL_BLEND);
+    if (kit::hasScreen())
+        glDisable(GL_BLEND);
 }
 
 void ofSetRectMode(int mode) {
@@ -121,14 +126,15 @@ void ofPushStyle() {
 
 namespace {
 
-// Through the setters, so GL holds the colour, width and blending at once,
-// and the circle table matches its resolution.
+// Through the setters, so GL holds the colour, width and blending at once
+// (with a screen), and the resolution is kept in range.
 void applyStyle(const kit::Style& saved) {
     kit::Style& style = currentStyle();
     const float* c = saved.color;
     for (int i = 0; i < 4; ++i)
         style.color[i] = c[i];
-    glColor4fv(c);
+    if (kit::hasScreen())
+        glColor4fv(c);
     style.bFill = saved.bFill;
     style.rectMode = saved.rectMode;
     ofSetLineWidth(saved.lineWidth);

@@ -1,3 +1,4 @@
+#include "kitDevices.h"
 #include "kitDraw.h"
 #include "kitGeometry.h"
 #include "kitState.h"
@@ -54,7 +55,6 @@ void ofBeginShape() {
     kit::ShapeState& shape = kit::state().shape;
     shape.points.clear();
     shape.contourEnds.clear();
-    shape.contourClosed.clear();
     shape.curveCount = 0;
 }
 
@@ -110,31 +110,33 @@ void ofNextContour(bool bClose) {
     // An empty contour adds nothing.
     if (shape.points.size() == contourStart(shape))
         return;
+    const size_t contour = shape.contourEnds.size();
+    if (contour == shape.closedRoom) {
+        const size_t room = std::max<size_t>(16, 2 * contour);
+        std::unique_ptr<bool[]> grown(new bool[room]);
+        std::copy(shape.contourClosed.get(), shape.contourClosed.get() + contour, grown.get());
+        shape.contourClosed = std::move(grown);
+        shape.closedRoom = room;
+    }
+    shape.contourClosed[contour] = bClose;
     shape.contourEnds.push_back(int(shape.points.size() / 2));
-    shape.contourClosed.push_back(bClose);
 }
 
 void ofEndShape(bool bClose) {
     ofNextContour(bClose);
     kit::ShapeState& shape = kit::state().shape;
-    const std::vector<float>& shapePoints = shape.points;
     const int contours = int(shape.contourEnds.size());
-    if (kit::state().graphics.style.bFill) {
-        if (contours > 0)
-            kit::fillContours(shapePoints.data(), shape.contourEnds.data(), contours);
-    } else {
-        int from = 0;
-        for (int c = 0; c < contours; ++c) {
-            const int count = shape.contourEnds[c] - from;
-            const bool closed = shape.contourClosed[c];
-            if (count >= 2)
-                kit::drawOutline(closed ? GL_LINE_LOOP : GL_LINE_STRIP,
-                                 &shapePoints[2 * size_t(from)], count, closed);
-            from = shape.contourEnds[c];
-        }
+    // A shape with no contour draws nothing, on any device.
+    if (contours > 0) {
+        const kit::Style& style = kit::state().graphics.style;
+        const float* points = shape.points.data();
+        const int* ends = shape.contourEnds.data();
+        const bool* closed = shape.contourClosed.get();
+        kit::dispatch([&](auto& device, const float* m) {
+            device.shape(style, m, points, ends, closed, contours);
+        });
     }
     shape.points.clear();
     shape.contourEnds.clear();
-    shape.contourClosed.clear();
     shape.curveCount = 0;
 }

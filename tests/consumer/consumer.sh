@@ -104,8 +104,8 @@ done
 run=$work/run
 mkdir -p "$run/data"
 said=$(cd "$run" && timeout 60 "$app" 2>"$work/err") || true
-if [ "$said" != "PDF Saved..." ]; then
-  echo "consumer ($way): the app printed '$said', not 'PDF Saved...':" >&2
+if [ "$said" != $'PDF Saved...\nPDF Saved...' ]; then
+  echo "consumer ($way): the app printed '$said', not 'PDF Saved...' twice:" >&2
   cat "$work/err" >&2
   exit 1
 fi
@@ -113,14 +113,25 @@ pdf=$run/data/outside.pdf
 qpdf --check "$pdf" >/dev/null
 pdftoppm -png -r 72 -singlefile "$pdf" "$work/page"
 
-pixel() { convert "$work/page.png" -format "%[hex:p{$1,$2}]" info:; }
-size=$(identify -format '%wx%h' "$work/page.png")
-for check in "size $size 320x240" "red-square $(pixel 70 70) FF0000" \
-             "blue-disc $(pixel 220 120) 0000FF" "background $(pixel 160 200) FFFFFF"; do
+# The kit's recording: the canvas's drawing, which reached the window
+# through the kit, and the kit's own disc.
+kit_pdf=$run/data/outside-kit.pdf
+qpdf --check "$kit_pdf" >/dev/null
+pdftoppm -png -r 72 -singlefile "$kit_pdf" "$work/kit-page"
+
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+page=$work/page.png kit_page=$work/kit-page.png
+size=$(identify -format '%wx%h' "$page")
+for check in "size $size 320x240" "red-square $(pixel "$page" 70 70) FF0000" \
+             "blue-disc $(pixel "$page" 220 120) 0000FF" \
+             "background $(pixel "$page" 160 200) FFFFFF" \
+             "kit-red-square $(pixel "$kit_page" 70 70) FF0000" \
+             "kit-blue-disc $(pixel "$kit_page" 220 120) 0000FF" \
+             "kit-green-disc $(pixel "$kit_page" 160 200) 00FF00"; do
   read -r what got want <<<"$check"
   if [ "$got" != "$want" ]; then
     echo "consumer ($way): $what is $got, expected $want" >&2
     exit 1
   fi
 done
-echo "consumer ($way): built, ran, its PDF shows the drawing and every version is $version"
+echo "consumer ($way): built, ran, its PDFs show the drawing and every version is $version"

@@ -1,6 +1,7 @@
 // An app of a user's own, built outside the source tree against the
 // libraries as a user's project would link them. It records its first frame
-// into data/outside.pdf below its working directory and quits.
+// into data/outside.pdf below its working directory, and all the kit draws
+// of it, a disc of the kit's own too, into data/outside-kit.pdf, and quits.
 
 #include "duoCanvas.h"
 #include "ofMain.h"
@@ -10,6 +11,7 @@ class outsideApp : public ofBaseApp {
     void setup() override { ofBackground(255, 255, 255); }
 
     void draw() override {
+        recorder.begin("outside-kit.pdf");
         canvas.begin("outside.pdf", ofGetWidth(), ofGetHeight(), 0);
         // Colours reach the PDF only once the recording is open.
         canvas.fill();
@@ -18,11 +20,15 @@ class outsideApp : public ofBaseApp {
         canvas.setColor(0, 0, 255, 255);
         canvas.circle(220, 120, 50);
         canvas.end();
+        ofSetColor(0, 255, 0);
+        ofDrawCircle(160, 200, 20);
+        recorder.end();
         ofExit();
     }
 
   private:
     duoCanvas canvas;
+    duoRecorder recorder;
 };
 
 int main() {

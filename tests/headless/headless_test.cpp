@@ -100,6 +100,36 @@ TEST(HeadlessRect, TheKitsCentreModePlacesTheRectangle) {
     EXPECT_PIXEL(page, 62, 62, kitBackground);
 }
 
+TEST(HeadlessRecorder, RecordsTheKitsCallsUnderTheKitsOwnMatrixAndNoTextWithoutAFont) {
+    // No screen: the kit keeps its transform itself and hands its calls to
+    // the recorder all the same; with no GL context it has no glyph cells,
+    // so its bitmap text reaches no file.
+    ScratchDir scratch;
+    duoRecorder recorder;
+    recorder.begin(scratch / "kit.pdf", duoPage::points(100, 100));
+    ASSERT_TRUE(recorder.isRecording());
+    ofSetColor(255, 0, 0);
+    ofPushMatrix();
+    ofTranslate(50, 50);
+    ofScale(2, 2);
+    ofDrawRectangle(-5, -5, 10, 10);
+    ofPopMatrix();
+    ofDrawRectangle(0, 0, 10, 10);
+    ofDrawBitmapString("no font", 10, 90);
+    duoSaveResult saved;
+    EXPECT_EQ(capture([&] { saved = recorder.end(); }).out, "PDF Saved...\n");
+    EXPECT_TRUE(saved) << saved.reason;
+    const Image page = onlyPage(readDocument(scratch / "kit.pdf", duoFormat::pdf));
+    ASSERT_FALSE(page.empty());
+    EXPECT_PIXEL(page, 41, 41, redColour);
+    EXPECT_PIXEL(page, 58, 58, redColour);
+    EXPECT_PIXEL(page, 62, 62, kitBackground);
+    EXPECT_PIXEL(page, 5, 5, redColour);
+    for (int x = 10; x < 70; ++x)
+        for (int y = 78; y < 95; ++y)
+            ASSERT_TRUE(looksLike(page.at(x, y), kitBackground)) << x << ", " << y;
+}
+
 // A GL context of the app's own, with no display: Mesa's surfaceless
 // platform. The kit has no screen, so its calls must leave this context
 // alone.

@@ -135,6 +135,17 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
         canvas.rect(x - 12, y - 9, 24, 18);
         canvas.popClippingGroup();
         return;
+    case Kind::kitTranslateThenCanvasRect:
+    case Kind::hexagon:
+    case Kind::pushPopStyle:
+    case Kind::opaqueTranslucent:
+    case Kind::blendedOverlap:
+    case Kind::hugeAndNegative:
+    case Kind::oddPushPop:
+    case Kind::clearMidFrame:
+    case Kind::bitmapString:
+        // The kit's table alone has these (kitCells.cpp).
+        return;
     }
 }
 
@@ -250,6 +261,24 @@ const char* kindName(Kind kind) {
         return "text";
     case Kind::clippingGroup:
         return "clipping group";
+    case Kind::kitTranslateThenCanvasRect:
+        return "kit translate, canvas rect";
+    case Kind::hexagon:
+        return "circle resolution 6";
+    case Kind::pushPopStyle:
+        return "push/pop style";
+    case Kind::opaqueTranslucent:
+        return "translucent, blending off";
+    case Kind::blendedOverlap:
+        return "translucent overlap, blending on";
+    case Kind::hugeAndNegative:
+        return "huge and negative sizes";
+    case Kind::oddPushPop:
+        return "push/pop in odd orders";
+    case Kind::clearMidFrame:
+        return "ofClear mid-frame";
+    case Kind::bitmapString:
+        return "bitmap string";
     }
     return "?";
 }

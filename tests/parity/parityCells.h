@@ -26,6 +26,16 @@ enum class Kind {
     bezierVertexShape,
     text,
     clippingGroup,
+    // What only the kit's own calls draw (kitCells.h).
+    kitTranslateThenCanvasRect,
+    hexagon,
+    pushPopStyle,
+    opaqueTranslucent,
+    blendedOverlap,
+    hugeAndNegative,
+    oddPushPop,
+    clearMidFrame,
+    bitmapString,
 };
 
 enum class Transform { identity, nestedPushPop, rotate30, scale2, textFirst };

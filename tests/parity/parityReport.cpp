@@ -27,12 +27,13 @@ std::vector<const CellResult*> rowOf(const std::vector<CellResult>& results, con
 
 } // namespace
 
-void printTable(const std::vector<CellResult>& results, const std::vector<std::string>& formats) {
+void printTable(const std::vector<Cell>& cells, const std::vector<CellResult>& results,
+                const std::vector<std::string>& formats) {
     std::printf("%-58s", "cell (ink / colour, screen ink : file ink)");
     for (const std::string& f : formats)
         std::printf(" %-24s", f.c_str());
     std::printf("\n");
-    for (const Cell& cell : parityCells()) {
+    for (const Cell& cell : cells) {
         std::printf("%-58s", cell.name().c_str());
         for (const CellResult* r : rowOf(results, &cell, formats.size())) {
             if (r == nullptr) {
@@ -51,7 +52,7 @@ void printTable(const std::vector<CellResult>& results, const std::vector<std::s
     std::fflush(stdout);
 }
 
-std::string markdownSummary(const std::vector<CellResult>& results,
+std::string markdownSummary(const std::vector<Cell>& cells, const std::vector<CellResult>& results,
                             const std::vector<std::string>& formats) {
     std::ostringstream md;
     char bar[16];
@@ -66,14 +67,14 @@ std::string markdownSummary(const std::vector<CellResult>& results,
         md << "---|";
     md << "\n";
     std::vector<Kind> kinds;
-    for (const Cell& cell : parityCells())
+    for (const Cell& cell : cells)
         if (std::find(kinds.begin(), kinds.end(), cell.kind) == kinds.end())
             kinds.push_back(cell.kind);
     for (Kind kind : kinds) {
-        long cells = 0;
-        for (const Cell& cell : parityCells())
-            cells += cell.kind == kind;
-        md << "| " << kindName(kind) << " | " << cells << " |";
+        long ofKind = 0;
+        for (const Cell& cell : cells)
+            ofKind += cell.kind == kind;
+        md << "| " << kindName(kind) << " | " << ofKind << " |";
         for (size_t f = 0; f < formats.size(); ++f) {
             double ink = 1, colour = 1;
             long below = 0, seen = 0;
@@ -85,8 +86,8 @@ std::string markdownSummary(const std::vector<CellResult>& results,
                     ++seen;
                 }
             char entry[80];
-            if (seen < cells)
-                std::snprintf(entry, sizeof entry, "%ld of %ld cells rendered", seen, cells);
+            if (seen < ofKind)
+                std::snprintf(entry, sizeof entry, "%ld of %ld cells rendered", seen, ofKind);
             else if (below == 0)
                 std::snprintf(entry, sizeof entry, "%.3f / %.3f", ink, colour);
             else

@@ -22,12 +22,13 @@ struct CellResult {
     double worst() const;
 };
 
-// One line a cell, one column a format.
-void printTable(const std::vector<CellResult>& results, const std::vector<std::string>& formats);
+// One line a cell of cells, one column a format.
+void printTable(const std::vector<Cell>& cells, const std::vector<CellResult>& results,
+                const std::vector<std::string>& formats);
 
 // Per kind and format, the lowest figures over its cells and how many fall
 // short, as a markdown table.
-std::string markdownSummary(const std::vector<CellResult>& results,
+std::string markdownSummary(const std::vector<Cell>& cells, const std::vector<CellResult>& results,
                             const std::vector<std::string>& formats);
 
 // The worst failing cells seen, each as its screen's and its file's crop.

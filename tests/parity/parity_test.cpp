@@ -8,6 +8,7 @@
 #include "duoFormat.h"
 #include "glScreen.h"
 #include "agreement.h"
+#include "kitCells.h"
 #include "parityCells.h"
 #include "parityReport.h"
 #include "pdfRender.h"
@@ -79,6 +80,38 @@ std::string cropFolder() {
         .string();
 }
 
+// Prints the table, writes its summary where the environment variable
+// tableVariable names, and fails for every cell below the bar, keeping the
+// worst as crops in the folder named after crops.
+void judge(const std::vector<Cell>& cells, const std::vector<CellResult>& results,
+           const WorstCells& worst, const std::vector<std::string>& names,
+           const char* tableVariable, const std::string& crops) {
+    printTable(cells, results, names);
+    if (const char* table = std::getenv(tableVariable)) {
+        EXPECT_TRUE(writeFile(table, markdownSummary(cells, results, names))) << table;
+    }
+
+    std::vector<const CellResult*> failing;
+    for (const CellResult& r : results)
+        if (!r.passes())
+            failing.push_back(&r);
+    if (failing.empty())
+        return;
+    const std::string folder = cropFolder() + crops;
+    std::filesystem::remove_all(folder);
+    makeDirs(folder);
+    worst.save(folder, names);
+    std::string list;
+    for (const CellResult* r : failing)
+        list += "\n  " + names[r->format] + ": " + r->cell->name() + " (ink " +
+                std::to_string(r->agreement.withinPixel()) + ", colour " +
+                std::to_string(r->agreement.blendedColour()) + ")";
+    char bar[16];
+    std::snprintf(bar, sizeof bar, "%.2f", parityBar);
+    ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below " << bar
+                  << " (the worst as screen | file crops in " << folder << "):" << list;
+}
+
 TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     ASSERT_GE(screenWidth(), 3 * cellWidth + 1);
     ASSERT_GE(screenHeight(), 2 * cellHeight);
@@ -127,30 +160,53 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
         }
     }
 
-    printTable(results, formatNames());
-    if (const char* table = std::getenv("PARITY_TABLE")) {
-        EXPECT_TRUE(writeFile(table, markdownSummary(results, formatNames()))) << table;
+    judge(parityCells(), results, worst, formatNames(), "PARITY_TABLE", "");
+}
+
+// The same window-against-file measure for a sketch drawn in the kit's own
+// calls, recorded as it is by a duoRecorder: the table's kinds through the
+// kit, and what only the kit's calls do (kitCells.h).
+TEST(Parity, EveryCellTheKitDrawsIsWhatItsRecorderRecords) {
+    ofBackground(backgroundColour.r, backgroundColour.g, backgroundColour.b);
+    ScratchDir scratch;
+    duoCanvas canvas;
+    const Format kitFormats[] = {formats[0], formats[2], formats[3]};
+    std::vector<std::string> names;
+    for (const Format& f : kitFormats)
+        names.push_back(f.name());
+
+    std::vector<CellResult> results;
+    WorstCells worst(cropsKept);
+    for (int frame = 0; frame < kitParityFrameCount(); ++frame) {
+        SCOPED_TRACE("kit frame " + std::to_string(frame));
+        for (size_t f = 0; f < std::size(kitFormats); ++f) {
+            const Format& format = kitFormats[f];
+            const std::string path =
+                scratch / ("kit-" + std::to_string(frame) + format.extension());
+            beginFrame();
+            duoRecorder recorder;
+            recorder.begin(path, duoPage::points(screenWidth(), screenHeight()));
+            drawKitFrame(canvas, frame);
+            duoSaveResult saved;
+            EXPECT_EQ(capture([&] { saved = recorder.end(); }).out, format.savedLine());
+            EXPECT_TRUE(saved) << saved.reason;
+            const Image screen = captureFrame();
+            const Image file = format.read(path);
+            ASSERT_EQ(file.width, screenWidth()) << format.name() << " " << path;
+            ASSERT_EQ(file.height, screenHeight()) << format.name() << " " << path;
+            for (const Cell& cell : kitParityCells())
+                if (cell.frame == frame) {
+                    results.push_back(
+                        {&cell, static_cast<int>(f),
+                         compareRegion(screen, file, inkOn(argb(backgroundColour)), cell.x0,
+                                       cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight, nullptr,
+                                       Blends::counted)});
+                    worst.offer(results.back(), screen, file);
+                }
+        }
     }
 
-    std::vector<const CellResult*> failing;
-    for (const CellResult& r : results)
-        if (!r.passes())
-            failing.push_back(&r);
-    if (failing.empty())
-        return;
-    const std::string folder = cropFolder();
-    std::filesystem::remove_all(folder);
-    makeDirs(folder);
-    worst.save(folder, formatNames());
-    std::string names;
-    for (const CellResult* r : failing)
-        names += "\n  " + std::string(formats[r->format].name()) + ": " + r->cell->name() +
-                 " (ink " + std::to_string(r->agreement.withinPixel()) + ", colour " +
-                 std::to_string(r->agreement.blendedColour()) + ")";
-    char bar[16];
-    std::snprintf(bar, sizeof bar, "%.2f", parityBar);
-    ADD_FAILURE() << failing.size() << " of " << results.size() << " cells agree below " << bar
-                  << " (the worst as screen | file crops in " << folder << "):" << names;
+    judge(kitParityCells(), results, worst, names, "PARITY_KIT_TABLE", "/kit");
 }
 
 } // namespace

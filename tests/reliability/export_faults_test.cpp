@@ -288,4 +288,66 @@ INSTANTIATE_TEST_SUITE_P(Faults, ExportFault,
                                                           Ending::NewPageThenEnd)),
                          caseName);
 
+// The same faults met by a duoRecorder of the kit's drawing: end() says
+// why, in its result as on its line, and the earlier file stays.
+class RecorderFault : public testing::TestWithParam<std::tuple<duoFormat, Fault>> {};
+
+TEST_P(RecorderFault, EndSaysWhyAndLosesNothing) {
+    const duoFormat format = std::get<0>(GetParam());
+    const Fault& fault = std::get<1>(GetParam());
+    const std::string name = recordName(format);
+    if (fault.asNonRoot && geteuid() == 0) {
+        const std::string skip = runAsNobody();
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        return;
+    }
+
+    ScratchDir scratch;
+    Tmpfs disk;
+    const std::string work = dataLayout(scratch.path(), false);
+    const std::string skip = fault.arrange(scratch.path(), format, disk);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    const std::string data = scratch / "data";
+    const auto before = tree(data);
+    WorkingDir in(work);
+
+    ofBackground(40, 40, 40);
+    ofFill();
+    beginFrame();
+    duoSaveResult result;
+    const Captured said = capture([&] {
+        duoRecorder recorder;
+        recorder.begin(name, duoPage::points(320, 240));
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(20, 20, 60, 60);
+        unsigned seed = 12345;
+        for (int i = 1; i < fault.lines; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            ofDrawLine(100 + (seed >> 8) % 20000 / 100.0f, 100 + (seed >> 12) % 13000 / 100.0f,
+                       100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
+        }
+        result = recorder.end();
+        EXPECT_FALSE(recorder.isRecording());
+    });
+
+    const std::string resolvedName = "../../../data/" + name;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.path, resolvedName);
+    EXPECT_EQ(result.reason, std::strerror(fault.reasonErrno));
+    EXPECT_EQ(said.out, "") << "a recording that failed must not claim it was saved";
+    EXPECT_EQ(said.err, "duoCanvas: could not save " + resolvedName + ": " + result.reason + "\n");
+    EXPECT_EQ(tree(data), before) << "the earlier file changed or a temporary was left";
+    EXPECT_EQ(captureFrame().at(50, 50) & 0xffffff, 0xff0000u) << "the window drew on";
+}
+
+std::string recorderCaseName(const testing::TestParamInfo<std::tuple<duoFormat, Fault>>& info) {
+    return std::string(duoFormatName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RecorderFault,
+                         testing::Combine(testing::ValuesIn(allFormats), testing::ValuesIn(faults)),
+                         recorderCaseName);
+
 } // namespace

@@ -403,15 +403,25 @@ const LeftOpenCase leftOpenCases[] = {
     {"Abort", "--abort", false, false, false, nullptr},
     {"OfExitInDraw", "--ofExit", false, true, true, ""},
     {"OfExitInDrawEnded", "--ofExitEnded", false, true, true, ""},
+    {"ExitInDraw", "--exitInDraw", false, true, true, ""},
 };
 
-using LeftOpenFormatCase = std::tuple<duoFormat, LeftOpenCase>;
+// The program that records: the canvas's (record_page) or a duoRecorder of
+// the kit's own drawing (record_kit), left open the same ways.
+struct Recorder {
+    const char* name;
+    const char* program;
+};
+const Recorder recorders[] = {{"", RECORD_PAGE}, {"_Kit", RECORD_KIT}};
+
+using LeftOpenFormatCase = std::tuple<duoFormat, LeftOpenCase, Recorder>;
 
 class LeftOpen : public testing::TestWithParam<LeftOpenFormatCase> {};
 
 TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
     const duoFormat format = std::get<0>(GetParam());
     const LeftOpenCase& c = std::get<1>(GetParam());
+    const Recorder& recorder = std::get<2>(GetParam());
     const std::string name = std::string("type.") + extensionOf(format);
     ScratchDir scratch;
     const std::string work = dataLayout(scratch.path());
@@ -423,7 +433,7 @@ TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
     const auto before = tree(scratch.path());
 
     ChildProcess child;
-    ASSERT_TRUE(child.start({RECORD_PAGE, work, name, "1", c.way}, "/"));
+    ASSERT_TRUE(child.start({recorder.program, work, name, "1", c.way}, "/"));
     const int status = child.waitForExit(hangCeilingMs);
     if (c.exitsZero)
         EXPECT_EQ(status, 0) << child.err();
@@ -444,10 +454,12 @@ TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, LeftOpen,
                          testing::Combine(testing::ValuesIn(allFormats),
-                                          testing::ValuesIn(leftOpenCases)),
+                                          testing::ValuesIn(leftOpenCases),
+                                          testing::ValuesIn(recorders)),
                          [](const testing::TestParamInfo<LeftOpenFormatCase>& info) {
                              return formatCaseName(std::get<0>(info.param),
-                                                   std::get<1>(info.param).name);
+                                                   std::get<1>(info.param).name) +
+                                    std::get<2>(info.param).name;
                          });
 
 // Fifty pages of a PDF or PostScript recording, each begun by newPage.

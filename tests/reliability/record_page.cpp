@@ -13,6 +13,7 @@
 //                                            the recording left open
 //   record_page WORKDIR NAME [PAGES] --ofExitEnded  the same with the recording
 //                                            ended first
+//   record_page WORKDIR NAME [PAGES] --exitInDraw  the same, ending with exit(0)
 // PAGES (default 1) pages, each begun by newPage() after the first. Standard
 // output and error are the canvas's own.
 
@@ -52,11 +53,14 @@ void recordPages(duoCanvas& canvas, const char* name, int pages, bool hold) {
 
 class ExitingApp : public ofBaseApp {
   public:
-    ExitingApp(const char* name, int pages, bool ended) : name(name), pages(pages), ended(ended) {}
+    ExitingApp(const char* name, int pages, bool ended, bool exitCall)
+        : name(name), pages(pages), ended(ended), exitCall(exitCall) {}
     void draw() override {
         recordPages(canvas, name, pages, false);
         if (ended)
             canvas.end();
+        if (exitCall)
+            std::exit(0);
         ofExit(0);
     }
 
@@ -65,6 +69,7 @@ class ExitingApp : public ofBaseApp {
     const char* name;
     int pages;
     bool ended;
+    bool exitCall;
 };
 
 } // namespace
@@ -84,8 +89,9 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    if (std::strncmp(last, "--ofExit", 8) == 0) {
-        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0));
+    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0) {
+        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
+                                std::strcmp(last, "--exitInDraw") == 0));
         return 1; // ofExit never returns here
     }
     duoCanvas canvas;

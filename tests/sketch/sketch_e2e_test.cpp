@@ -326,6 +326,37 @@ Image waitForKeysChange(GalleryProgram& sketch, const Image& before) {
     return shot;
 }
 
+TEST(Sketch, KRecordsAllTheWindowShowsTheKitsOwnCallsToo) {
+    GalleryProgram sketch(SKETCH_PATH, "sketch-kit.pdf", {stillTime});
+    ASSERT_TRUE(sketch.start()) << sketch.failure();
+    const Point mouse{420, 300};
+    sketch.moveMouse(mouse.x, mouse.y);
+    ASSERT_FALSE(waitForRing(sketch, mouse, Point{8, 8}).empty());
+    sketch.press("k");
+    ASSERT_TRUE(sketch.app.waitForLines(pdfSaved, 1, hangCeilingMs))
+        << sketch.app.out() << sketch.app.err();
+    const Image screen = sketch.capture();
+    sketch.press("q");
+    EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << sketch.app.err();
+    EXPECT_EQ(sketch.app.out(), std::string(pdfSaved) + "\n");
+    EXPECT_FALSE(fileExists(sketch.dataFile("sketch.pdf"))) << "the canvas recorded nothing";
+
+    const Image document =
+        onlyPage(readDocument(sketch.dataFile("sketch-kit.pdf"), duoFormat::pdf));
+    ASSERT_EQ(document.width, GalleryProgram::width);
+    keepImage(document, "sketch-kit.png");
+    // The whole window but the frame counter, which has moved on.
+    const Region counter{"counter", counterLeft, 0, counterRight, barsTop};
+    const Agreement whole =
+        compare(screen, document,
+                Region{"window", 0, 0, GalleryProgram::width, GalleryProgram::height}, counter);
+    EXPECT_GE(whole.withinPixel(), 0.97) << whole;
+    EXPECT_GE(whole.colourAgreement(), 0.95) << whole;
+    // The pointer ring and the spinner, the kit's own calls, are in it.
+    EXPECT_GT(coveredNear(document, mouse, 9), 20);
+    EXPECT_GT(coveredNear(document, spinner, 10), 20);
+}
+
 TEST(Sketch, OSwitchesTheWindowsTextBetweenTheFilesOutlinesAndBitmapAndBack) {
     GalleryProgram sketch(SKETCH_PATH, "sketch.pdf", {stillTime});
     ASSERT_TRUE(sketch.start()) << sketch.failure();

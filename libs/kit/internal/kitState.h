@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kitBatchState.h"
+#include "ofDevice.h"
+
 #include <chrono>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,8 +16,10 @@ class ofBaseApp;
 // call reads back, grouped by concern. Not part of the public interface.
 //
 // Buffers that only spare the drawing functions an allocation (circle and
-// curve points, the tessellator's input and output) stay beside the code
-// that fills them: no later call reads them.
+// curve points, the tessellator's input and output, a string's glyphs) and
+// caches remade from this state whenever they differ from it (the unit
+// circle at the current resolution) stay beside the code that fills them:
+// no later call depends on what they hold.
 namespace kit {
 
 // The app the kit runs and how far the program is in ending.
@@ -28,6 +34,8 @@ struct AppState {
 
 struct WindowState {
     ofAppBaseWindow* window = nullptr;
+    // Set by ofSetupHeadless: the app runs once, with no window to run in.
+    bool bHeadless = false;
     int width = 0;
     int height = 0;
     // The button of the last press, which the toolkit's drags leave out.
@@ -57,16 +65,14 @@ struct LoopState {
     bool bBufferUndefined = true;
 };
 
-// What ofPushStyle saves and ofPopStyle puts back. The GL side of each
-// member (colour, line width, blending) is set the moment it changes, so
-// raw GL calls see it; the rest is read by the kit's drawing functions.
-struct Style {
-    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f}; // GL's initial current colour
-    bool bFill = true;
-    float lineWidth = 1.0f;
+// What ofPushStyle saves and ofPopStyle puts back: what every device is
+// handed with each call (colour, GL's initial current one, fill, line
+// width, blending, circle resolution), by reference, and what only the
+// kit's own calls read. With a screen, the GL side of each member (colour,
+// line width, blending) is set the moment it changes, so raw GL calls see
+// it.
+struct Style : ofDeviceStyle {
     int rectMode = 0; // OF_RECTMODE_CORNER
-    bool bBlending = false;
-    int circleResolution = 72;
 };
 
 // Deep enough for styles nested in helpers nested in a sketch's draw, and a
@@ -89,8 +95,12 @@ struct ShapeState {
     std::vector<float> points;
     // Where each contour ended by ofNextContour stops (a count of points)
     // and whether it is closed; the last contour runs to the end of points.
+    // The flags are the bools devices are handed, which a vector of bool
+    // would pack into bits: closedRoom of them made, as many used as
+    // contourEnds holds.
     std::vector<int> contourEnds;
-    std::vector<char> contourClosed;
+    std::unique_ptr<bool[]> contourClosed;
+    size_t closedRoom = 0;
     // A Catmull-Rom segment needs only the last four curve vertices;
     // curveCount counts the whole run so the first segment knows to place
     // its start point.
@@ -98,6 +108,54 @@ struct ShapeState {
     int curveCount = 0;
 
     ShapeState() { points.reserve(2048); }
+};
+
+// The modelview the kit draws under. With a screen it is GL's, which raw
+// GL calls share: read back at the first use after the kit changes it or
+// is told it changed (bHeld false), and held until then. With no screen it
+// is the kit's own, with a stack of its own, and the window is the
+// drawing's projection (ofSetupScreen's: one unit a pixel, y down).
+const int maxMatrixDepth = 32;
+struct TransformState {
+    float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool bHeld = false;
+    // Counts the matrices held, so what is worked out from one is known by
+    // it.
+    unsigned long reads = 0;
+    // Counts changes of the projection and viewport the kit cannot see (raw
+    // GL calls, announced by ofFlush, and a new frame's setup).
+    unsigned long viewEpoch = 0;
+    // With no screen: ofPushMatrix's saves; pushes past the limit are
+    // counted but not saved, and their pops leave the matrix as it is, as
+    // the style's do.
+    float saved[maxMatrixDepth][16] = {};
+    int depth = 0;
+};
+
+// The bitmap font's atlas, made from GLUT's font on the first string drawn
+// with a screen, and the view text is placed through.
+struct BitmapTextState {
+    bool bAtlasTried = false;
+    // GL's texture name, 0 where the atlas could not be made.
+    unsigned int atlas = 0;
+    // A CPU copy of the atlas's cells for the devices, as ofBitmapFont
+    // describes them; empty until the atlas is made.
+    std::vector<unsigned char> cells;
+    // The projection and viewport as read at viewEpoch, once after each
+    // change the kit is told of rather than for every string.
+    unsigned long viewEpoch = ~0ul;
+    double projection[16] = {};
+    int viewport[4] = {};
+};
+
+// The devices attached with ofAttachDevice, in the order they were. A
+// device detached while calls are being handed out leaves a null in its
+// place until the outermost handing out ends, so no device is skipped or
+// handed a call twice.
+struct DeviceState {
+    std::vector<ofBaseDevice*> attached;
+    int dispatching = 0;
+    bool bDetachedWhileDispatching = false;
 };
 
 struct DataPathState {
@@ -111,6 +169,10 @@ struct KitState {
     LoopState loop;
     GraphicsState graphics;
     ShapeState shape;
+    TransformState transform;
+    BatchState batch;
+    BitmapTextState bitmapText;
+    DeviceState devices;
     DataPathState dataPath;
     // The generator behind ofRandom and friends. The kit's own, so a
     // library calling rand() cannot shift a sequence a sketch seeded for
@@ -121,7 +183,18 @@ struct KitState {
 // Made on first use and never destroyed. The app is deleted from an exit
 // handler, which runs after the destructors of statics made later than it
 // was registered, and its exit() or destructor may still draw, pop a
-// style, read the clock or resolve a data path.
-KitState& state();
+// style, read the clock or resolve a data path. Inline, as every drawing
+// call reaches it several times.
+inline KitState& state() {
+    // On the heap and never deleted; the pointer keeps it reachable, so
+    // leak checkers do not count it.
+    static KitState* const instance = new KitState;
+    return *instance;
+}
+
+// Whether there is a window and its GL context to draw in (ofHasScreen).
+inline bool hasScreen() {
+    return state().window.window != nullptr;
+}
 
 } // namespace kit

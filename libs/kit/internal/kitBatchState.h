@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The batch's pending drawing (kitBatch.cpp draws it): plain data, part of
+// the kit's state (kitState.h). Not part of the public interface.
+namespace kit {
+
+// The kinds of draw call the pending drawing is queued by.
+enum BatchKind { batchTriangles, batchLines, batchGlyphs, batchKinds };
+
+// Past this many vertices a queue is drawn and started again, so its
+// buffers stop growing once they hold a frame's worth; a primitive larger
+// than that is drawn straight from its own points.
+const size_t maxBatchVertices = 1 << 16;
+
+// The window in tiles of 32 pixels, wrapping round every 32 tiles each way:
+// a larger window shares bits between its far tiles, which can only make a
+// queue be drawn sooner than needed.
+const int tileBits = 5;
+const int tileWrap = 32;
+
+// Room for a full queue, made once: the queues never grow or shrink.
+// Indices are GL's unsigned ints (kitBatch.cpp checks the two agree).
+struct BatchQueue {
+    std::unique_ptr<float[]> xy, rgba, st;
+    std::unique_ptr<unsigned int[]> index;
+    size_t vertices = 0, indices = 0;
+    // Bit x of rows[y] is set where the pending primitives may reach the
+    // tile (x, y).
+    uint32_t rows[tileWrap] = {};
+
+    BatchQueue(bool textured, bool indexed)
+        : xy(new float[2 * maxBatchVertices]), rgba(new float[4 * maxBatchVertices]),
+          st(textured ? new float[2 * maxBatchVertices] : nullptr),
+          index(indexed ? new unsigned int[3 * maxBatchVertices] : nullptr) {}
+    bool pending() const { return vertices > 0; }
+    unsigned int* addIndices(size_t n) {
+        unsigned int* out = &index[indices];
+        indices += n;
+        return out;
+    }
+};
+
+// From the coordinates primitives are given in to window pixels, under the
+// modelview as last read; worked out again after the next read, or a change
+// of the projection or viewport. Known by the read and the view's epoch.
+struct WindowMap {
+    unsigned long modelview = ~0ul, epoch = ~0ul;
+    // x and y in window pixels, when the projection keeps w at 1 for
+    // points in z = 0 (every orthographic one); else false, and a
+    // primitive's place is not bounded.
+    double ax[3] = {}, ay[3] = {};
+    bool bAffine = false;
+};
+
+struct BatchState {
+    BatchQueue queue[batchKinds] = {BatchQueue(false, true), BatchQueue(false, false),
+                                    BatchQueue(true, true)};
+    // The modelview the pending triangles and lines were added under, and
+    // the read of GL's it came from.
+    float matrix[16] = {};
+    unsigned long matrixRead = ~0ul;
+    // The glyph atlas the pending glyph quads are textured from.
+    unsigned int atlas = 0;
+    WindowMap map;
+    // Vertices drawn since GL was last handed the work so far.
+    size_t sinceFlush = 0;
+};
+
+} // namespace kit

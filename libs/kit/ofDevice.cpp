@@ -1,0 +1,42 @@
+#include "ofDevice.h"
+
+#include "kitDevices.h"
+#include "kitState.h"
+
+#include <algorithm>
+
+void ofAttachDevice(ofBaseDevice* device) {
+    std::vector<ofBaseDevice*>& attached = kit::state().devices.attached;
+    if (device != nullptr && std::find(attached.begin(), attached.end(), device) == attached.end())
+        attached.push_back(device);
+}
+
+void ofDetachDevice(ofBaseDevice* device) {
+    kit::DeviceState& devices = kit::state().devices;
+    const auto at = std::find(devices.attached.begin(), devices.attached.end(), device);
+    if (device == nullptr || at == devices.attached.end())
+        return;
+    // Erasing would move the devices after it under the loop handing out
+    // the call; a null is passed over.
+    if (devices.dispatching > 0) {
+        *at = nullptr;
+        devices.bDetachedWhileDispatching = true;
+    } else {
+        devices.attached.erase(at);
+    }
+}
+
+namespace kit {
+
+void removeDetachedDevices() {
+    DeviceState& devices = state().devices;
+    std::vector<ofBaseDevice*>& attached = devices.attached;
+    attached.erase(std::remove(attached.begin(), attached.end(), nullptr), attached.end());
+    devices.bDetachedWhileDispatching = false;
+}
+
+void frameStarted(const float* background, bool cleared) {
+    dispatch([&](auto& device, const float*) { device.frameStarted(background, cleared); });
+}
+
+} // namespace kit

@@ -1,0 +1,346 @@
+#include "kitCells.h"
+
+#include "ofMain.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The kinds both tables draw, as in parityCells.cpp, less the clipping
+// group.
+const Kind sharedKinds[] = {Kind::rect,
+                            Kind::circle,
+                            Kind::strokedCircle,
+                            Kind::ellipse,
+                            Kind::strokedEllipse,
+                            Kind::arc,
+                            Kind::line,
+                            Kind::triangle,
+                            Kind::bezier,
+                            Kind::curve,
+                            Kind::concaveShape,
+                            Kind::starShape,
+                            Kind::curveVertexShape,
+                            Kind::bezierVertexShape,
+                            Kind::text};
+const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
+                                Transform::scale2, Transform::textFirst};
+const float lineWidths[] = {1, 8};
+
+void setColour(Colour c, int alpha = 255) {
+    ofSetColor(c.r, c.g, c.b, alpha);
+}
+
+const char* const sampleText = "Ag";
+const float farAway = 1000;
+
+// The canvas's circle with a stroke colour: filled in the colour, then
+// ringed in the stroke colour at the line width; unfilled, the ring alone.
+void withStrokeColour(const std::function<void()>& draw) {
+    if (ofGetFill())
+        draw();
+    ofPushStyle();
+    ofNoFill();
+    setColour(strokeColour);
+    draw();
+    ofPopStyle();
+}
+
+// The kind around (x, y), about 24 pixels across, with the numbers of
+// parityCells.cpp.
+void drawKitKind(Kind kind, float x, float y) {
+    switch (kind) {
+    case Kind::rect:
+        ofDrawRectangle(x - 12, y - 9, 24, 18);
+        return;
+    case Kind::circle:
+        ofDrawCircle(x, y, 11);
+        return;
+    case Kind::strokedCircle:
+        withStrokeColour([&] { ofDrawCircle(x, y, 11); });
+        return;
+    case Kind::ellipse:
+        ofDrawEllipse(x, y, 26, 14);
+        return;
+    case Kind::strokedEllipse:
+        withStrokeColour([&] { ofDrawEllipse(x, y, 14, 26); });
+        return;
+    case Kind::arc: {
+        // The kit has no arc: its points from 0.3 to 4.8 radians, filled
+        // across the chord as the canvas's arc is.
+        const int steps = 64;
+        ofBeginShape();
+        for (int i = 0; i <= steps; ++i) {
+            const double a = 0.3 + (4.8 - 0.3) * i / steps;
+            ofVertex(x + 12 * float(std::cos(a)), y + 12 * float(std::sin(a)));
+        }
+        ofEndShape(false);
+        return;
+    }
+    case Kind::line:
+        ofDrawLine(x - 12, y - 8, x + 12, y + 8);
+        return;
+    case Kind::triangle:
+        ofDrawTriangle(x - 12, y + 10, x, y - 12, x + 12, y + 10);
+        return;
+    case Kind::bezier:
+        ofDrawBezier(x - 12, y + 8, x - 6, y - 18, x + 6, y + 18, x + 12, y - 8);
+        return;
+    case Kind::curve:
+        ofDrawCurve(x - 12, y + 100, x - 12, y + 6, x + 12, y + 6, x + 12, y + 100);
+        return;
+    case Kind::concaveShape: {
+        const float points[][2] = {{-12, -12}, {12, -12}, {12, -4}, {-4, -4}, {-4, 12}, {-12, 12}};
+        ofBeginShape();
+        for (const auto& p : points)
+            ofVertex(x + p[0], y + p[1]);
+        ofEndShape(true);
+        return;
+    }
+    case Kind::starShape:
+        ofBeginShape();
+        for (int i = 0; i < 5; ++i) {
+            const double a = (-90.0 + 144.0 * i) * M_PI / 180.0;
+            ofVertex(x + 12 * float(std::cos(a)), y + 12 * float(std::sin(a)));
+        }
+        ofEndShape(true);
+        return;
+    case Kind::curveVertexShape: {
+        const float points[][2] = {{-12, 10}, {-12, 10}, {-6, -12}, {4, -2},
+                                   {12, -10}, {10, 12},  {10, 12}};
+        ofBeginShape();
+        for (const auto& p : points)
+            ofCurveVertex(x + p[0], y + p[1]);
+        ofEndShape(true);
+        return;
+    }
+    case Kind::bezierVertexShape:
+        ofBeginShape();
+        ofVertex(x - 12, y + 10);
+        ofBezierVertex(x - 14, y - 16, x + 14, y - 16, x + 12, y + 10);
+        ofBezierVertex(x + 4, y, x - 4, y, x - 12, y + 10);
+        ofEndShape(true);
+        return;
+    case Kind::text:
+        // The kit's text is its bitmap font, upright whatever the transform.
+        ofDrawBitmapString(sampleText, x - 12, y + 6);
+        return;
+    default:
+        return;
+    }
+}
+
+void drawSharedCell(const Cell& cell) {
+    const float cx = cell.x0 + cellWidth / 2.0f;
+    const float cy = cell.y0 + cellHeight / 2.0f;
+    if (cell.transform == Transform::textFirst) {
+        setColour(textColour);
+        ofDrawBitmapString(sampleText, cell.x0 + 6.0f, cell.y0 + 22.0f);
+    }
+    setColour(fillColour);
+    switch (cell.transform) {
+    case Transform::identity:
+    case Transform::textFirst:
+        drawKitKind(cell.kind, cx, cy);
+        return;
+    case Transform::nestedPushPop:
+        ofPushMatrix();
+        ofTranslate(cx + farAway, cy);
+        ofPushMatrix();
+        ofTranslate(37, -21);
+        ofPopMatrix();
+        drawKitKind(cell.kind, -farAway, 0);
+        ofPopMatrix();
+        return;
+    case Transform::rotate30:
+        ofPushMatrix();
+        ofTranslate(cx, cy);
+        ofRotate(30);
+        drawKitKind(cell.kind, 0, 0);
+        ofPopMatrix();
+        return;
+    case Transform::scale2:
+        ofPushMatrix();
+        ofTranslate(cx, cy);
+        ofScale(2, 2);
+        drawKitKind(cell.kind, 0, 0);
+        ofPopMatrix();
+        return;
+    }
+}
+
+// What only the kit's calls do, each in its cell around (cx, cy).
+void drawKitOnlyCell(duoCanvas& canvas, const Cell& cell) {
+    const float cx = cell.x0 + cellWidth / 2.0f;
+    const float cy = cell.y0 + cellHeight / 2.0f;
+    setColour(fillColour);
+    switch (cell.kind) {
+    case Kind::kitTranslateThenCanvasRect:
+        // The canvas draws on screen through the kit, under the kit's
+        // transform.
+        ofPushMatrix();
+        ofTranslate(cx, cy);
+        canvas.setColor(fillColour.r, fillColour.g, fillColour.b, 255);
+        canvas.rect(-12, -9, 24, 18);
+        ofPopMatrix();
+        return;
+    case Kind::hexagon:
+        ofSetCircleResolution(6);
+        ofDrawCircle(cx, cy, 30);
+        ofSetCircleResolution(ofDefaultCircleResolution);
+        return;
+    case Kind::pushPopStyle:
+        ofPushStyle();
+        setColour(strokeColour);
+        ofNoFill();
+        ofSetLineWidth(3);
+        ofDrawRectangle(cx - 40, cy - 20, 30, 40);
+        ofPopStyle();
+        // The colour, fill and width from before the push.
+        ofDrawRectangle(cx + 10, cy - 20, 30, 40);
+        return;
+    case Kind::opaqueTranslucent:
+        ofPushStyle();
+        ofDisableAlphaBlending();
+        ofDrawRectangle(cx - 30, cy - 25, 40, 40);
+        // Written as it is, alpha and all: shown opaque.
+        setColour(strokeColour, 90);
+        ofDrawRectangle(cx - 10, cy - 15, 40, 40);
+        ofPopStyle();
+        return;
+    case Kind::blendedOverlap:
+        ofPushStyle();
+        ofEnableAlphaBlending();
+        setColour(fillColour, 160);
+        ofDrawCircle(cx - 10, cy, 22);
+        setColour(strokeColour, 160);
+        ofDrawCircle(cx + 10, cy, 22);
+        setColour(textColour, 120);
+        ofDrawRectangle(cx - 30, cy + 8, 60, 16);
+        ofPopStyle();
+        return;
+    case Kind::hugeAndNegative:
+        // Sizes backwards, a circle of negative radius, a triangle of
+        // ten-million units scaled down to the cell, and a rectangle of a
+        // billion units far off the window, which nothing may show.
+        ofDrawRectangle(cx - 10, cy - 20, -30, 25);
+        ofDrawCircle(cx + 25, cy - 25, -12);
+        ofPushMatrix();
+        ofTranslate(cx, cy + 20);
+        ofScale(1e-6f, 1e-6f);
+        ofDrawTriangle(-2e7f, 2e7f, 0, -1.5e7f, 2e7f, 2e7f);
+        ofPopMatrix();
+        ofDrawRectangle(1e9f, 1e9f, 1e9f, 1e9f);
+        return;
+    case Kind::oddPushPop:
+        // Matrix and style pushes interleaved, a push popped with nothing
+        // drawn under it, and a scale after the inner pop.
+        ofPushMatrix();
+        ofTranslate(cx, cy);
+        ofPushStyle();
+        ofPushMatrix();
+        ofRotate(45);
+        setColour(strokeColour);
+        ofPopMatrix();
+        ofScale(1.5f, 1.5f);
+        ofPushMatrix();
+        ofRotate(20);
+        ofDrawRectangle(-14, -9, 28, 18);
+        ofPopMatrix();
+        ofPopStyle();
+        ofDrawCircle(18, 12, 5);
+        ofPopMatrix();
+        ofDrawTriangle(cx - 40, cy - 30, cx - 30, cy - 45, cx - 20, cy - 30);
+        return;
+    case Kind::clearMidFrame: {
+        // What was drawn before the clear is gone from both.
+        ofDrawRectangle(cx - 40, cy - 40, 80, 80);
+        ofClear(backgroundColour.r, backgroundColour.g, backgroundColour.b, 0);
+        ofDrawTriangle(cx - 20, cy + 20, cx, cy - 20, cx + 20, cy + 20);
+        return;
+    }
+    case Kind::bitmapString:
+        setColour(textColour);
+        if (cell.transform == Transform::rotate30) {
+            // Only the start moves: the glyphs stay upright.
+            ofPushMatrix();
+            ofTranslate(cx - 40, cy - 30);
+            ofRotate(30);
+            ofDrawBitmapString("turned", 40, 0);
+            ofPopMatrix();
+            return;
+        }
+        ofDrawBitmapString("Kit 8x13\nline two", cx - 40, cy);
+        return;
+    default:
+        return;
+    }
+}
+
+bool kitOnly(Kind kind) {
+    return kind >= Kind::kitTranslateThenCanvasRect;
+}
+
+std::vector<Cell> layOut() {
+    std::vector<Cell> cells;
+    int place = 0;
+    auto add = [&](Kind kind, bool filled, float width, Transform t) {
+        const int slot = place % cellsPerFrame;
+        cells.push_back({kind, filled, width, t, place / cellsPerFrame, 1 + (slot % 3) * cellWidth,
+                         (slot / 3) * cellHeight});
+        ++place;
+    };
+    for (Kind kind : sharedKinds)
+        for (bool filled : {true, false})
+            for (float width : lineWidths)
+                for (Transform t : transforms)
+                    add(kind, filled, width, t);
+    // The clear at the start of a frame of its own, the places before it
+    // left empty.
+    place = (place + cellsPerFrame - 1) / cellsPerFrame * cellsPerFrame;
+    add(Kind::clearMidFrame, true, 1, Transform::identity);
+    for (bool filled : {true, false})
+        for (float width : lineWidths)
+            add(Kind::hexagon, filled, width, Transform::identity);
+    add(Kind::kitTranslateThenCanvasRect, true, 1, Transform::identity);
+    add(Kind::pushPopStyle, true, 1, Transform::identity);
+    add(Kind::opaqueTranslucent, true, 1, Transform::identity);
+    add(Kind::blendedOverlap, true, 1, Transform::identity);
+    for (bool filled : {true, false})
+        add(Kind::hugeAndNegative, filled, 8, Transform::identity);
+    add(Kind::oddPushPop, true, 1, Transform::identity);
+    add(Kind::oddPushPop, false, 8, Transform::identity);
+    add(Kind::bitmapString, true, 1, Transform::identity);
+    add(Kind::bitmapString, true, 1, Transform::rotate30);
+    return cells;
+}
+
+} // namespace
+
+const std::vector<Cell>& kitParityCells() {
+    static const std::vector<Cell> cells = layOut();
+    return cells;
+}
+
+int kitParityFrameCount() {
+    return (static_cast<int>(kitParityCells().size()) + cellsPerFrame - 1) / cellsPerFrame;
+}
+
+void drawKitFrame(duoCanvas& canvas, int frame) {
+    for (const Cell& cell : kitParityCells()) {
+        if (cell.frame != frame)
+            continue;
+        ofPushStyle();
+        if (cell.filled)
+            ofFill();
+        else
+            ofNoFill();
+        ofSetLineWidth(cell.lineWidth);
+        if (kitOnly(cell.kind))
+            drawKitOnlyCell(canvas, cell);
+        else
+            drawSharedCell(cell);
+        ofPopStyle();
+    }
+}

@@ -1,0 +1,103 @@
+// Records one page, or many, of the kit's own drawing through a
+// duoRecorder, as a sketch would, for tests that must see the recording
+// from outside. The arguments are record_page's:
+//   record_kit WORKDIR NAME [PAGES]         records NAME and ends the recording
+//   record_kit WORKDIR NAME [PAGES] --WAY   records and leaves the recording
+//                                           open, then ends the process that
+//                                           way: exit, quick_exit, abort, or
+//                                           return (from main, the recorder
+//                                           going out of scope)
+//   record_kit WORKDIR NAME [PAGES] --ofExit  records in the first frame of the
+//                                           main loop and calls ofExit(0) there,
+//                                           the recording left open;
+//                                           --ofExitEnded ends it first,
+//                                           --exitInDraw calls exit(0) instead
+// PAGES (default 1) pages, each begun by newPage() after the first.
+
+#include "duoCanvas.h"
+#include "ofMain.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Every page holds bitmap text, so each way out tears the toolkit and GL
+// down after the font was read, as a sketch's would.
+void recordPages(duoRecorder& recorder, const char* name, int pages) {
+    recorder.begin(name, duoPage::points(320, 240));
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            recorder.newPage();
+        ofFill();
+        ofSetColor(0, 128, 255);
+        ofDrawRectangle(20, 20, 100, 60);
+        ofDrawBitmapString("HELLO WORLD", 20, 200);
+        ofNoFill();
+        ofDrawCircle(200, 120, 40);
+    }
+}
+
+class ExitingApp : public ofBaseApp {
+  public:
+    ExitingApp(const char* name, int pages, bool ended, bool exitCall)
+        : name(name), pages(pages), ended(ended), exitCall(exitCall) {}
+    void draw() override {
+        recordPages(recorder, name, pages);
+        if (ended)
+            recorder.end();
+        if (exitCall)
+            std::exit(0);
+        ofExit(0);
+    }
+
+  private:
+    duoRecorder recorder;
+    const char* name;
+    int pages;
+    bool ended;
+    bool exitCall;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || chdir(argv[1]) != 0) {
+        std::fprintf(stderr, "usage: record_kit WORKDIR NAME [PAGES] [--WAY]\n");
+        return 2;
+    }
+    const char* last = argv[argc - 1];
+    const bool flagged = argc > 3 && std::strncmp(last, "--", 2) == 0;
+    const int pages = argc > (flagged ? 4 : 3) ? std::atoi(argv[3]) : 1;
+    // A crash asked for by a test leaves no core file beside the app.
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
+    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0) {
+        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
+                                std::strcmp(last, "--exitInDraw") == 0));
+        return 1; // ofExit never returns here
+    }
+    duoRecorder recorder;
+    recordPages(recorder, argv[2], pages);
+    if (!flagged) {
+        recorder.end();
+        return 0;
+    }
+    if (std::strcmp(last, "--exit") == 0)
+        std::exit(0);
+    if (std::strcmp(last, "--quick_exit") == 0)
+        std::quick_exit(0);
+    if (std::strcmp(last, "--abort") == 0)
+        std::abort();
+    if (std::strcmp(last, "--return") == 0)
+        return 0;
+    std::fprintf(stderr, "record_kit: unknown way %s\n", last);
+    return 2;
+}
