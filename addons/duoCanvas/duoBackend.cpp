@@ -19,6 +19,12 @@ void duoBackend::setPageSize(cairo_surface_t* surface, double width, double heig
     (void)height;
 }
 
+std::string duoBackend::cannotShowPage(double width, double height) const {
+    (void)width;
+    (void)height;
+    return std::string();
+}
+
 void duoBackend::pushGroup(cairo_t* cr) const {
     cairo_push_group(cr);
 }

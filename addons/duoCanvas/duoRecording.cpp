@@ -92,6 +92,7 @@ std::string duoRecording::open(const std::string& path, const duoPage& page) {
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
+    pageLost.clear();
     file.open(path);
     surface = backend->create(file, page, deviceW, deviceH);
     cr = cairo_create(surface);
@@ -204,6 +205,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
         }
     }
     const bool popped = popOpenGroups();
+    checkPageCanBeShown();
     cairo_show_page(cr);
     if (next != nullptr) {
         backend->setPageSize(surface, w, h);
@@ -237,6 +239,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
 duoSaveResult duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
+    checkPageCanBeShown();
     cairo_status_t status = cairo_status(cr);
     const cairo_status_t written = backend->finish(surface, file, status == CAIRO_STATUS_SUCCESS);
     if (status == CAIRO_STATUS_SUCCESS)
@@ -244,17 +247,33 @@ duoSaveResult duoRecording::complete(const std::string& path) {
 
     duoSaveResult result;
     result.path = path;
-    if (status == CAIRO_STATUS_SUCCESS)
+    if (status == CAIRO_STATUS_SUCCESS && pageLost.empty())
         result.bSaved = file.commit();
     else
         file.discard();
     if (!result.bSaved) {
         const std::string& why = file.failure();
-        result.reason = why.empty() ? cairo_status_to_string(status) : why;
+        result.reason = !why.empty()        ? why
+                        : !pageLost.empty() ? pageLost
+                                            : cairo_status_to_string(status);
         std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", duoPrintableName(path).c_str(),
                      result.reason.c_str());
     }
     return result;
+}
+
+void duoRecording::checkPageCanBeShown() {
+    if (pageLost.empty())
+        pageLost = backend->cannotShowPage(deviceW, deviceH);
+    if (pageLost.empty())
+        return;
+    // The document is lost already: a page cleared whole holds nothing
+    // for the surface to write, whatever would have failed in writing it.
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 duoSaveResult duoRecording::save(const std::string& path) {
@@ -278,6 +297,7 @@ void duoRecording::release() {
     refusedGroups = 0;
     shapeOpen = false;
     savedTransforms.clear();
+    pageLost.clear();
 }
 
 void duoRecording::flush() {
