@@ -40,12 +40,11 @@ double fallbackScale(double width, double height) {
     return std::min({1.0, scale, duoCairoImageSide / (std::max(width, height) * dots)});
 }
 
-// The resolution of PostScript's images for alpha on a page of this size.
+// The resolution of PostScript's images for alpha on a page of this size:
+// set for every page, as the surface keeps the last page's for the next.
 void setFallbackResolution(cairo_surface_t* surface, double width, double height) {
-    const double scale = fallbackScale(width, height);
-    if (scale < 1.0)
-        cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
-                                              fallbackPixelsPerInch * scale);
+    const double pixelsPerInch = fallbackPixelsPerInch * fallbackScale(width, height);
+    cairo_surface_set_fallback_resolution(surface, pixelsPerInch, pixelsPerInch);
 }
 
 // cairo writes each page to a scratch file of its own (tmpfile(), in the
@@ -169,6 +168,7 @@ class PostScriptBackend : public duoBackend {
 
     void setPageSize(cairo_surface_t* surface, double width, double height) const override {
         cairo_ps_surface_set_size(surface, width, height);
+        setFallbackResolution(surface, width, height);
     }
 
     std::string cannotShowPage(double width, double height) const override {
