@@ -75,9 +75,22 @@ TEST(PaperTable, NamesInAnyCaseGiveTheirSizeInPointsPortraitOrLandscape) {
     }
     EXPECT_NEAR(duoPage::paper("A4").widthInPoints(), 595.276, 5e-4);
     EXPECT_NEAR(duoPage::paper("A4").heightInPoints(), 841.890, 5e-4);
-    EXPECT_EQ(duoPage::paper("A7").problem(),
-              "unknown paper \"A7\" (known: A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, "
-              "Tabloid)");
+    const std::string known =
+        " (known: A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, Tabloid)";
+    EXPECT_EQ(duoPage::paper("A7").problem(), "unknown paper \"A7\"" + known);
+    // A refused name is printed on one line, as file names are: no line of
+    // its own, no escape sequence reaching the terminal, nothing cut.
+    const struct {
+        std::string name, printed;
+    } refused[] = {
+        {"A4\nPDF Saved...", "A4\\nPDF Saved..."},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {std::string("A4\0tail", 7), "A4\\x00tail"},
+        {"back\\slash \xff", "back\\\\slash \\xff"},
+        {"", ""},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(duoPage::paper(r.name).problem(), "unknown paper \"" + r.printed + "\"" + known);
 }
 
 // The drawing's corners land at the page's computed corners: A4 landscape,
