@@ -2,11 +2,18 @@
 
 #include "duoPage.h"
 
+#include <cmath>
+
 std::string duoBackend::sizeOnSurface(const duoPage& page, double& width, double& height,
                                       double& perPoint) const {
     width = page.widthInPoints();
     height = page.heightInPoints();
     perPoint = 1.0;
+    // The formats write sizes rounded to whole units at most: a smaller
+    // page becomes one of no size (a PDF's MediaBox [0 0 0 0], which readers
+    // replace with a paper of their own), or an SVG none opens.
+    if (!(std::round(width) >= 1 && std::round(height) >= 1))
+        return "a page of " + duoSizeText(width, height) + " points is smaller than a point a side";
     if (width > duoCairoPageSide || height > duoCairoPageSide)
         return "a page of " + duoSizeText(width, height) + " points is larger than " +
                std::to_string(static_cast<long>(duoCairoPageSide)) + " points a side";

@@ -330,10 +330,17 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
         duoPage page;
         std::string reason; // after "could not record FILE: "
         bool pngOnly;
+        std::string pngReason = ""; // where a PNG's differs
     } cases[] = {
         {"zero", duoPage::points(0, 240), "a page of 0 \u00d7 240 points has no area", false},
         {"negative", duoPage::millimetres(-10, 100),
          "a page of -28.3465 \u00d7 283.465 points has no area", false},
+        {"smaller than a point", duoPage::points(1e-20, 1e-20),
+         "a page of 1e-20 \u00d7 1e-20 points is smaller than a point a side", false,
+         "a PNG of 0 \u00d7 0 pixels has no pixels"},
+        {"narrower than half a point", duoPage::points(0.4, 240),
+         "a page of 0.4 \u00d7 240 points is smaller than a point a side", false,
+         "a PNG of 0 \u00d7 240 pixels has no pixels"},
         {"unknown paper", duoPage::paper("A11"),
          "unknown paper \"A11\" (known: A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, "
          "Tabloid)",
@@ -363,8 +370,10 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
                 canvas.end();
             });
             EXPECT_EQ(said.out, "");
+            const std::string& reason =
+                format == duoFormat::png && !c.pngReason.empty() ? c.pngReason : c.reason;
             EXPECT_EQ(said.err,
-                      "duoCanvas: could not record ../../../data/" + name + ": " + c.reason + "\n");
+                      "duoCanvas: could not record ../../../data/" + name + ": " + reason + "\n");
             EXPECT_FALSE(fileExists(dataFile(name)));
         }
     }
