@@ -82,6 +82,13 @@ std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& place
         cairo_matrix_translate(&placement, m + (roomW - s * page.drawingWidth()) / 2,
                                m + (roomH - s * page.drawingHeight()) / 2);
         cairo_matrix_scale(&placement, s, s);
+        // cairo takes a matrix whose determinant is finite and not zero,
+        // and fails the whole recording at its end on one that is not: a
+        // scale whose square is past what a double holds, or below it.
+        const double determinant = placement.xx * placement.yy - placement.xy * placement.yx;
+        if (!std::isfinite(determinant) || determinant == 0)
+            return "a drawing of " + duoSizeText(page.drawingWidth(), page.drawingHeight()) +
+                   " fitted to a page of " + duoSizeText(w, h) + " makes a scale cairo cannot take";
     }
     return std::string();
 }

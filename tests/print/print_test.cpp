@@ -350,6 +350,14 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
          false},
         {"nothing to fit", duoPage::paper("A4").fit(0, 768),
          "a drawing of 0 \u00d7 768 cannot be fitted", false},
+        {"fitted past a double's range", duoPage::points(320, 240).fit(1e-300, 1e-300),
+         "a drawing of 1e-300 \u00d7 1e-300 fitted to a page of 320 \u00d7 240 makes a scale "
+         "cairo cannot take",
+         false},
+        {"fitted below a double's range", duoPage::points(320, 240).fit(1e300, 1e300),
+         "a drawing of 1e+300 \u00d7 1e+300 fitted to a page of 320 \u00d7 240 makes a scale "
+         "cairo cannot take",
+         false},
         {"too large at its resolution", duoPage::paper("A4").dpi(1200),
          "a PNG of 9921 \u00d7 14031 pixels is larger than the " +
              std::to_string(static_cast<long>(duoBackendOf(duoFormat::png).limits().area)) +
