@@ -600,9 +600,11 @@ namespace {
 // An ellipse is the circle of its larger radius squeezed along the other
 // axis: the same arc under a scale of at most 1, so that cairo draws it as
 // it draws that circle, and the cut of arcs past cairo's range applies as
-// it does to circles. One squeezed so thin that the transform would no
-// longer keep arcs bounded (flat, at the extreme) is, to well within a
-// pixel, the line along its long axis, and is drawn as that.
+// it does to circles. The circle is drawn under whatever transform the
+// canvas took, the page's fit included, so only the squeeze itself is held
+// to what keeps arcs bounded: one squeezed so thin that it would not (flat,
+// at the extreme) is, to well within a pixel, the line along its long axis,
+// and is drawn as that.
 void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pageWidth,
                 double pageHeight, bool forFill) {
     rx = std::fabs(rx);
@@ -616,10 +618,13 @@ void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pa
         return;
     }
     const double sx = rx / r, sy = ry / r;
-    cairo_matrix_t squeezed;
+    cairo_matrix_t squeeze, squeezed;
+    cairo_matrix_init_scale(&squeeze, sx, sy);
     cairo_get_matrix(cr, &squeezed);
     cairo_matrix_scale(&squeezed, sx, sy);
-    if (duoTransformKeepsArcsBounded(squeezed)) {
+    // A scale cairo cannot invert would fail the whole context.
+    const double determinant = squeezed.xx * squeezed.yy - squeezed.xy * squeezed.yx;
+    if (duoTransformKeepsArcsBounded(squeeze) && std::isfinite(determinant) && determinant != 0) {
         cairo_save(cr);
         cairo_scale(cr, sx, sy);
         duoAddArc(cr, x / sx, y / sy, r, 0, 2 * M_PI, pageWidth, pageHeight, forFill);

@@ -322,6 +322,35 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
                 a.overlap());
 }
 
+// A drawing fitted at a stretch past 2^16 (a drawing of 0.004 x 0.003 on
+// 320 x 240 points): ellipses are drawn there as circles and the other
+// shapes are, filled and outlined, each its own colour at its centre.
+TEST_F(Print, EllipsesOnAPageFittedAtAGreatStretchAreDrawnAsCirclesAre) {
+    duoCanvas canvas;
+    canvas.begin("stretched.pdf", duoPage::points(320, 240).fit(0.004f, 0.003f));
+    canvas.fill();
+    canvas.setColor(255, 0, 0, 255);
+    canvas.circle(0.0008f, 0.0008f, 0.0005f);
+    canvas.setColor(0, 0, 255, 255);
+    canvas.ellipse(0.002f, 0.0008f, 0.001f, 0.0006f);
+    canvas.noFill();
+    canvas.setLineWidth(0.0001f);
+    canvas.setColor(0, 160, 0, 255);
+    canvas.ellipse(0.0032f, 0.0008f, 0.0006f, 0.001f);
+    canvas.fill();
+    canvas.setColor(255, 0, 255, 255);
+    canvas.ellipse(0.002f, 0.0022f, 0.0004f, 0.0004f);
+    ASSERT_EQ(endRecording(canvas).out, "PDF Saved...\n");
+    const Image page = onlyPage(readDocument(dataFile("stretched.pdf"), duoFormat::pdf));
+    ASSERT_EQ(page.width, 320);
+    EXPECT_EQ(page.at(64, 64) & 0xffffff, 0xff0000u) << "the circle";
+    EXPECT_EQ(page.at(160, 64) & 0xffffff, 0x0000ffu) << "the filled ellipse";
+    // The outlined ellipse's left edge, its centre left empty.
+    EXPECT_EQ(page.at(232, 64) & 0xffffff, 0x00a000u) << "the outlined ellipse";
+    EXPECT_EQ(page.at(256, 64), page.at(5, 5)) << "inside the outline, the background";
+    EXPECT_EQ(page.at(160, 176) & 0xffffff, 0xff00ffu) << "the round ellipse";
+}
+
 // Pages no recording can be made on, in every format: refused at begin on
 // one line naming the file and the reason; nothing is recorded or left.
 TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
