@@ -155,7 +155,9 @@ class duoCanvas {
 
     /// The family is kept for the screen whenever it is set; the file takes
     /// it only while recording. A name that is not UTF-8 is repaired as
-    /// text is.
+    /// text is. Until it is set, text is in cairo's default family: the
+    /// face fontconfig gives for sans-serif (`fc-match sans-serif`; DejaVu
+    /// Sans on Debian), not Arial.
     void setTypeFace(std::string typeFace);
     /// How drawString draws on screen; bitmap unless set.
     void setScreenText(duoScreenText mode);
