@@ -176,7 +176,7 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
         recording->setTypeFace(typeFace);
 }
 
-void duoCanvas::end() {
+duoSaveResult duoCanvas::end() {
     if (bBlendingSaved && onScreen()) {
         if (blendingBefore)
             ofEnableAlphaBlending();
@@ -184,11 +184,13 @@ void duoCanvas::end() {
             ofDisableAlphaBlending();
         bBlendingSaved = false;
     }
+    duoSaveResult result;
     if (bOutput) {
         if (recording->isOpen())
-            recording->save(filename);
+            result = recording->save(filename);
         bOutput = false;
     }
+    return result;
 }
 
 void duoCanvas::newPage() {

@@ -4,6 +4,7 @@
 
 #include "duoPage.h"
 #include "duoRgba.h"
+#include "duoSaveResult.h"
 #include "duoVersion.h"
 
 #include <cairo.h>
@@ -69,8 +70,10 @@ class duoCanvas {
     /// A recording never ended is completed the same way, with its line, by
     /// the destructor or at exit(); at quick_exit() one line says it was
     /// left unsaved; abort() loses it in silence. Screen: blending back as
-    /// the app had it before begin.
-    void end();
+    /// the app had it before begin. Returns what the recording came to:
+    /// not saved when it failed, and when there was none (begin refused the
+    /// page, or no begin).
+    duoSaveResult end();
     /// In a PDF or PostScript recording, ends the page and starts the next,
     /// of the same size, painted with the kit's background colour; colour,
     /// line width, font and transform carry over, and open groups are
