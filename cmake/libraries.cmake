@@ -102,6 +102,7 @@ set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.h
   ${PROJECT_BINARY_DIR}/include/duoVersion.h
 )
 file(GLOB VORLIN_KIT_HEADERS ${VORLIN_ROOT}/libs/kit/*.h)

@@ -861,7 +861,14 @@ const NextPageCase nextPageCases[] = {
 // Far above what a page's images take at the lowered resolution (tens of
 // megabytes), far below what the small page's resolution took (759 MB for
 // an A0 after an A4).
+// AddressSanitizer's shadow and quarantine are resident too (780 MB at the
+// peak with the fault mended), so there the recording is held to being
+// saved and read alone.
+#if defined(__SANITIZE_ADDRESS__)
+const long peakKilobytesCeiling = LONG_MAX;
+#else
 const long peakKilobytesCeiling = 400 * 1024;
+#endif
 
 void PrintTo(const NextPageCase& c, std::ostream* os) {
     *os << c.name;
