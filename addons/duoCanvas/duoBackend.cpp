@@ -2,11 +2,18 @@
 
 #include "duoPage.h"
 
+#include <cmath>
+
 std::string duoBackend::sizeOnSurface(const duoPage& page, double& width, double& height,
                                       double& perPoint) const {
     width = page.widthInPoints();
     height = page.heightInPoints();
     perPoint = 1.0;
+    // The formats write sizes rounded to whole units at most: a smaller
+    // page becomes one of no size (a PDF's MediaBox [0 0 0 0], which readers
+    // replace with a paper of their own), or an SVG none opens.
+    if (!(std::round(width) >= 1 && std::round(height) >= 1))
+        return "a page of " + duoSizeText(width, height) + " points is smaller than a point a side";
     if (width > duoCairoPageSide || height > duoCairoPageSide)
         return "a page of " + duoSizeText(width, height) + " points is larger than " +
                std::to_string(static_cast<long>(duoCairoPageSide)) + " points a side";
@@ -17,6 +24,12 @@ void duoBackend::setPageSize(cairo_surface_t* surface, double width, double heig
     (void)surface;
     (void)width;
     (void)height;
+}
+
+std::string duoBackend::cannotShowPage(double width, double height) const {
+    (void)width;
+    (void)height;
+    return std::string();
 }
 
 void duoBackend::pushGroup(cairo_t* cr) const {

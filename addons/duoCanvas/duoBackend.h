@@ -65,6 +65,12 @@ class duoBackend {
     // row holds pages; the others never change a page's size.
     virtual void setPageSize(cairo_surface_t* surface, double width, double height) const;
 
+    // Why the page of width x height cannot be handed to the surface now
+    // ("" when it can), asked before each page is shown and before the
+    // last is finished; the recording then drops the page's drawing and
+    // fails with this reason.
+    virtual std::string cannotShowPage(double width, double height) const;
+
     // A clipping group opened and painted: cairo's own groups unless the
     // format draws them another way.
     virtual void pushGroup(cairo_t* cr) const;

@@ -1,5 +1,7 @@
 #include "duoPage.h"
 
+#include "duoUtf8.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -80,7 +82,8 @@ duoPage duoPage::paper(const std::string& name) {
             return p.unit == duoUnit::inches ? inches(p.width, p.height)
                                              : millimetres(p.width, p.height);
     duoPage unknown = points(1, 1);
-    unknown.unknownPaper = name.empty() ? std::string("\"\"") : "\"" + name + "\"";
+    // Printed in a message line: escaped as file names are.
+    unknown.unknownPaper = "\"" + duoPrintableName(name) + "\"";
     return unknown;
 }
 

@@ -5,8 +5,14 @@
 
 #include <cairo-ps.h>
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,14 +32,105 @@ const double maxPostScriptSide = 1 << 19;
 const double fallbackPixelsPerInch = 300.0;
 const double maxFallbackPixels = 4194304.0;
 
-// The resolution of PostScript's images for alpha on a page of this size.
-void setFallbackResolution(cairo_surface_t* surface, double width, double height) {
+// The part of fallbackPixelsPerInch that PostScript's images for alpha
+// take on a page of this size.
+double fallbackScale(double width, double height) {
     const double dots = fallbackPixelsPerInch / 72.0;
-    double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
-    scale = std::min({1.0, scale, duoCairoImageSide / (std::max(width, height) * dots)});
-    if (scale < 1.0)
-        cairo_surface_set_fallback_resolution(surface, fallbackPixelsPerInch * scale,
-                                              fallbackPixelsPerInch * scale);
+    const double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
+    return std::min({1.0, scale, duoCairoImageSide / (std::max(width, height) * dots)});
+}
+
+// The resolution of PostScript's images for alpha on a page of this size:
+// set for every page, as the surface keeps the last page's for the next.
+void setFallbackResolution(cairo_surface_t* surface, double width, double height) {
+    const double pixelsPerInch = fallbackPixelsPerInch * fallbackScale(width, height);
+    cairo_surface_set_fallback_resolution(surface, pixelsPerInch, pixelsPerInch);
+}
+
+// cairo writes each page to a scratch file of its own (tmpfile(), in the
+// system's temporary folder whatever TMPDIR says) and copies it into the
+// document at the end. When that file system fills up, cairo 1.16 reports
+// nothing as long as the page fitted its stdio buffer (the document then
+// lacks the page) and, when the first refused write falls inside the
+// compressed data of an image for alpha, frees that image's stream twice
+// and aborts the process (docs/RELIABILITY.md). A failure that comes
+// before any image is reported cleanly, so a page is handed over only when
+// the scratch file's file system has room for every image a page of its
+// size may hold: its pixels at the fallback resolution, three bytes each,
+// in ASCII85's five for four, and a margin for the rest.
+const double scratchMarginBytes = 1 << 16;
+
+double scratchBytesForPage(double width, double height) {
+    const double pixelsPerPoint = fallbackPixelsPerInch / 72.0 * fallbackScale(width, height);
+    return width * height * pixelsPerPoint * pixelsPerPoint * 3 * 5 / 4 + scratchMarginBytes;
+}
+
+// Why the scratch file cannot take a page of width x height, or "".
+std::string scratchRoomProblem(double width, double height) {
+    std::FILE* scratch = std::tmpfile();
+    if (scratch == nullptr)
+        return std::string("cairo's scratch file cannot be made in the temporary folder: ") +
+               std::strerror(errno);
+    struct statvfs room;
+    const bool measured = fstatvfs(fileno(scratch), &room) == 0;
+    const int error = errno;
+    std::fclose(scratch);
+    if (!measured)
+        return std::string("the room for cairo's scratch file cannot be measured: ") +
+               std::strerror(error);
+    const double free = double(room.f_bavail) * double(room.f_frsize);
+    const double needed = scratchBytesForPage(width, height);
+    if (free >= needed)
+        return std::string();
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the temporary folder has %.0f bytes free for cairo's scratch file, and a "
+                  "page of this size may need %.0f",
+                  free, needed);
+    return text;
+}
+
+// Passes the document through to its file, counting its pages: a page
+// cairo lost in its scratch file is missing from the file with no error
+// said, while the header gives the number shown.
+class PageCount {
+  public:
+    explicit PageCount(duoAtomicFile& file) : file(file) {}
+
+    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+        auto* self = static_cast<PageCount*>(closure);
+        for (unsigned int i = 0; i < length; ++i)
+            self->take(static_cast<char>(data[i]));
+        return duoAtomicFile::write(&self->file, data, length);
+    }
+
+    // Whether every page the header counts is in the document.
+    bool whole() const { return declared >= 0 && found == declared; }
+
+  private:
+    // Only the start of each line is kept: the comments counted are short.
+    void take(char c) {
+        if (c != '\n') {
+            if (line.size() < 24)
+                line += c;
+            return;
+        }
+        if (line.compare(0, 9, "%%Pages: ") == 0)
+            declared = std::atoi(line.c_str() + 9);
+        else if (line.compare(0, 8, "%%Page: ") == 0)
+            ++found;
+        line.clear();
+    }
+
+    duoAtomicFile& file;
+    std::string line;
+    int declared = -1, found = 0;
+};
+
+const cairo_user_data_key_t pageCountKey = {};
+
+void destroyPageCount(void* count) {
+    delete static_cast<PageCount*>(count);
 }
 
 // PostScript and EPS: the same surface, an EPS with no page device.
@@ -57,8 +154,12 @@ class PostScriptBackend : public duoBackend {
 
     cairo_surface_t* create(duoAtomicFile& file, const duoPage&, double width,
                             double height) const override {
+        PageCount* count = new PageCount(file);
         cairo_surface_t* surface =
-            cairo_ps_surface_create_for_stream(duoAtomicFile::write, &file, width, height);
+            cairo_ps_surface_create_for_stream(PageCount::write, count, width, height);
+        if (cairo_surface_set_user_data(surface, &pageCountKey, count, destroyPageCount) !=
+            CAIRO_STATUS_SUCCESS)
+            delete count; // a surface in error, which writes nothing
         cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
         cairo_ps_surface_set_eps(surface, encapsulated);
         setFallbackResolution(surface, width, height);
@@ -67,6 +168,21 @@ class PostScriptBackend : public duoBackend {
 
     void setPageSize(cairo_surface_t* surface, double width, double height) const override {
         cairo_ps_surface_set_size(surface, width, height);
+        setFallbackResolution(surface, width, height);
+    }
+
+    std::string cannotShowPage(double width, double height) const override {
+        return scratchRoomProblem(width, height);
+    }
+
+    cairo_status_t finish(cairo_surface_t* surface, duoAtomicFile& file,
+                          bool drawn) const override {
+        const cairo_status_t status = duoBackend::finish(surface, file, drawn);
+        const auto* count =
+            static_cast<const PageCount*>(cairo_surface_get_user_data(surface, &pageCountKey));
+        if (status == CAIRO_STATUS_SUCCESS && count != nullptr && !count->whole())
+            return CAIRO_STATUS_TEMP_FILE_ERROR;
+        return status;
     }
 
   private:

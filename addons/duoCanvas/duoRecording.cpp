@@ -63,6 +63,13 @@ std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& place
         cairo_matrix_translate(&placement, m + (roomW - s * page.drawingWidth()) / 2,
                                m + (roomH - s * page.drawingHeight()) / 2);
         cairo_matrix_scale(&placement, s, s);
+        // cairo takes a matrix whose determinant is finite and not zero,
+        // and fails the whole recording at its end on one that is not: a
+        // scale whose square is past what a double holds, or below it.
+        const double determinant = placement.xx * placement.yy - placement.xy * placement.yx;
+        if (!std::isfinite(determinant) || determinant == 0)
+            return "a drawing of " + duoSizeText(page.drawingWidth(), page.drawingHeight()) +
+                   " fitted to a page of " + duoSizeText(w, h) + " makes a scale cairo cannot take";
     }
     return std::string();
 }
@@ -73,6 +80,7 @@ std::string duoRecording::open(const std::string& path, const duoPage& page) {
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
+    pageLost.clear();
     file.open(path);
     surface = backend->create(file, page, deviceW, deviceH);
     cr = cairo_create(surface);
@@ -185,6 +193,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
         }
     }
     const bool popped = popOpenGroups();
+    checkPageCanBeShown();
     cairo_show_page(cr);
     if (next != nullptr) {
         backend->setPageSize(surface, w, h);
@@ -218,6 +227,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
 duoSaveResult duoRecording::complete(const std::string& path) {
     stopRecording();
     popOpenGroups();
+    checkPageCanBeShown();
     cairo_status_t status = cairo_status(cr);
     const cairo_status_t written = backend->finish(surface, file, status == CAIRO_STATUS_SUCCESS);
     if (status == CAIRO_STATUS_SUCCESS)
@@ -225,17 +235,33 @@ duoSaveResult duoRecording::complete(const std::string& path) {
 
     duoSaveResult result;
     result.path = path;
-    if (status == CAIRO_STATUS_SUCCESS)
+    if (status == CAIRO_STATUS_SUCCESS && pageLost.empty())
         result.bSaved = file.commit();
     else
         file.discard();
     if (!result.bSaved) {
         const std::string& why = file.failure();
-        result.reason = why.empty() ? cairo_status_to_string(status) : why;
+        result.reason = !why.empty()        ? why
+                        : !pageLost.empty() ? pageLost
+                                            : cairo_status_to_string(status);
         std::fprintf(stderr, "duoCanvas: could not save %s: %s\n", duoPrintableName(path).c_str(),
                      result.reason.c_str());
     }
     return result;
+}
+
+void duoRecording::checkPageCanBeShown() {
+    if (pageLost.empty())
+        pageLost = backend->cannotShowPage(deviceW, deviceH);
+    if (pageLost.empty())
+        return;
+    // The document is lost already: a page cleared whole holds nothing
+    // for the surface to write, whatever would have failed in writing it.
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 duoSaveResult duoRecording::save(const std::string& path) {
@@ -259,6 +285,7 @@ void duoRecording::release() {
     refusedGroups = 0;
     shapeOpen = false;
     savedTransforms.clear();
+    pageLost.clear();
 }
 
 void duoRecording::flush() {
@@ -554,9 +581,11 @@ namespace {
 // An ellipse is the circle of its larger radius squeezed along the other
 // axis: the same arc under a scale of at most 1, so that cairo draws it as
 // it draws that circle, and the cut of arcs past cairo's range applies as
-// it does to circles. One squeezed so thin that the transform would no
-// longer keep arcs bounded (flat, at the extreme) is, to well within a
-// pixel, the line along its long axis, and is drawn as that.
+// it does to circles. The circle is drawn under whatever transform the
+// canvas took, the page's fit included, so only the squeeze itself is held
+// to what keeps arcs bounded: one squeezed so thin that it would not (flat,
+// at the extreme) is, to well within a pixel, the line along its long axis,
+// and is drawn as that.
 void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pageWidth,
                 double pageHeight, bool forFill) {
     rx = std::fabs(rx);
@@ -570,10 +599,13 @@ void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pa
         return;
     }
     const double sx = rx / r, sy = ry / r;
-    cairo_matrix_t squeezed;
+    cairo_matrix_t squeeze, squeezed;
+    cairo_matrix_init_scale(&squeeze, sx, sy);
     cairo_get_matrix(cr, &squeezed);
     cairo_matrix_scale(&squeezed, sx, sy);
-    if (duoTransformKeepsArcsBounded(squeezed)) {
+    // A scale cairo cannot invert would fail the whole context.
+    const double determinant = squeezed.xx * squeezed.yy - squeezed.xy * squeezed.yx;
+    if (duoTransformKeepsArcsBounded(squeeze) && std::isfinite(determinant) && determinant != 0) {
         cairo_save(cr);
         cairo_scale(cr, sx, sy);
         duoAddArc(cr, x / sx, y / sy, r, 0, 2 * M_PI, pageWidth, pageHeight, forFill);

@@ -133,6 +133,9 @@ class duoRecording {
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
     void stopRecording();
+    // Asks the backend whether the page may go to the surface; once one
+    // may not, the document is lost and each page is emptied before it goes.
+    void checkPageCanBeShown();
 
     void finish(bool fill);
     // Text holding newlines or tabs, run by run (duoTextRuns), through use:
@@ -175,4 +178,6 @@ class duoRecording {
     std::string recordingPath;
     // What quick_exit says of this document, made while it can be.
     std::string lostLine;
+    // Why a page could not be handed to the surface, once one could not.
+    std::string pageLost;
 };

@@ -24,11 +24,9 @@ void batchApp::setup() {
         std::snprintf(name, sizeof name, "/seed-%03d.pdf", seed);
         canvas.begin(folder + name, pageSize, pageSize, 0);
         drawSeed(seed);
-        canvas.end();
+        ended(canvas.end());
     }
     const int rows = (count + sheetColumns - 1) / sheetColumns;
-    if (rows == 0)
-        return;
     canvas.begin(folder + "/contact-sheet.png", sheetColumns * cellSize, rows * cellSize, 0);
     for (int seed = 0; seed < count; ++seed) {
         canvas.pushMatrix();
@@ -38,7 +36,16 @@ void batchApp::setup() {
         drawSeed(seed);
         canvas.popMatrix();
     }
-    canvas.end();
+    ended(canvas.end());
+    if (failures > 0) {
+        std::fprintf(stderr, "batch: %d of %d files could not be written\n", failures, count + 1);
+        ofExit(1);
+    }
+}
+
+void batchApp::ended(const duoSaveResult& saved) {
+    if (!saved)
+        ++failures;
 }
 
 void batchApp::drawSeed(int seed) {

@@ -3,6 +3,7 @@
 // memcheck when the build has valgrind to run it with.
 
 #include "canvasChecks.h"
+#include "process.h"
 #include "readDocument.h"
 #include "scratch.h"
 
@@ -12,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,77 @@ TEST(BatchExample, WritesEverySeedAndASheetOfThemWithNoDisplay) {
         EXPECT_TRUE(looksLike(got, {red(want), green(want), blue(want)}, 3))
             << "seed " << seed << ": " << describe(got) << " against " << describe(want);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the program says and how it exits, for arguments it must not take
+// as a folder or a count, and for files it could not write.
+struct BatchRun {
+    int status = -1;
+    std::string out, err;
+};
+
+BatchRun runBatch(const std::string& arguments, const ScratchDir& scratch) {
+    const std::string command =
+        "cd '" + scratch.path() + "' && " BATCH_PROGRAM " " + arguments + " >out 2>err";
+    const int status = std::system(command.c_str());
+    BatchRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(scratch / "out");
+    run.err = readFile(scratch / "err");
+    return run;
+}
+
+TEST(BatchExample, RefusesArgumentsItCannotTakeWithItsUsage) {
+    const struct {
+        const char* arguments;
+        const char* said; // the line before the usage
+    } cases[] = {
+        {"--frobnicate", "batch: unknown option --frobnicate\n"},
+        {"''", "batch: an empty folder name\n"},
+        {"out abc", "batch: the count must be a whole number from 1 to 4000, not \"abc\"\n"},
+        {"out 0", "batch: the count must be a whole number from 1 to 4000, not \"0\"\n"},
+        {"out -3", "batch: the count must be a whole number from 1 to 4000, not \"-3\"\n"},
+        {"out 12x", "batch: the count must be a whole number from 1 to 4000, not \"12x\"\n"},
+        {"out 4001", "batch: the count must be a whole number from 1 to 4000, not \"4001\"\n"},
+        {"out 99999999999999999999",
+         "batch: the count must be a whole number from 1 to 4000, not \"99999999999999999999\"\n"},
+        {"out 3 more", "batch: too many arguments\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ScratchDir scratch;
+        const BatchRun run = runBatch(c.arguments, scratch);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.compare(0, std::strlen(c.said), c.said), 0) << run.err;
+        EXPECT_NE(run.err.find("usage: batch [FOLDER [COUNT]]\n"), std::string::npos) << run.err;
+        EXPECT_FALSE(fileExists(scratch / "out/seed-000.pdf"));
+        EXPECT_FALSE(fileExists(scratch / "batch"));
+    }
+    ScratchDir scratch;
+    const BatchRun help = runBatch("--help", scratch);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.compare(0, 29, "usage: batch [FOLDER [COUNT]]"), 0) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_FALSE(fileExists(scratch / "--help"));
+}
+
+TEST(BatchExample, ExitsWithAFailureWhenAFileCouldNotBeWritten) {
+    ScratchDir scratch;
+    // The folder would be inside a file: no file can be made there.
+    ASSERT_TRUE(writeFile(scratch / "plain", "a file"));
+    const BatchRun run = runBatch("plain/out 3", scratch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_EQ(lines.size(), 5u) << run.err;
+    EXPECT_EQ(lines[0], "duoCanvas: could not save plain/out/seed-000.pdf: Not a directory");
+    EXPECT_EQ(lines[3], "duoCanvas: could not save plain/out/contact-sheet.png: Not a directory");
+    EXPECT_EQ(lines[4], "batch: 4 of 4 files could not be written");
 }
 
 } // namespace

@@ -77,9 +77,22 @@ TEST(PaperTable, NamesInAnyCaseGiveTheirSizeInPointsPortraitOrLandscape) {
     }
     EXPECT_NEAR(duoPage::paper("A4").widthInPoints(), 595.276, 5e-4);
     EXPECT_NEAR(duoPage::paper("A4").heightInPoints(), 841.890, 5e-4);
-    EXPECT_EQ(duoPage::paper("A7").problem(),
-              "unknown paper \"A7\" (known: A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, "
-              "Tabloid)");
+    const std::string known =
+        " (known: A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, Tabloid)";
+    EXPECT_EQ(duoPage::paper("A7").problem(), "unknown paper \"A7\"" + known);
+    // A refused name is printed on one line, as file names are: no line of
+    // its own, no escape sequence reaching the terminal, nothing cut.
+    const struct {
+        std::string name, printed;
+    } refused[] = {
+        {"A4\nPDF Saved...", "A4\\nPDF Saved..."},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {std::string("A4\0tail", 7), "A4\\x00tail"},
+        {"back\\slash \xff", "back\\\\slash \\xff"},
+        {"", ""},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(duoPage::paper(r.name).problem(), "unknown paper \"" + r.printed + "\"" + known);
 }
 
 // The drawing's corners land at the page's computed corners: A4 landscape,
@@ -311,6 +324,35 @@ TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {
                 a.overlap());
 }
 
+// A drawing fitted at a stretch past 2^16 (a drawing of 0.004 x 0.003 on
+// 320 x 240 points): ellipses are drawn there as circles and the other
+// shapes are, filled and outlined, each its own colour at its centre.
+TEST_F(Print, EllipsesOnAPageFittedAtAGreatStretchAreDrawnAsCirclesAre) {
+    duoCanvas canvas;
+    canvas.begin("stretched.pdf", duoPage::points(320, 240).fit(0.004f, 0.003f));
+    canvas.fill();
+    canvas.setColor(255, 0, 0, 255);
+    canvas.circle(0.0008f, 0.0008f, 0.0005f);
+    canvas.setColor(0, 0, 255, 255);
+    canvas.ellipse(0.002f, 0.0008f, 0.001f, 0.0006f);
+    canvas.noFill();
+    canvas.setLineWidth(0.0001f);
+    canvas.setColor(0, 160, 0, 255);
+    canvas.ellipse(0.0032f, 0.0008f, 0.0006f, 0.001f);
+    canvas.fill();
+    canvas.setColor(255, 0, 255, 255);
+    canvas.ellipse(0.002f, 0.0022f, 0.0004f, 0.0004f);
+    ASSERT_EQ(endRecording(canvas).out, "PDF Saved...\n");
+    const Image page = onlyPage(readDocument(dataFile("stretched.pdf"), duoFormat::pdf));
+    ASSERT_EQ(page.width, 320);
+    EXPECT_EQ(page.at(64, 64) & 0xffffff, 0xff0000u) << "the circle";
+    EXPECT_EQ(page.at(160, 64) & 0xffffff, 0x0000ffu) << "the filled ellipse";
+    // The outlined ellipse's left edge, its centre left empty.
+    EXPECT_EQ(page.at(232, 64) & 0xffffff, 0x00a000u) << "the outlined ellipse";
+    EXPECT_EQ(page.at(256, 64), page.at(5, 5)) << "inside the outline, the background";
+    EXPECT_EQ(page.at(160, 176) & 0xffffff, 0xff00ffu) << "the round ellipse";
+}
+
 // Pages no recording can be made on, in every format: refused at begin on
 // one line naming the file and the reason; nothing is recorded or left.
 TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
@@ -319,10 +361,17 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
         duoPage page;
         std::string reason; // after "could not record FILE: "
         bool pngOnly;
+        std::string pngReason = ""; // where a PNG's differs
     } cases[] = {
         {"zero", duoPage::points(0, 240), "a page of 0 \u00d7 240 points has no area", false},
         {"negative", duoPage::millimetres(-10, 100),
          "a page of -28.3465 \u00d7 283.465 points has no area", false},
+        {"smaller than a point", duoPage::points(1e-20, 1e-20),
+         "a page of 1e-20 \u00d7 1e-20 points is smaller than a point a side", false,
+         "a PNG of 0 \u00d7 0 pixels has no pixels"},
+        {"narrower than half a point", duoPage::points(0.4, 240),
+         "a page of 0.4 \u00d7 240 points is smaller than a point a side", false,
+         "a PNG of 0 \u00d7 240 pixels has no pixels"},
         {"unknown paper", duoPage::paper("A11"),
          "unknown paper \"A11\" (known: A0, A1, A2, A3, A4, A5, A6, B4, B5, Letter, Legal, "
          "Tabloid)",
@@ -332,6 +381,14 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
          false},
         {"nothing to fit", duoPage::paper("A4").fit(0, 768),
          "a drawing of 0 \u00d7 768 cannot be fitted", false},
+        {"fitted past a double's range", duoPage::points(320, 240).fit(1e-300, 1e-300),
+         "a drawing of 1e-300 \u00d7 1e-300 fitted to a page of 320 \u00d7 240 makes a scale "
+         "cairo cannot take",
+         false},
+        {"fitted below a double's range", duoPage::points(320, 240).fit(1e300, 1e300),
+         "a drawing of 1e+300 \u00d7 1e+300 fitted to a page of 320 \u00d7 240 makes a scale "
+         "cairo cannot take",
+         false},
         {"too large at its resolution", duoPage::paper("A4").dpi(1200),
          "a PNG of 9921 \u00d7 14031 pixels is larger than the " +
              std::to_string(static_cast<long>(duoBackendOf(duoFormat::png).limits().area)) +
@@ -352,8 +409,10 @@ TEST_F(Print, PagesNoRecordingCanBeMadeOnAreRefusedAtBegin) {
                 canvas.end();
             });
             EXPECT_EQ(said.out, "");
+            const std::string& reason =
+                format == duoFormat::png && !c.pngReason.empty() ? c.pngReason : c.reason;
             EXPECT_EQ(said.err,
-                      "duoCanvas: could not record ../../../data/" + name + ": " + c.reason + "\n");
+                      "duoCanvas: could not record ../../../data/" + name + ": " + reason + "\n");
             EXPECT_FALSE(fileExists(dataFile(name)));
         }
     }

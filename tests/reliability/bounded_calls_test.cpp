@@ -11,11 +11,16 @@
 #include "readDocument.h"
 #include "duoBackend.h"
 #include "duoCanvas.h"
+#include "duoRecording.h"
 #include "glScreen.h"
 #include "pdfContent.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cairo-pdf.h>
 
@@ -25,6 +30,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -827,6 +833,92 @@ TEST_P(LargePage, IsSavedWithinASecondOrRefusedAtBegin) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, LargePage, testing::ValuesIn(pageCases),
                          [](const testing::TestParamInfo<PageCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+namespace {
+
+// ---- PostScript pages of their own size ----
+
+// Alpha on a PostScript page becomes an image at the page's fallback
+// resolution, lowered on large pages; each page of its own size needs its
+// own, or a large page after a small one makes its image at the small
+// page's 300 pixels an inch.
+struct NextPageCase {
+    const char* name;
+    double firstWidth, firstHeight, nextWidth, nextHeight;
+};
+
+const NextPageCase nextPageCases[] = {
+    {"A0AfterA4", 595.276, 841.89, 2383.94, 3370.39},
+    {"Of5000After100", 100, 100, 5000, 5000},
+    {"Of8000After100", 100, 100, 8000, 8000},
+    {"Of100After5000", 5000, 5000, 100, 100},
+};
+
+// Far above what a page's images take at the lowered resolution (tens of
+// megabytes), far below what the small page's resolution took (759 MB for
+// an A0 after an A4).
+// AddressSanitizer's shadow and quarantine are resident too (780 MB at the
+// peak with the fault mended), so there the recording is held to being
+// saved and read alone.
+#if defined(__SANITIZE_ADDRESS__)
+const long peakKilobytesCeiling = LONG_MAX;
+#else
+const long peakKilobytesCeiling = 400 * 1024;
+#endif
+
+void PrintTo(const NextPageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PostScriptNextPage : public testing::TestWithParam<NextPageCase> {};
+
+TEST_P(PostScriptNextPage, TakesItsOwnFallbackResolution) {
+    const NextPageCase& c = GetParam();
+    ScratchDir scratch;
+    const std::string path = scratch / "pages.ps";
+    // In a child of its own, so that its peak memory is the recording's;
+    // the file side alone, no GL.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        duoRecording recording;
+        const float grey[3] = {0.5f, 0.5f, 0.5f};
+        bool saved = recording.open(path, duoPage::points(c.firstWidth, c.firstHeight)).empty();
+        if (saved) {
+            recording.paintBackground(grey);
+            recording.setColor(0, 0, 255, 128);
+            recording.rect(0, 0, c.firstWidth, c.firstHeight, true);
+            const duoPage next = duoPage::points(c.nextWidth, c.nextHeight);
+            recording.newPage(path, grey, &next);
+            recording.setColor(0, 0, 255, 128);
+            recording.rect(0, 0, c.nextWidth, c.nextHeight, true);
+            saved = bool(recording.complete(path));
+        }
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    rusage used = {};
+    ASSERT_EQ(wait4(child, &status, 0, &used), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the recording failed";
+    EXPECT_LT(used.ru_maxrss, peakKilobytesCeiling) << "kilobytes at the peak";
+    const Document read = readDocument(path, duoFormat::ps, 0);
+    EXPECT_TRUE(read.sound()) << read.fault;
+    const std::string text = readFile(path);
+    size_t pages = 0;
+    for (size_t at = text.find("\n%%Page: "); at != std::string::npos;
+         at = text.find("\n%%Page: ", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 2u);
+    std::printf("%s: peak %ld kB\n", c.name, used.ru_maxrss);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PostScriptNextPage, testing::ValuesIn(nextPageCases),
+                         [](const testing::TestParamInfo<NextPageCase>& info) {
                              return std::string(info.param.name);
                          });
 

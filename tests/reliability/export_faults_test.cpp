@@ -21,12 +21,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -349,5 +352,114 @@ std::string recorderCaseName(const testing::TestParamInfo<std::tuple<duoFormat, 
 INSTANTIATE_TEST_SUITE_P(Faults, RecorderFault,
                          testing::Combine(testing::ValuesIn(allFormats), testing::ValuesIn(faults)),
                          recorderCaseName);
+
+} // namespace
+
+namespace {
+
+// cairo writes each PostScript page to a scratch file of its own in the
+// system's temporary folder before copying it into the document. Here that
+// folder is a full file system: for every call of tmpfile(), so that the
+// recording sees there is no room, or for cairo's alone (the first call,
+// made as the surface is created), so that only the finished document can
+// show what was lost. Drawing with alpha makes images, whose compressed
+// data is where cairo 1.16 aborts when its scratch file fails under it.
+struct ScratchCase {
+    const char* name;
+    duoFormat format;
+    bool cairosCallOnly;
+    bool alpha;
+    int pages;
+    const char* reason; // what the line says after the file's name
+};
+
+const char* const noRoom = "the temporary folder has 0 bytes free for cairo's scratch file";
+const char* const lostInScratch = "error creating or writing to a temporary file";
+
+const ScratchCase scratchCases[] = {
+    {"PS_Opaque", duoFormat::ps, false, false, 1, noRoom},
+    {"EPS_Opaque", duoFormat::eps, false, false, 1, noRoom},
+    {"PS_Alpha", duoFormat::ps, false, true, 1, noRoom},
+    {"EPS_Alpha", duoFormat::eps, false, true, 1, noRoom},
+    {"PS_AlphaOnThreePages", duoFormat::ps, false, true, 3, noRoom},
+    {"PS_OpaqueCairosScratchOnly", duoFormat::ps, true, false, 1, lostInScratch},
+    {"EPS_OpaqueCairosScratchOnly", duoFormat::eps, true, false, 1, lostInScratch},
+    {"PS_OpaqueOnThreePagesCairosScratchOnly", duoFormat::ps, true, false, 3, lostInScratch},
+};
+
+void PrintTo(const ScratchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullScratch : public testing::TestWithParam<ScratchCase> {};
+
+// In the child, with the shim preloaded: the recording itself.
+void recordOnFullScratch(const ScratchCase& c, const std::string& work) {
+    const std::string name = recordName(c.format);
+    WorkingDir in(work);
+    const Captured said = capture([&] {
+        duoCanvas canvas;
+        canvas.begin(name, 320, 240, 0);
+        for (int page = 0; page < c.pages; ++page) {
+            if (page > 0)
+                canvas.newPage();
+            canvas.setColor(255, 0, 0, c.alpha ? 128 : 255);
+            // Many overlapping squares with alpha: many images, more
+            // compressed data than a stdio buffer holds.
+            for (int i = 0; i < (c.alpha ? 300 : 1); ++i)
+                canvas.rect(i % 300, i % 200, 10, 10);
+        }
+        canvas.end();
+    });
+    EXPECT_EQ(said.out, "") << "a recording that failed must not claim it was saved";
+    const std::string line = "duoCanvas: could not save ../../../data/" + name + ": " + c.reason;
+    EXPECT_EQ(said.err.compare(0, line.size(), line), 0) << said.err;
+    EXPECT_EQ(linesOf(said.err).size(), 1u) << said.err;
+}
+
+TEST_P(FullScratch, IsReportedAndKeepsTheOldFile) {
+    const ScratchCase& c = GetParam();
+    if (const char* work = std::getenv("FULL_SCRATCH_WORK")) {
+        recordOnFullScratch(c, work);
+        return;
+    }
+    ScratchDir scratch;
+    Tmpfs disk; // after scratch: unmounted before the folder goes
+    const std::string work = dataLayout(scratch.path());
+    const std::string made = keepPrevious(scratch.path(), c.format);
+    ASSERT_EQ(made, "");
+    if (!disk.mount(scratch / "tmp", "64k"))
+        GTEST_SKIP() << "cannot mount a small tmpfs to fill up (" << disk.failure << ")";
+    ASSERT_TRUE(fillUp(scratch / "tmp/filler"));
+    const auto before = tree(scratch / "data");
+
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    // After the shim, what the suite preloads already (the sanitized run's
+    // module keeper).
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    std::vector<std::string> environment = {
+        std::string("LD_PRELOAD=") + SCRATCH_SHIM + (preloaded ? std::string(":") + preloaded : ""),
+        "SCRATCH_SHIM_DIR=" + scratch / "tmp", "FULL_SCRATCH_WORK=" + work};
+    if (c.cairosCallOnly)
+        environment.push_back("SCRATCH_SHIM_CALLS=1");
+    ChildProcess child;
+    ASSERT_TRUE(child.start(
+        {self, std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name()}, "/",
+        environment));
+    const int status = child.waitForExit(hangCeilingMs);
+    EXPECT_EQ(status, 0) << "the child aborted or failed:\n" << child.out() << child.err();
+    EXPECT_NE(child.out().find("[  PASSED  ] 1 test"), std::string::npos)
+        << child.out() << child.err();
+    EXPECT_EQ(tree(scratch / "data"), before) << "the earlier file changed or a temporary was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scratch, FullScratch, testing::ValuesIn(scratchCases),
+                         [](const testing::TestParamInfo<ScratchCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
