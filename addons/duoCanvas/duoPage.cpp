@@ -1,5 +1,7 @@
 #include "duoPage.h"
 
+#include "kitMath.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -7,7 +9,7 @@
 
 namespace {
 
-const double pointsPerInch = 72.0;
+using kit::pointsPerInch;
 const double millimetresPerInch = 25.4;
 
 double pointsOfMillimetres(double mm) {

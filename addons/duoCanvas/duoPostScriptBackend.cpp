@@ -2,6 +2,7 @@
 
 #include "duoAtomicFile.h"
 #include "duoPage.h"
+#include "kitMath.h"
 
 #include <cairo-ps.h>
 
@@ -28,7 +29,7 @@ const double maxFallbackPixels = 4194304.0;
 
 // The resolution of PostScript's images for alpha on a page of this size.
 void setFallbackResolution(cairo_surface_t* surface, double width, double height) {
-    const double dots = fallbackPixelsPerInch / 72.0;
+    const double dots = fallbackPixelsPerInch / kit::pointsPerInch;
     double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
     scale = std::min({1.0, scale, duoCairoImageSide / (std::max(width, height) * dots)});
     if (scale < 1.0)
