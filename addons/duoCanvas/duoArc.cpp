@@ -16,7 +16,7 @@ const double turn = 2 * M_PI;
 const double safeReach = 2097152.0;
 
 // How far from its arc a kept chord may run, in device units: below what
-// cairo's own flattening (0.1) lets through.
+// cairo's own flattening (kit::flatteningTolerance) lets through.
 const double chordTolerance = 0.05;
 
 // A circle of this radius is straight across any page to far below a point;

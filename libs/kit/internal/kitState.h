@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitBatchState.h"
+#include "kitMath.h"
 #include "ofDevice.h"
 
 #include <chrono>
@@ -84,7 +85,7 @@ struct GraphicsState {
     Style savedStyles[maxStyleDepth];
     int styleDepth = 0; // pushes not yet popped, saved or not
     bool bWarnedStyleDepth = false;
-    float bgColor[4] = {200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
+    float bgColor[4] = {unitOf<float>(200), unitOf<float>(200), unitOf<float>(200), 1.0f};
     bool bBackgroundAuto = true;
 };
 
