@@ -57,7 +57,8 @@ inline void clipOf(const M* modelview, const P* projection, double x, double y, 
                   double(projection[8 + r]) * eye[2] + double(projection[12 + r]) * eye[3];
 }
 
-// The viewport's step, for clip coordinates whose w is not 0.
+// The viewport's step; where w is 0 the position is not finite, which
+// each caller meets by its own rule.
 inline void windowOfClip(const int* viewport, const double clip[4], double& wx, double& wy) {
     wx = viewport[0] + (clip[0] / clip[3] + 1.0) * viewport[2] / 2.0;
     wy = viewport[1] + (clip[1] / clip[3] + 1.0) * viewport[3] / 2.0;
