@@ -76,8 +76,10 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
+# kitMath.h, the numbers the kit and the canvas share, from the kit's
+# internal folder: GL-free, and for the canvas's own sources only.
 target_include_directories(duoFileSide PUBLIC $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
-  PRIVATE ${PROJECT_BINARY_DIR}/include)
+  PRIVATE ${PROJECT_BINARY_DIR}/include ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORLIN_PNG)
 
 # The drawing context, mirrored to the screen and to a document (PDF, SVG,
@@ -98,6 +100,7 @@ target_include_directories(duoCanvas PUBLIC
   $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
   $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
+target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 vorlin_flags(kit duoFileSide duoCanvas)
 

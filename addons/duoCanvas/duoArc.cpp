@@ -1,5 +1,7 @@
 #include "duoArc.h"
 
+#include "kitMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -14,7 +16,7 @@ const double turn = 2 * M_PI;
 const double safeReach = 2097152.0;
 
 // How far from its arc a kept chord may run, in device units: below what
-// cairo's own flattening (0.1) lets through.
+// cairo's own flattening (kit::flatteningTolerance) lets through.
 const double chordTolerance = 0.05;
 
 // A circle of this radius is straight across any page to far below a point;
@@ -302,14 +304,6 @@ class BoxCutter {
     bool penDown = false;
 };
 
-// The largest factor by which the user-to-device matrix stretches a length.
-double largestStretch(const cairo_matrix_t& m) {
-    const double a = m.xx, b = m.yx, c = m.xy, d = m.yy;
-    const double sum = (a * a + b * b + c * c + d * d) / 2;
-    const double det = a * d - b * c;
-    return std::sqrt(sum + std::sqrt(std::max(0.0, sum * sum - det * det)));
-}
-
 // The page, in device units, with a margin wider than any cap or join a
 // stroke can put on a point of the box's edge, all within cairo's range.
 struct DeviceBox {
@@ -386,7 +380,7 @@ void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, 
 
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    const double stretch = largestStretch(m);
+    const double stretch = duoLargestStretch(m);
     double dx = xc, dy = yc;
     cairo_user_to_device(cr, &dx, &dy);
     // A transform that overflowed (the kit's float matrix after two
@@ -422,6 +416,7 @@ cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double li
     if (cr == nullptr) {
         surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cr = cairo_create(surface);
+        cairo_set_tolerance(cr, kit::flatteningTolerance);
     }
     cairo_new_path(cr);
     cairo_set_matrix(cr, &toDevice);
@@ -431,12 +426,16 @@ cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double li
     return cairo_copy_path_flat(cr);
 }
 
+double duoLargestStretch(const cairo_matrix_t& m) {
+    return kit::largestStretch(m.xx, m.yx, m.xy, m.yy);
+}
+
 bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m) {
     cairo_matrix_t inverse = m;
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
         return false;
     const double det = m.xx * m.yy - m.yx * m.xy;
-    const double stretch = largestStretch(m);
+    const double stretch = duoLargestStretch(m);
     return std::isfinite(stretch) && stretch <= 65536.0 && std::fabs(det) >= 0x1p-32;
 }
 
@@ -540,7 +539,7 @@ void duoDevicePath::addCut(cairo_t* cr, double pageWidth, double pageHeight, boo
         return;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    const DeviceBox page = pageWithMargin(cr, largestStretch(m), pageWidth, pageHeight);
+    const DeviceBox page = pageWithMargin(cr, duoLargestStretch(m), pageWidth, pageHeight);
     const double x0 = page.x0, y0 = page.y0, x1 = page.x1, y1 = page.y1;
     const Vec o{(x0 + x1) / 2, (y0 + y1) / 2};
     const Box box{(x1 - x0) / 2, (y1 - y0) / 2};

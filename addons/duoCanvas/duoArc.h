@@ -25,7 +25,7 @@ void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, 
 // The path duoAddArc makes, as straight segments for drawing it where there
 // are no curves (the kit's shapes), so that the screen shows the arc the
 // file holds. toDevice maps the arc's coordinates to device pixels, where
-// the segments stay within cairo's default tolerance (0.1) of the arc and
+// the segments stay within the flattening tolerance (kitMath.h) of the arc and
 // the cut for arcs past cairo's range is made to a deviceWidth x
 // deviceHeight area.
 class duoArcFlattener {
@@ -53,6 +53,9 @@ class duoArcFlattener {
 // 2^16 and shrinking an area by at most 2^-32. Past that, the chords that
 // keep a cut arc within a tenth of a pixel grow without bound.
 bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m);
+
+// The most m's linear part stretches a length (kitMath.h's largestStretch).
+double duoLargestStretch(const cairo_matrix_t& m);
 
 // A path of lines and cubic Beziers (from moveTo, lineTo, curveTo and
 // closePath under each call's transform), kept in device units as doubles

@@ -2,6 +2,7 @@
 
 #include "duoFileDevice.h"
 #include "duoScreenDevice.h"
+#include "kitMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -139,7 +140,8 @@ void duoCanvas::fill() {
 }
 
 void duoCanvas::setColor(int hexColor) {
-    setColor((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, 255);
+    const kit::HexRgb c = kit::hexRgbOf(hexColor);
+    setColor(c.r, c.g, c.b, 255);
 }
 
 void duoCanvas::setColor(ofColor& c) {

@@ -2,6 +2,7 @@
 
 #include "duoCatmullRom.h"
 #include "duoRecording.h"
+#include "kitMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +14,10 @@ bool isFinite(const cairo_matrix_t& m) {
            std::isfinite(m.yy) && std::isfinite(m.x0) && std::isfinite(m.y0);
 }
 
-// The largest factor by which the matrix stretches a length.
-double largestStretch(const cairo_matrix_t& m) {
-    const double a = m.xx, b = m.yx, c = m.xy, d = m.yy;
-    const double sum = (a * a + b * b + c * c + d * d) / 2;
-    const double det = a * d - b * c;
-    return std::sqrt(sum + std::sqrt(std::max(0.0, sum * sum - det * det)));
-}
-
-// The kit's own test of a GL line (libs/kit/internal/kitStroke.h,
-// deviceScaleOf): the width times the square root of the modelview's
-// determinant, in single precision as the kit makes it, at most a pixel.
+// The kit's own test of a GL line: the width times the modelview's area
+// scale, in single precision as the kit makes it, at most a pixel.
 bool drawnAsGlLine(float lineWidth, const float* m) {
-    const float area = std::sqrt(std::fabs(m[0] * m[5] - m[1] * m[4]));
-    return !(lineWidth * area > 1.0f);
+    return !(lineWidth * kit::deviceScaleOf(m[0], m[1], m[4], m[5]).area > 1.0f);
 }
 
 // The width GL draws such a line at, in window pixels, whatever the
@@ -90,7 +81,7 @@ bool duoKitDevice::penOf(const ofDeviceStyle& s, const float* m) {
         cairo_matrix_init(&pen.matrix, placement.xx, placement.yx, placement.xy, placement.yy, 0,
                           0);
         pen.width = std::min(glLinePixels(s.lineWidth), widest);
-        pen.reach = pen.width * largestStretch(pen.matrix);
+        pen.reach = pen.width * duoLargestStretch(pen.matrix);
         return std::isfinite(pen.reach);
     }
     // The width under the whole transform, written as the surface's units
@@ -105,7 +96,7 @@ bool duoKitDevice::penOf(const ofDeviceStyle& s, const float* m) {
     if (!duoTransformKeepsArcsBounded(pen.matrix))
         return false;
     pen.width = std::min(double(s.lineWidth) * k, widest);
-    pen.reach = pen.width * largestStretch(pen.matrix);
+    pen.reach = pen.width * duoLargestStretch(pen.matrix);
     return std::isfinite(pen.width);
 }
 
@@ -264,7 +255,7 @@ bool duoKitDevice::addTrueEllipse(float cx, float cy, float rx, float ry, bool f
     double dx = cx / sx, dy = cy / sy;
     cairo_matrix_transform_point(&squeezed, &dx, &dy);
     if (!fill && cairo_has_current_point(cr) &&
-        std::max(std::fabs(dx), std::fabs(dy)) + r * largestStretch(squeezed) < cutReach)
+        std::max(std::fabs(dx), std::fabs(dy)) + r * duoLargestStretch(squeezed) < cutReach)
         cairo_close_path(cr);
     cairo_identity_matrix(cr);
     return true;

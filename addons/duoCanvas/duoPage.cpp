@@ -1,6 +1,7 @@
 #include "duoPage.h"
 
 #include "duoUtf8.h"
+#include "kitMath.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const double pointsPerInch = 72.0;
+using kit::pointsPerInch;
 const double millimetresPerInch = 25.4;
 
 double pointsOfMillimetres(double mm) {

@@ -3,6 +3,7 @@
 #include "duoAtomicFile.h"
 #include "duoPage.h"
 #include "duoPng.h"
+#include "kitMath.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ class PngBackend : public duoBackend {
     // In pixels, at the page's resolution.
     std::string sizeOnSurface(const duoPage& page, double& width, double& height,
                               double& perPoint) const override {
-        perPoint = page.pixelsPerInch() / 72.0;
+        perPoint = page.pixelsPerInch() / kit::pointsPerInch;
         width = std::round(page.widthInPoints() * perPoint);
         height = std::round(page.heightInPoints() * perPoint);
         if (!(width >= 1 && height >= 1))

@@ -2,6 +2,7 @@
 
 #include "duoAtomicFile.h"
 #include "duoPage.h"
+#include "kitMath.h"
 
 #include <cairo-ps.h>
 
@@ -35,7 +36,7 @@ const double maxFallbackPixels = 4194304.0;
 // The part of fallbackPixelsPerInch that PostScript's images for alpha
 // take on a page of this size.
 double fallbackScale(double width, double height) {
-    const double dots = fallbackPixelsPerInch / 72.0;
+    const double dots = fallbackPixelsPerInch / kit::pointsPerInch;
     const double scale = std::sqrt(maxFallbackPixels / (width * height)) / dots;
     return std::min({1.0, scale, duoCairoImageSide / (std::max(width, height) * dots)});
 }
@@ -61,7 +62,7 @@ void setFallbackResolution(cairo_surface_t* surface, double width, double height
 const double scratchMarginBytes = 1 << 16;
 
 double scratchBytesForPage(double width, double height) {
-    const double pixelsPerPoint = fallbackPixelsPerInch / 72.0 * fallbackScale(width, height);
+    const double pixelsPerPoint = fallbackPixelsPerInch / kit::pointsPerInch * fallbackScale(width, height);
     return width * height * pixelsPerPoint * pixelsPerPoint * 3 * 5 / 4 + scratchMarginBytes;
 }
 

@@ -5,6 +5,7 @@
 #include "duoCatmullRom.h"
 #include "duoTextRuns.h"
 #include "duoUtf8.h"
+#include "kitMath.h"
 
 #include <unistd.h>
 
@@ -303,8 +304,8 @@ void duoRecording::setLineWidth(float lineWidth) {
 }
 
 void duoRecording::setColor(int r, int g, int b, int a) {
-    cairo_set_source_rgba(cr, static_cast<float>(r) / 255.0, static_cast<float>(g) / 255.0,
-                          static_cast<float>(b) / 255.0, static_cast<float>(a) / 255.0);
+    cairo_set_source_rgba(cr, kit::unitOf<double>(r), kit::unitOf<double>(g),
+                          kit::unitOf<double>(b), kit::unitOf<double>(a));
 }
 
 void duoRecording::translate(float x, float y) {
@@ -442,7 +443,7 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     translate(x, y);
     cairo_matrix_t placed;
     cairo_get_matrix(cr, &placed);
-    const double stretch = duoLargestStretch(placed.xx, placed.yx, placed.xy, placed.yy);
+    const double stretch = duoLargestStretch(placed);
     if (duoFontSizeFits(size, stretch)) {
         cairo_set_font_size(cr, size);
         // A size that is not a number fails the context at the first

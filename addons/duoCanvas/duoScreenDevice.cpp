@@ -2,25 +2,17 @@
 
 #include "duoArc.h"
 #include "duoScreenText.h"
+#include "kitMath.h"
 
 #include <cairo.h>
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
 
-// Truncation toward zero that stays defined for values no int can hold.
-int truncateToInt(float value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<float>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
+using kit::truncatedComponentOf;
 
 // The kit's fill mode for one call: the canvas's own, whatever the kit was
 // left in, and back to the kit's after.
@@ -95,16 +87,18 @@ cairo_matrix_t planeOf(const Matrix& m) {
     return out;
 }
 
-Matrix glModelview() {
+Matrix kitModelview() {
     Matrix m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    const float* held = ofGetCurrentModelview();
+    std::copy(held, held + 16, m.begin());
     return m;
 }
 
 } // namespace
 
 duoRgba duoRgbaOf(const ofColor& c) {
-    return {truncateToInt(c.r), truncateToInt(c.g), truncateToInt(c.b), truncateToInt(c.a)};
+    return {truncatedComponentOf(c.r), truncatedComponentOf(c.g), truncatedComponentOf(c.b),
+            truncatedComponentOf(c.a)};
 }
 
 duoScreenDevice::duoScreenDevice()
@@ -158,7 +152,7 @@ void duoScreenDevice::attach(bool recording) {
         ofLoadMatrix(m.data());
     } else {
         // The saves made while off screen were relative to what GL holds.
-        const Matrix held = glModelview();
+        const Matrix held = kitModelview();
         for (SavedMatrix& saved : savedMatrices)
             if (saved.bRelative) {
                 saved.m = product(held, saved.m);
@@ -260,7 +254,7 @@ void duoScreenDevice::multiplyOffScreen(const Matrix& m) {
 
 duoScreenDevice::Matrix duoScreenDevice::transform() const {
     if (onScreen())
-        return glModelview();
+        return kitModelview();
     // Without GL's own, the change alone stands for it: what the bound on
     // arcs can check.
     return offScreen.bRestored ? product(offScreen.restored, offScreen.change) : offScreen.change;
@@ -299,7 +293,7 @@ bool duoScreenDevice::scale(float sx, float sy) {
 
 void duoScreenDevice::pushMatrix() {
     if (onScreen())
-        savedMatrices.push_back({false, glModelview()});
+        savedMatrices.push_back({false, kitModelview()});
     else if (offScreen.bRestored)
         savedMatrices.push_back({false, product(offScreen.restored, offScreen.change)});
     else

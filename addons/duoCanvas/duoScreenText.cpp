@@ -1,6 +1,7 @@
 #include "duoScreenText.h"
 
 #include "duoUtf8.h"
+#include "kitMath.h"
 #include "ofMain.h"
 
 #include <algorithm>
@@ -9,14 +10,13 @@
 
 namespace {
 
-// Outlines are flattened at cairo's tolerance in units 2^scaleStep times
-// the kit's: the power of two at or above the kit's scale, so a curve is
-// within 0.1 pixel of the file's at any zoom, and a sketch whose scale
-// moves a little keeps hitting the caches. FreeType also scales the glyph
-// to that size, as it does to the file's device size. Past 64 times the
-// precision stops growing, and the scale step never takes a glyph past
-// the largest size FreeType scales to.
-const double flatTolerance = 0.1;
+// Outlines are flattened at the flattening tolerance (kitMath.h) in units
+// 2^scaleStep times the kit's: the power of two at or above the kit's
+// scale, so a curve is within that of the file's at any zoom, and a sketch
+// whose scale moves a little keeps hitting the caches. FreeType also
+// scales the glyph to that size, as it does to the file's device size.
+// Past 64 times the precision stops growing, and the scale step never
+// takes a glyph past the largest size FreeType scales to.
 const int minScaleStep = -6;
 const int maxScaleStep = 6;
 
@@ -27,8 +27,8 @@ const size_t maxOutlinePoints = size_t(1) << 21;
 const size_t maxLayoutGlyphs = size_t(1) << 18;
 
 // The largest stretch the kit's modelview gives a unit in the plane.
-double modelviewScale(const GLfloat* m) {
-    return duoLargestStretch(m[0], m[1], m[4], m[5]);
+double modelviewScale(const float* m) {
+    return kit::largestStretch<double>(m[0], m[1], m[4], m[5]);
 }
 
 int scaleStepFor(double scale, float size) {
@@ -53,44 +53,24 @@ std::string cacheKey(const std::string& family, float size, int scaleStep) {
     return key;
 }
 
-// Window coordinates of (x, y, 0) through the kit's transform.
-struct WindowTransform {
-    GLfloat modelview[16], projection[16];
-    GLint viewport[4];
-
-    bool project(double x, double y, double& wx, double& wy) const {
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r)
-            eye[r] = modelview[r] * x + modelview[4 + r] * y + modelview[12 + r];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
-                      projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
-        if (!(clip[3] > 0))
+// Whether the box may cover a pixel of the window, margin pixels around
+// it included. A box whose corners cannot be placed is left out: no vertex
+// of it could be drawn either.
+bool mayShow(double x0, double y0, double x1, double y1, double margin) {
+    const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        double wx, wy;
+        if (!ofGetWindowPosition(xs[i], ys[i], wx, wy))
             return false;
-        wx = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
-        wy = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
-        return std::isfinite(wx) && std::isfinite(wy);
+        left = std::min(left, wx);
+        right = std::max(right, wx);
+        bottom = std::min(bottom, wy);
+        top = std::max(top, wy);
     }
-
-    // Whether the box may cover a pixel of the viewport, margin pixels
-    // around it included. A box whose corners cannot be placed is left out:
-    // no vertex of it could be drawn either.
-    bool mayShow(double x0, double y0, double x1, double y1, double margin) const {
-        const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-        double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
-        for (int i = 0; i < 4; ++i) {
-            double wx, wy;
-            if (!project(xs[i], ys[i], wx, wy))
-                return false;
-            left = std::min(left, wx);
-            right = std::max(right, wx);
-            bottom = std::min(bottom, wy);
-            top = std::max(top, wy);
-        }
-        return right >= viewport[0] - margin && left <= viewport[0] + viewport[2] + margin &&
-               top >= viewport[1] - margin && bottom <= viewport[1] + viewport[3] + margin;
-    }
-};
+    return right >= -margin && left <= ofGetWidth() + margin && top >= -margin &&
+           bottom <= ofGetHeight() + margin;
+}
 
 } // namespace
 
@@ -131,7 +111,7 @@ bool duoOutlineText::prepareContext(float size, int scaleStep) {
         cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, unhinted);
         cairo_font_options_destroy(unhinted);
-        cairo_set_tolerance(cr, flatTolerance);
+        cairo_set_tolerance(cr, kit::flatteningTolerance);
         cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
                                CAIRO_FONT_WEIGHT_NORMAL);
     }
@@ -272,12 +252,8 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
     // At size 0, or one that is not a number, there is nothing to draw.
     if (text.empty() || !std::isfinite(size) || size == 0)
         return;
-    WindowTransform window;
-    glGetFloatv(GL_MODELVIEW_MATRIX, window.modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, window.projection);
-    glGetIntegerv(GL_VIEWPORT, window.viewport);
     // Past the largest size on the page the file draws nothing.
-    const double stretch = modelviewScale(window.modelview);
+    const double stretch = modelviewScale(ofGetCurrentModelview());
     if (!duoFontSizeFits(size, stretch))
         return;
     const int scaleStep = scaleStepFor(stretch, size);
@@ -300,8 +276,7 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
     for (const Placed& glyph : *placed) {
         const Outline& outline = *glyph.outline;
         const double gx = double(x) + glyph.x, gy = double(y) + glyph.y;
-        if (!window.mayShow(gx + outline.x0, gy + outline.y0, gx + outline.x1, gy + outline.y1,
-                            margin))
+        if (!mayShow(gx + outline.x0, gy + outline.y0, gx + outline.x1, gy + outline.y1, margin))
             continue;
         size_t point = 0;
         for (const int end : outline.ends) {
@@ -352,17 +327,12 @@ std::string duoBitmapText(const std::string& text, float x, float y) {
     const size_t breaks = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
     if (breaks < 64)
         return lines;
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx, wy, wz;
-    if (gluProject(x, y, 0.0, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE ||
-        !std::isfinite(wy))
+    // No pixel lies outside the window, so lines outside it are cut.
+    double wx, wy;
+    if (!ofGetWindowPosition(x, y, wx, wy))
         return lines;
-    const double top = viewport[1] + viewport[3];
-    const double last = std::floor((wy - viewport[1]) / bitmapLineHeight) + 1;
+    const double top = ofGetHeight();
+    const double last = std::floor(wy / bitmapLineHeight) + 1;
     const double first = std::ceil((wy - top) / bitmapLineHeight) - 1;
     if (last < 0 || first > static_cast<double>(breaks))
         return std::string();

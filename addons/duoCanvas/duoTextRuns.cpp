@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-double duoLargestStretch(double xx, double yx, double xy, double yy) {
-    const double t = xx * xx + yx * yx + xy * xy + yy * yy;
-    const double det = xx * yy - xy * yx;
-    const double root = std::sqrt(std::max(0.0, t * t - 4 * det * det));
-    return std::sqrt((t + root) / 2);
-}
-
 bool duoFontSizeFits(double size, double stretch) {
     return !(std::fabs(size) * stretch > duoMaxFontSize);
 }

@@ -12,10 +12,6 @@
 // leaves such text out, and the screen does too.
 const float duoMaxFontSize = 65535.0f;
 
-// The largest stretch a transform's linear part (xx, yx, xy, yy, as in
-// cairo_matrix_t) gives a unit in the plane: its largest singular value.
-double duoLargestStretch(double xx, double yx, double xy, double yy);
-
 // Whether text of size drawn under that stretch is within what FreeType
 // scales to. A size that is not a number is left to its caller.
 bool duoFontSizeFits(double size, double stretch);

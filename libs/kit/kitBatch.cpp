@@ -1,6 +1,8 @@
 #include "kitBatch.h"
 
+#include "kitMath.h"
 #include "kitState.h"
+#include "ofAppRunner.h"
 #include "ofGraphics.h"
 
 #include <algorithm>
@@ -175,29 +177,13 @@ const WindowMap& windowMap() {
     WindowMap& map = batch().map;
     if (map.epoch == held.viewEpoch && map.modelview == held.reads)
         return map;
-    const float* m = held.modelview;
-    GLfloat p[16];
-    GLint vp[4];
-    glGetFloatv(GL_PROJECTION_MATRIX, p);
-    glGetIntegerv(GL_VIEWPORT, vp);
+    const kit::WindowRows rows =
+        kit::windowRowsOf(held.modelview, kit::currentProjection(), kit::currentViewport());
     map.modelview = held.reads;
     map.epoch = held.viewEpoch;
-    // Rows 0, 1 and 3 of projection * modelview, for x, y and w of a point
-    // (x, y, 0, 1).
-    double pm[4][3];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int col = c == 2 ? 3 : c;
-            double sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += double(p[4 * k + r]) * double(m[4 * col + k]);
-            pm[r][c] = sum;
-        }
-    map.bAffine = pm[3][0] == 0.0 && pm[3][1] == 0.0 && pm[3][2] == 1.0;
-    for (int c = 0; c < 3; ++c) {
-        map.ax[c] = 0.5 * vp[2] * pm[0][c] + (c == 2 ? vp[0] + 0.5 * vp[2] : 0.0);
-        map.ay[c] = 0.5 * vp[3] * pm[1][c] + (c == 2 ? vp[1] + 0.5 * vp[3] : 0.0);
-    }
+    map.bAffine = rows.affine;
+    std::copy(rows.ax, rows.ax + 3, map.ax);
+    std::copy(rows.ay, rows.ay + 3, map.ay);
     return map;
 }
 
@@ -333,6 +319,42 @@ unsigned long viewEpoch() {
 
 void viewChanged() {
     ++transform().viewEpoch;
+}
+
+namespace {
+
+const TransformState& view() {
+    TransformState& held = transform();
+    if (held.viewRead != held.viewEpoch) {
+        glGetFloatv(GL_PROJECTION_MATRIX, held.projection);
+        glGetIntegerv(GL_VIEWPORT, held.viewport);
+        held.viewRead = held.viewEpoch;
+    }
+    return held;
+}
+
+} // namespace
+
+const float* currentProjection() {
+    return view().projection;
+}
+
+const int* currentViewport() {
+    return view().viewport;
+}
+
+double windowPosition(double x, double y, double& wx, double& wy) {
+    const float* m = currentModelview();
+    if (!hasScreen()) {
+        wx = double(m[0]) * x + double(m[4]) * y + double(m[12]);
+        wy = ofGetHeight() - (double(m[1]) * x + double(m[5]) * y + double(m[13]));
+        return 1.0;
+    }
+    double clip[4];
+    clipOf(m, currentProjection(), x, y, clip);
+    if (clip[3] != 0.0)
+        windowOfClip(currentViewport(), clip, wx, wy);
+    return clip[3];
 }
 
 void flushDrawing() {

@@ -1,4 +1,6 @@
+#include "kitBatch.h"
 #include "kitDraw.h"
+#include "kitMath.h"
 #include "kitState.h"
 
 #include <GL/glu.h>
@@ -261,23 +263,15 @@ void drawSpans(bool all) {
 // for a tessellated fill too; only a centre lying exactly on an edge may
 // fall the other way. Each row's covered runs become one rectangle.
 void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends) {
-    double mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
+    const float* mv = kit::currentModelview();
+    const float* pr = kit::currentProjection();
+    const GLint* vp = kit::currentViewport();
     const size_t n = p.size() / 3;
     windowPoints.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
-        const double x = p[3 * i], y = p[3 * i + 1];
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r)
-            eye[r] = mv[r] * x + mv[4 + r] * y + mv[12 + r];
-        for (int r = 0; r < 4; ++r)
-            clip[r] =
-                pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
-        windowPoints[2 * i] = vp[0] + (clip[0] / clip[3] + 1.0) * 0.5 * vp[2];
-        windowPoints[2 * i + 1] = vp[1] + (clip[1] / clip[3] + 1.0) * 0.5 * vp[3];
+        double clip[4];
+        kit::clipOf(mv, pr, p[3 * i], p[3 * i + 1], clip);
+        kit::windowOfClip(vp, clip, windowPoints[2 * i], windowPoints[2 * i + 1]);
     }
     const int top = vp[1] + vp[3] - 1;
     edges.clear();

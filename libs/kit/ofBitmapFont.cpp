@@ -94,43 +94,6 @@ bool makeAtlas(kit::BitmapTextState& atlas) {
     return complete;
 }
 
-// The projection and viewport text is placed through, GL's, read once
-// after each change the kit is told of rather than for every string.
-const kit::BitmapTextState& view() {
-    kit::BitmapTextState& text = kit::state().bitmapText;
-    if (text.viewEpoch != kit::viewEpoch()) {
-        glGetDoublev(GL_PROJECTION_MATRIX, text.projection);
-        glGetIntegerv(GL_VIEWPORT, text.viewport);
-        text.viewEpoch = kit::viewEpoch();
-    }
-    return text;
-}
-
-// Where (x, y) lands in window coordinates (y up): with a screen as
-// gluProject places it; with none through the window as ofSetupScreen
-// would project it, one unit a pixel with y turned over the window's
-// height.
-bool toWindow(float x, float y, double& wx, double& wy) {
-    const float* m = kit::currentModelview();
-    if (!kit::hasScreen()) {
-        wx = double(m[0]) * x + double(m[4]) * y + double(m[12]);
-        wy = ofGetHeight() - (double(m[1]) * x + double(m[5]) * y + double(m[13]));
-        return true;
-    }
-    const kit::BitmapTextState& v = view();
-    double eye[4], clip[4];
-    for (int r = 0; r < 4; ++r)
-        eye[r] = double(m[r]) * x + double(m[4 + r]) * y + double(m[12 + r]);
-    const double* p = v.projection;
-    for (int r = 0; r < 4; ++r)
-        clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
-    if (clip[3] == 0.0)
-        return false;
-    wx = v.viewport[0] + (1.0 + clip[0] / clip[3]) * v.viewport[2] / 2.0;
-    wy = v.viewport[1] + (1.0 + clip[1] / clip[3]) * v.viewport[3] / 2.0;
-    return true;
-}
-
 // The glyphs of the string being drawn, handed to the devices within one
 // call: they spare each call an allocation, and no later call reads them.
 std::vector<ofBitmapGlyph> placed = [] {
@@ -161,7 +124,7 @@ void ofDrawBitmapString(std::string textString, float x, float y) {
     // coordinates keeps a string whose start lies outside the window drawn
     // where it reaches in.
     double wx, wy;
-    if (!toWindow(x, y, wx, wy))
+    if (kit::windowPosition(x, y, wx, wy) == 0.0)
         return;
     // Past 2^24 pixels, where a float raster position has no whole pixels
     // left, no string reaches the window, and no int holds its pixels.

@@ -83,6 +83,18 @@ void ofPushMatrix();
 void ofPopMatrix();
 /// Replaces the current matrix with the 16 values at m, column by column.
 void ofLoadMatrix(const float* m);
+/// The modelview drawing goes through now, 16 values column by column:
+/// with a screen GL's as the kit holds it (read back after the kit's own
+/// transforms and ofFlush, so raw GL changes show once ofFlush is called),
+/// with none the kit's own. Valid until the next kit call.
+const float* ofGetCurrentModelview();
+/// Where the point (x, y) lands in the window through the current
+/// modelview, in window pixels with y up as GL counts them: with a screen
+/// through GL's projection and viewport as the kit holds them (read again
+/// after ofFlush), with none as ofSetupScreen projects the window. false,
+/// leaving wx and wy to no use, where the projection puts the point at no
+/// place in front of the eye or at none a double holds.
+bool ofGetWindowPosition(double x, double y, double& wx, double& wy);
 
 /// The kit's drawing reaches GL in batches: a primitive is drawn by the
 /// time a later kit call needs it to be (a change of blending, line width or

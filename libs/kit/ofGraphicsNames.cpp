@@ -3,30 +3,19 @@
 // the same state.
 
 #include "kitDevices.h"
+#include "kitMath.h"
 #include "ofGraphics.h"
 
 #include <algorithm>
 
-namespace {
-
-// ofColor holds floats; the kit's colour calls take whole numbers, from
-// which a NaN or a value past int's range must not be made.
-int wholeComponent(float value) {
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 255.0f)
-        return 255;
-    return static_cast<int>(value);
-}
-
-} // namespace
+using kit::wholeComponentOf;
 
 void ofBackground(int gray) {
     ofBackground(gray, gray, gray);
 }
 
 void ofBackground(const ofColor& color) {
-    ofBackground(wholeComponent(color.r), wholeComponent(color.g), wholeComponent(color.b));
+    ofBackground(wholeComponentOf(color.r), wholeComponentOf(color.g), wholeComponentOf(color.b));
 }
 
 void ofSetHexColor(int hexColor) {
@@ -34,11 +23,12 @@ void ofSetHexColor(int hexColor) {
 }
 
 void ofSetColor(const ofColor& color) {
-    ofSetColor(color, wholeComponent(color.a));
+    ofSetColor(color, wholeComponentOf(color.a));
 }
 
 void ofSetColor(const ofColor& color, int alpha) {
-    ofSetColor(wholeComponent(color.r), wholeComponent(color.g), wholeComponent(color.b), alpha);
+    ofSetColor(wholeComponentOf(color.r), wholeComponentOf(color.g), wholeComponentOf(color.b),
+               alpha);
 }
 
 void ofClear(float r, float g, float b, float a) {
@@ -46,7 +36,7 @@ void ofClear(float r, float g, float b, float a) {
     const float given[4] = {r, g, b, a};
     float rgba[4];
     for (int i = 0; i < 4; ++i)
-        rgba[i] = given[i] > 0.0f ? std::min(given[i] / 255.0f, 1.0f) : 0.0f;
+        rgba[i] = kit::clampedUnitOf(given[i]);
     kit::dispatch([&](auto& device, const float*) { device.clear(rgba); });
 }
 

@@ -1,5 +1,6 @@
 #include "kitBatch.h"
 #include "kitDraw.h"
+#include "kitMath.h"
 #include "kitState.h"
 #include "ofAppRunner.h"
 #include "ofConstants.h"
@@ -18,10 +19,6 @@ void initDrawing() {
 
 namespace {
 
-float unitComponent(int value) {
-    return std::min(std::max(value / 255.0f, 0.0f), 1.0f);
-}
-
 kit::Style& currentStyle() {
     return kit::state().graphics.style;
 }
@@ -30,9 +27,9 @@ kit::Style& currentStyle() {
 
 void ofBackground(int r, int g, int b) {
     float* bg = kit::state().graphics.bgColor;
-    bg[0] = r / 255.0f;
-    bg[1] = g / 255.0f;
-    bg[2] = b / 255.0f;
+    bg[0] = kit::unitOf<float>(r);
+    bg[1] = kit::unitOf<float>(g);
+    bg[2] = kit::unitOf<float>(b);
     bg[3] = 1.0f;
     // With no screen there is no context of the kit's to speak to, and a
     // context the app made for itself is not the kit's to change.
@@ -54,16 +51,17 @@ void ofSetColor(int r, int g, int b) {
 
 void ofSetColor(int r, int g, int b, int a) {
     float* color = currentStyle().color;
-    color[0] = unitComponent(r);
-    color[1] = unitComponent(g);
-    color[2] = unitComponent(b);
-    color[3] = unitComponent(a);
+    color[0] = kit::clampedUnitOf(r);
+    color[1] = kit::clampedUnitOf(g);
+    color[2] = kit::clampedUnitOf(b);
+    color[3] = kit::clampedUnitOf(a);
     if (kit::hasScreen())
         glColor4f(color[0], color[1], color[2], color[3]);
 }
 
 void ofSetColor(int hexColor) {
-    ofSetColor((hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff, 255);
+    const kit::HexRgb c = kit::hexRgbOf(hexColor);
+    ofSetColor(c.r, c.g, c.b, 255);
 }
 
 void ofFill() {
@@ -159,8 +157,8 @@ void ofPopStyle() {
 ofStyle ofGetStyle() {
     const kit::Style& style = currentStyle();
     ofStyle out;
-    out.color = ofColor(style.color[0] * 255.0f, style.color[1] * 255.0f, style.color[2] * 255.0f,
-                        style.color[3] * 255.0f);
+    out.color = ofColor(kit::componentOfUnit(style.color[0]), kit::componentOfUnit(style.color[1]),
+                        kit::componentOfUnit(style.color[2]), kit::componentOfUnit(style.color[3]));
     out.bFill = style.bFill;
     out.lineWidth = style.lineWidth;
     out.rectMode = style.rectMode;
@@ -173,7 +171,7 @@ void ofSetStyle(const ofStyle& style) {
     kit::Style applied;
     const float components[4] = {style.color.r, style.color.g, style.color.b, style.color.a};
     for (int i = 0; i < 4; ++i)
-        applied.color[i] = !(components[i] > 0.0f) ? 0.0f : std::min(components[i] / 255.0f, 1.0f);
+        applied.color[i] = kit::clampedUnitOf(components[i]);
     applied.bFill = style.bFill;
     applied.lineWidth = style.lineWidth;
     applied.rectMode = style.rectMode;

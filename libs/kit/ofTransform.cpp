@@ -139,3 +139,11 @@ void ofLoadMatrix(const float* m) {
     glLoadMatrixf(m);
     kit::modelviewChanged();
 }
+
+const float* ofGetCurrentModelview() {
+    return kit::currentModelview();
+}
+
+bool ofGetWindowPosition(double x, double y, double& wx, double& wy) {
+    return kit::windowPosition(x, y, wx, wy) > 0.0 && std::isfinite(wx) && std::isfinite(wy);
+}

@@ -38,6 +38,18 @@ void flushDrawing();
 unsigned long viewEpoch();
 void viewChanged();
 
+// GL's projection and viewport as held for the current viewEpoch; with a
+// screen only.
+const float* currentProjection();
+const int* currentViewport();
+
+// Where (x, y) of the drawing lands in window coordinates (y up), through
+// the current modelview: with a screen as GL places it (kitMath.h), with
+// none through the window as ofSetupScreen would project it, one unit a
+// pixel with y turned over the window's height. Returns the point's clip
+// w, 1 with no screen; the position holds only where it is not 0.
+double windowPosition(double x, double y, double& wx, double& wy);
+
 // Draws count vertices at xy, given in window pixels, in the current
 // colour, after whatever is pending: for geometry made on the device's own
 // pixel rows.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kitMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,9 +10,9 @@
 // without a window. Not part of the public interface.
 namespace kit {
 
-// How far a chord may stray from its curve, in device pixels; cairo
-// flattens its curves to the same tolerance by default.
-const float curveTolerance = 0.1f;
+// How far a chord may stray from its curve, in device pixels, in the
+// float steps the kit counts them in.
+const float curveTolerance = float(flatteningTolerance);
 
 // Steps per curve or Bezier segment at most: a segment as long as the
 // window still gets chords far shorter than a pixel's stray allows, and a
@@ -42,16 +44,14 @@ inline int bezierSteps(const float* p, float scale = 1.0f) {
 }
 
 // The same for a Catmull-Rom segment: its Bezier form runs from p1 to p2
-// with inner controls a sixth of the neighbours' difference away. The
-// canvas converts its curves for the PDF on its own, as a product with a
-// single-precision sixth that its pages are made of; the kit cannot depend
-// on the canvas, and a step count needs no such exactness.
+// with inner controls catmullRomFactor of the neighbours' difference away,
+// the controls the recorded curves hold.
 inline int catmullRomSteps(const float* p, float scale = 1.0f) {
     float bezier[8];
     for (int k = 0; k < 2; ++k) {
         bezier[k] = p[2 + k];
-        bezier[2 + k] = p[2 + k] + (p[4 + k] - p[k]) / 6.0f;
-        bezier[4 + k] = p[4 + k] - (p[6 + k] - p[2 + k]) / 6.0f;
+        bezier[2 + k] = p[2 + k] + (p[4 + k] - p[k]) * catmullRomFactor;
+        bezier[4 + k] = p[4 + k] - (p[6 + k] - p[2 + k]) * catmullRomFactor;
         bezier[6 + k] = p[4 + k];
     }
     return bezierSteps(bezier, scale);

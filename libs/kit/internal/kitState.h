@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitBatchState.h"
+#include "kitMath.h"
 #include "ofDevice.h"
 
 #include <chrono>
@@ -84,7 +85,7 @@ struct GraphicsState {
     Style savedStyles[maxStyleDepth];
     int styleDepth = 0; // pushes not yet popped, saved or not
     bool bWarnedStyleDepth = false;
-    float bgColor[4] = {200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
+    float bgColor[4] = {unitOf<float>(200), unitOf<float>(200), unitOf<float>(200), 1.0f};
     bool bBackgroundAuto = true;
 };
 
@@ -125,6 +126,11 @@ struct TransformState {
     // Counts changes of the projection and viewport the kit cannot see (raw
     // GL calls, announced by ofFlush, and a new frame's setup).
     unsigned long viewEpoch = 0;
+    // With a screen: GL's projection and viewport as read at viewRead, once
+    // after each change of viewEpoch rather than for every point placed.
+    unsigned long viewRead = ~0ul;
+    float projection[16] = {};
+    int viewport[4] = {};
     // With no screen: ofPushMatrix's saves; pushes past the limit are
     // counted but not saved, and their pops leave the matrix as it is, as
     // the style's do.
@@ -141,11 +147,6 @@ struct BitmapTextState {
     // A CPU copy of the atlas's cells for the devices, as ofBitmapFont
     // describes them; empty until the atlas is made.
     std::vector<unsigned char> cells;
-    // The projection and viewport as read at viewEpoch, once after each
-    // change the kit is told of rather than for every string.
-    unsigned long viewEpoch = ~0ul;
-    double projection[16] = {};
-    int viewport[4] = {};
 };
 
 // The devices attached with ofAttachDevice, in the order they were. A

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kitMath.h"
+
 #include <cmath>
 #include <vector>
 
@@ -14,23 +16,6 @@ namespace kit {
 // cairo's default: a join is mitred while 1 / sin(theta / 2), theta the
 // angle between the two segments, is at most this, else bevelled.
 const float miterLimit = 10.0f;
-
-// How many device pixels one unit of the outline's coordinates spans, from
-// the 2 x 2 part {a, b; c, d} of the transform. area: the square root of the
-// determinant's size, the mean scale, which says whether a stroke is wider
-// than a pixel. largest: the most any direction is stretched, which bounds
-// how far a chord may stray from its curve on screen.
-struct DeviceScale {
-    float area;
-    float largest;
-};
-
-inline DeviceScale deviceScaleOf(float a, float b, float c, float d) {
-    const float det = std::fabs(a * d - b * c);
-    const float sum = a * a + b * b + c * c + d * d;
-    const float spread = std::sqrt(std::fmax(0.0f, sum * sum - 4.0f * det * det));
-    return {std::sqrt(det), std::sqrt(0.5f * (sum + spread))};
-}
 
 // Triangles covering the stroke of a polyline. Its buffers are cleared
 // rather than freed, so once the largest outline has been stroked, stroking
