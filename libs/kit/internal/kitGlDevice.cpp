@@ -9,6 +9,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,15 +107,22 @@ void GlDevice::triangle(const ofDeviceStyle& s, const float*, const float* xy) {
         drawOutline(GL_LINE_LOOP, xy, 3, true);
 }
 
+// The control points are copied in: the compiler cannot tell them from the
+// points being written, which would have it read them again for every
+// point.
 void GlDevice::bezier(const ofDeviceStyle& s, const float*, const float* xy) {
-    const int steps = bezierSteps(xy, deviceScale().largest);
-    bezierPoints(xy, steps, 0, curvePoints);
+    float control[8];
+    std::copy(xy, xy + 8, control);
+    const int steps = bezierSteps(control, deviceScale().largest);
+    bezierPoints(control, steps, 0, curvePoints);
     drawCurvePoints(s.bFill, steps);
 }
 
 void GlDevice::curve(const ofDeviceStyle& s, const float*, const float* xy) {
-    const int steps = catmullRomSteps(xy, deviceScale().largest);
-    catmullRomPoints(xy, steps, 0, curvePoints);
+    float control[8];
+    std::copy(xy, xy + 8, control);
+    const int steps = catmullRomSteps(control, deviceScale().largest);
+    catmullRomPoints(control, steps, 0, curvePoints);
     drawCurvePoints(s.bFill, steps);
 }
 
