@@ -14,7 +14,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <regex>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -229,20 +229,39 @@ TEST_F(KitSpelling, ClearWipesWhatWasDrawnAndLeavesTheBackground) {
 
 // ---------------------------------------------------------------- time
 
-std::time_t timeFromFields(const std::smatch& m) {
+// The fields of a stamp written YYYY-MM-DD-hh-mm-ss-mmm, each of exactly
+// its width in digits, or false. Read by hand: GCC 12 warns from inside
+// <regex> under the sanitizers.
+bool stampFields(const std::string& stamp, int (&fields)[7]) {
+    static const int widths[7] = {4, 2, 2, 2, 2, 2, 3};
+    size_t at = 0;
+    for (int f = 0; f < 7; ++f) {
+        if (f > 0 && (at >= stamp.size() || stamp[at++] != '-'))
+            return false;
+        int value = 0;
+        for (int d = 0; d < widths[f]; ++d, ++at) {
+            if (at >= stamp.size() || !std::isdigit(static_cast<unsigned char>(stamp[at])))
+                return false;
+            value = 10 * value + (stamp[at] - '0');
+        }
+        fields[f] = value;
+    }
+    return at == stamp.size();
+}
+
+std::time_t timeFromFields(const int (&fields)[7]) {
     std::tm t{};
-    t.tm_year = std::stoi(m[1]) - 1900;
-    t.tm_mon = std::stoi(m[2]) - 1;
-    t.tm_mday = std::stoi(m[3]);
-    t.tm_hour = std::stoi(m[4]);
-    t.tm_min = std::stoi(m[5]);
-    t.tm_sec = std::stoi(m[6]);
+    t.tm_year = fields[0] - 1900;
+    t.tm_mon = fields[1] - 1;
+    t.tm_mday = fields[2];
+    t.tm_hour = fields[3];
+    t.tm_min = fields[4];
+    t.tm_sec = fields[5];
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
 
 TEST(KitTimestamp, IsTheLocalTimeToTheMillisecondInFixedWidthFields) {
-    const std::regex format("^(\\d{4})-(\\d{2})-(\\d{2})-(\\d{2})-(\\d{2})-(\\d{2})-(\\d{3})$");
     // Under two zones, so that local time is seen to be used, not UTC.
     for (const char* zone : {"UTC0", "XYZ-5:30"}) {
         SCOPED_TRACE(zone);
@@ -251,12 +270,12 @@ TEST(KitTimestamp, IsTheLocalTimeToTheMillisecondInFixedWidthFields) {
         const std::time_t before = std::time(nullptr);
         const std::string stamp = ofGetTimestampString();
         const std::time_t after = std::time(nullptr);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(stamp, m, format)) << stamp;
-        const std::time_t at = timeFromFields(m);
+        int fields[7];
+        ASSERT_TRUE(stampFields(stamp, fields)) << stamp;
+        const std::time_t at = timeFromFields(fields);
         EXPECT_GE(at, before) << stamp;
         EXPECT_LE(at, after) << stamp;
-        EXPECT_LT(std::stoi(m[7]), 1000);
+        EXPECT_LT(fields[6], 1000);
     }
     unsetenv("TZ");
     tzset();
