@@ -83,6 +83,8 @@ void translucentWideFrame(benchmark::State& state) {
         glClear(GL_STENCIL_BUFFER_BIT);
         kit::stencilCleared();
         drawThroughKit(items);
+        // The frame's end draws what is pending, as the window's loop does.
+        ofFlush();
     };
     auto baseline = [&] { direct::drawScreenWide(items, width, true); };
     ofSetLineWidth(width);
