@@ -142,6 +142,19 @@ void drawGlyphs(const Queue& q) {
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
+// The largest stencil value the framebuffer drawn into holds, asked again
+// each frame (an app may draw into a framebuffer of its own): 0 where it
+// has no stencil buffer.
+int largestStencilValue() {
+    kit::OnceGroups& groups = batch().once;
+    if (groups.largestValue < 0) {
+        GLint bits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &bits);
+        groups.largestValue = (1 << std::clamp(int(bits), 0, 8)) - 1;
+    }
+    return groups.largestValue;
+}
+
 // The stencil test of the once queue for the calls in between: a fragment
 // passes where the stencil does not hold the value of its group yet, and
 // leaves it there. The app's stencil state is put back after.
@@ -158,7 +171,7 @@ struct OnceStencil {
     // largest.
     void nextGroup() {
         kit::OnceGroups& groups = batch().once;
-        if (groups.lastValue >= groups.largestValue) {
+        if (groups.lastValue >= largestStencilValue()) {
             glClearStencil(0);
             glClear(GL_STENCIL_BUFFER_BIT);
             groups.lastValue = 0;
@@ -345,18 +358,6 @@ void drawDirect(GLenum mode, const float* xy, int count) {
     glDrawArrays(mode, 0, count);
 }
 
-// The largest stencil value the window holds, asked once there is a
-// screen: 0 where it has no stencil buffer.
-int largestStencilValue() {
-    kit::OnceGroups& groups = batch().once;
-    if (groups.largestValue < 0) {
-        GLint bits = 0;
-        glGetIntegerv(GL_STENCIL_BITS, &bits);
-        groups.largestValue = (1 << std::clamp(int(bits), 0, 8)) - 1;
-    }
-    return groups.largestValue;
-}
-
 } // namespace
 
 namespace kit {
@@ -510,7 +511,9 @@ void addTrianglesOnce(const float* xy, int count) {
 }
 
 void stencilCleared() {
-    batch().once.lastValue = 0;
+    OnceGroups& groups = batch().once;
+    groups.lastValue = 0;
+    groups.largestValue = -1;
 }
 
 void addGlyph(const float* quad, const float* st, GLuint atlas) {

@@ -30,7 +30,7 @@ void addLines(GLenum mode, const float* xy, int count);
 // it has none.
 void addTrianglesOnce(const float* xy, int count);
 // Says the stencil buffer was just cleared to 0 (a new frame, ofClear), so
-// the once queue's values may start again.
+// the once queue's values may start again, and its depth is asked again.
 void stencilCleared();
 
 // A quad in window pixels (GL's window coordinates, y up) textured from the

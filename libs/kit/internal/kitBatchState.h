@@ -70,10 +70,10 @@ struct OnceGroups {
     int count = 0;
     // The tiles the last group reaches, as BatchQueue::rows.
     uint32_t rows[tileWrap] = {};
-    // The stencil value the last drawn group used; 0 when the stencil
-    // buffer holds zeros, so values count up from 1. -1 until the window's
-    // stencil depth is known, and past the largest value the stencil is
-    // cleared again.
+    // The stencil value the last drawn group used, 0 when the stencil
+    // buffer holds zeros, so values count up from 1, and past the largest
+    // the stencil is cleared again; the largest is -1 until asked of GL
+    // in the frame.
     int lastValue = 0;
     int largestValue = -1;
 };
