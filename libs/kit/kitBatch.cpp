@@ -185,9 +185,11 @@ void drawOnce(const Queue& q) {
     OnceStencil stencil;
     for (int i = 0; i < groups.count; ++i) {
         stencil.nextGroup();
-        const size_t from = groups.start[i];
-        const size_t to = i + 1 < groups.count ? groups.start[i + 1] : q.indices;
-        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(to - from),
+        const bool last = i + 1 == groups.count;
+        const size_t from = groups.start[i], to = last ? q.indices : groups.start[i + 1];
+        const size_t lowest = groups.firstVertex[i];
+        const size_t highest = (last ? q.vertices : groups.firstVertex[i + 1]) - 1;
+        glDrawRangeElements(GL_TRIANGLES, GLuint(lowest), GLuint(highest), GLsizei(to - from),
                             GL_UNSIGNED_INT, q.index.get() + from);
     }
     groups.count = 0;
@@ -500,6 +502,7 @@ void addTrianglesOnce(const float* xy, int count) {
     const long first = reserve(once, size_t(count), f, true);
     // reserve may have drawn the queue, leaving no group to join.
     if (!apart || groups.count == 0) {
+        groups.firstVertex[groups.count] = size_t(first);
         groups.start[groups.count++] = q.indices;
         std::memset(groups.rows, 0, sizeof groups.rows);
     }

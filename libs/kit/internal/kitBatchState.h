@@ -65,8 +65,11 @@ struct WindowMap {
 const int maxOnceGroups = 255;
 
 struct OnceGroups {
-    // Where each group's indices start in the once queue.
+    // Where each group's indices and vertices start in the once queue: a
+    // group's vertices follow each other, so each draw call names its own
+    // range, the only vertices the driver then takes up.
     size_t start[maxOnceGroups] = {};
+    size_t firstVertex[maxOnceGroups] = {};
     int count = 0;
     // The tiles the last group reaches, as BatchQueue::rows.
     uint32_t rows[tileWrap] = {};
