@@ -98,8 +98,21 @@ void fillPolygon(const float* xy, int count) {
 kit::Stroker stroker;
 float curveXy[2 * (kit::maxCurveSteps + 1)];
 
+// Whether each outline is drawn under a stencil value of its own, and the
+// last value given: a translucent stroke blended once, as a plain GL
+// program keeps its triangles from blending twice.
+bool strokesOnce = false;
+int stencilValue = 0;
+
 void stroke(const float* xy, int count, bool closed, float width) {
     stroker.stroke(xy, count, closed, width);
+    if (strokesOnce) {
+        if (++stencilValue > 255) {
+            glClear(GL_STENCIL_BUFFER_BIT);
+            stencilValue = 1;
+        }
+        glStencilFunc(GL_NOTEQUAL, stencilValue, ~0u);
+    }
     draw(GL_TRIANGLES, stroker.triangles.data(), int(stroker.triangles.size() / 2));
 }
 
@@ -208,7 +221,14 @@ void drawScreen(const std::vector<Item>& items) {
     }
 }
 
-void drawScreenWide(const std::vector<Item>& items, float width) {
+void drawScreenWide(const std::vector<Item>& items, float width, bool once) {
+    strokesOnce = once;
+    if (once) {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        stencilValue = 0;
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
     for (const Item& item : items) {
         setColor(item.r, item.g, item.b, item.a);
         const float* v = item.v;
@@ -247,6 +267,11 @@ void drawScreenWide(const std::vector<Item>& items, float width) {
         default:
             break;
         }
+    }
+    if (once) {
+        glDisable(GL_STENCIL_TEST);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilFunc(GL_ALWAYS, 0, ~0u);
     }
 }
 

@@ -29,8 +29,11 @@ void text(const std::string& s, float x, float y);
 // Screen side of the screen-only frames.
 void drawScreen(const std::vector<Item>& items);
 // The same outlined items stroked width wide: the kit's stroke geometry
-// (its GL-free stroker) drawn as one triangle array per outline.
-void drawScreenWide(const std::vector<Item>& items, float width);
+// (its GL-free stroker) drawn as one triangle array per outline; with
+// once, each under the stencil test with a value of its own, so that a
+// translucent outline blends once where its triangles overlap, the
+// stencil cleared first.
+void drawScreenWide(const std::vector<Item>& items, float width, bool once = false);
 
 // begin() and end() switch blending on and off on screen; the direct
 // frames do the same so the GL work matches.

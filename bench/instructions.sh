@@ -89,6 +89,8 @@ frames "b. screen frame, 1,000 primitives" 'screenFrame/1000/' 2 screenFrame
 frames "b. screen frame, 10,000 primitives" 'screenFrame/10000/' 1 screenFrame
 frames "b. screen frame, 1,000 outlines 8 px wide" 'wideScreenFrame/1000/' 2 wideScreenFrame
 frames "b. screen frame, 10,000 outlines 8 px wide" 'wideScreenFrame/10000/' 1 wideScreenFrame
+frames "b. screen frame, 1,000 translucent outlines 8 px wide, vs a stencil draw each" 'translucentWideFrame/1000/' 2 translucentWideFrame
+frames "b. screen frame, 10,000 translucent outlines 8 px wide, vs a stencil draw each" 'translucentWideFrame/10000/' 1 translucentWideFrame
 frames "b. canvas on screen, 1,000 mixed primitives, vs batched GL" 'mixedScreen/1000/' 2 mixedScreen
 frames "b. canvas on screen, 10,000 mixed primitives, vs batched GL" 'mixedScreen/10000/' 1 mixedScreen
 frames "b. canvas on screen, 100,000 mixed primitives, vs batched GL" 'mixedScreen/100000/' 1 mixedScreen

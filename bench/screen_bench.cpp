@@ -6,6 +6,7 @@
 #include "measure.h"
 #include "workload.h"
 
+#include "kitBatch.h"
 #include "ofMain.h"
 
 #include <cstdio>
@@ -64,6 +65,47 @@ void wideScreenFrame(benchmark::State& state) {
                t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, 1.2, pairNote(t) + "; " + note});
 }
 BENCHMARK(wideScreenFrame)
+    ->Args({1000, 100})
+    ->Args({10000, 20})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same outlines translucent and blended, which the kit draws through
+// its once queue, against plain GL drawing each outline under a stencil
+// value of its own. Each side clears the stencil first, as the window's
+// loop does with the depth each frame, and the once queue is told so.
+void translucentWideFrame(benchmark::State& state) {
+    const int n = int(state.range(0)), pairs = int(state.range(1));
+    const float width = 8.0f;
+    const std::vector<Item> items = outlineItems(n, 8765);
+    auto project = [&] {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        kit::stencilCleared();
+        drawThroughKit(items);
+        // The frame's end draws what is pending, as the window's loop does.
+        ofFlush();
+    };
+    auto baseline = [&] { direct::drawScreenWide(items, width, true); };
+    ofSetLineWidth(width);
+    ofEnableAlphaBlending();
+    project();
+    baseline();
+    const size_t pixels = differingPixels(project, baseline);
+    const PairTimes t = timePairs(state, pairs, project, baseline);
+    ofDisableAlphaBlending();
+    ofSetLineWidth(1.0f);
+    const double perCall = t.projectAllocations / n;
+    state.counters["allocs_per_call"] = perCall;
+    char note[160];
+    std::snprintf(note, sizeof note, "%.3g allocations per call, %zu pixels differ", perCall,
+                  pixels);
+    recordRow({"translucentWide/" + std::to_string(n),
+               "b. screen frame, " + std::to_string(n / 1000) +
+                   ",000 translucent outlines 8 px wide, vs a stencil draw each",
+               t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, 1.2, pairNote(t) + "; " + note});
+}
+BENCHMARK(translucentWideFrame)
     ->Args({1000, 100})
     ->Args({10000, 20})
     ->Iterations(1)

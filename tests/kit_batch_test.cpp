@@ -269,6 +269,46 @@ void sketchFrame(bool eachAlone, float unit) {
     }
 }
 
+// A bow tie: two of its edges cross in the middle.
+void bowTie(float x, float y, float s) {
+    ofBeginShape();
+    ofVertex(x, y);
+    ofVertex(x + s, y + s);
+    ofVertex(x + s, y);
+    ofVertex(x, y + s);
+    ofEndShape(true);
+}
+
+// Translucent wide strokes crossing themselves among the other kinds, so
+// close together that most of them share tiles: each a group of the once
+// queue's own, more groups than the stencil has values.
+void crossingFrame(bool eachAlone) {
+    ofSetLineWidth(6);
+    for (int i = 0; i < 1400; ++i) {
+        const unsigned h = unsigned(i) * 2654435761u;
+        const float x = float(h % 300u), y = float((h >> 10) % 230u);
+        const float s = 6.0f + float((h >> 20) % 30u);
+        ofSetColor(int(h & 255u), int((h >> 8) & 255u), int((h >> 16) & 255u), 150);
+        i % 4 == 1 ? ofFill() : ofNoFill();
+        switch (i % 4) {
+        case 0:
+            bowTie(x, y, s);
+            break;
+        case 1:
+            ofRect(x, y, s, s * 0.5f);
+            break;
+        case 2:
+            ofLine(x, y, x + s, y - s);
+            break;
+        case 3:
+            ofDrawBitmapString("kit", x, y);
+            break;
+        }
+        if (eachAlone)
+            ofFlush();
+    }
+}
+
 // Pending drawing waits in a queue per kind, and one queue may be drawn
 // before another: the same frames with a flush after each call.
 TEST(KitBatch, QueuesOfEachKindDrawAsTheCallsCame) {
@@ -277,6 +317,14 @@ TEST(KitBatch, QueuesOfEachKindDrawAsTheCallsCame) {
         std::function<void(bool)> scene;
     } cases[] = {
         {"window pixels", [](bool alone) { sketchFrame(alone, 1.0f); }},
+        {"translucent strokes crossing themselves", crossingFrame},
+        {"the same rotated and scaled",
+         [](bool alone) {
+             ofTranslate(200, -40);
+             ofRotate(40);
+             ofScale(1.3f, 0.8f);
+             crossingFrame(alone);
+         }},
         {"rotated and moved",
          [](bool alone) {
              ofTranslate(160, 20);
@@ -329,6 +377,107 @@ TEST(KitBatch, QueuesOfEachKindDrawAsTheCallsCame) {
         const Image alone = frameOf(blended(true));
         EXPECT_EQ(differing(queued, alone), 0u) << c.name;
     }
+}
+
+// Non-black colours of the frame.
+std::vector<uint32_t> inkColours(const Image& image) {
+    std::vector<uint32_t> seen;
+    for (uint32_t p : image.pixels)
+        if ((p & 0xffffff) != 0 && std::find(seen.begin(), seen.end(), p & 0xffffff) == seen.end())
+            seen.push_back(p & 0xffffff);
+    return seen;
+}
+
+// cairo fills a stroke's outline once: a translucent stroke is one even
+// tone wherever its own triangles overlap, and two strokes crossing are
+// two layers where they cross.
+TEST(KitBatch, ATranslucentStrokeBlendsOnceOverWhatItCovers) {
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        size_t tones;
+    } cases[] = {
+        {"a bow tie", [] { bowTie(40, 40, 60); }, 1},
+        {"a rect thinner than the width", [] { ofRect(40, 60, 80, 4); }, 1},
+        {"a line there and nearly back",
+         [] {
+             ofBeginShape();
+             ofVertex(30, 60);
+             ofVertex(200, 40);
+             ofVertex(40, 70);
+             ofEndShape(false);
+         },
+         1},
+        {"an arc past a turn",
+         [] {
+             ofBeginShape();
+             for (int i = 0; i <= 100; ++i)
+                 ofVertex(100 + 40 * float(std::cos(0.09 * i)),
+                          100 + 40 * float(std::sin(0.09 * i)));
+             ofEndShape(false);
+         },
+         1},
+        {"two contours of one shape overlapping",
+         [] {
+             ofBeginShape();
+             for (float x : {60.0f, 85.0f}) {
+                 for (int i = 0; i < 36; ++i)
+                     ofVertex(x + 30 * float(std::cos(TWO_PI * i / 36)),
+                              80 + 30 * float(std::sin(TWO_PI * i / 36)));
+                 ofNextContour(true);
+             }
+             ofEndShape(true);
+         },
+         1},
+        {"a closed 72-gon, which tiles itself", [] { ofCircle(100, 100, 40); }, 1},
+        {"two lines crossing, each once",
+         [] {
+             ofLine(20, 20, 200, 200);
+             ofLine(20, 200, 200, 20);
+         },
+         2},
+    };
+    const float* bg = ofBgColorPtr();
+    const int before[3] = {int(bg[0] * 255 + 0.5f), int(bg[1] * 255 + 0.5f),
+                           int(bg[2] * 255 + 0.5f)};
+    ofBackground(0, 0, 0);
+    for (const auto& c : cases) {
+        const Image image = frameOf([&] {
+            ofEnableAlphaBlending();
+            ofNoFill();
+            ofSetLineWidth(12);
+            ofSetColor(255, 0, 0, 128);
+            c.draw();
+        });
+        EXPECT_EQ(inkColours(image).size(), c.tones) << c.name;
+    }
+
+    // The app's stencil state is its own again after the kit's drawing.
+    beginFrame();
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 7, 0x0f);
+    glStencilOp(GL_KEEP, GL_INCR, GL_DECR);
+    ofEnableAlphaBlending();
+    ofNoFill();
+    ofSetLineWidth(12);
+    ofSetColor(255, 0, 0, 128);
+    bowTie(40, 40, 60);
+    ofFlush();
+    GLint func = 0, ref = 0, mask = 0, pass = 0;
+    glGetIntegerv(GL_STENCIL_FUNC, &func);
+    glGetIntegerv(GL_STENCIL_REF, &ref);
+    glGetIntegerv(GL_STENCIL_VALUE_MASK, &mask);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &pass);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(func, GL_EQUAL);
+    EXPECT_EQ(ref, 7);
+    EXPECT_EQ(mask, 0x0f);
+    EXPECT_EQ(pass, GL_DECR);
+    glDisable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    ofSetLineWidth(1);
+    ofBackground(before[0], before[1], before[2]);
 }
 
 TEST(KitBatch, StateChangesGlMustSeeDrawWhatCameBefore) {

@@ -101,6 +101,17 @@ struct Outline {
     bool coveredOnce;
 };
 
+// Of the samples round a stroke: those of the true stroke its triangles
+// miss, those outside it they cover, those they cover twice, and those
+// inside.
+struct Coverage {
+    int missing, extra, twice, samples;
+};
+
+// Strokes c with stroker and samples its triangles finely against the
+// true stroke.
+Coverage strokeAndSample(const Outline& c, kit::Stroker& stroker);
+
 std::vector<Point> turn(double degreesBetween, double length) {
     const double a = degreesBetween * M_PI / 180;
     return {{0, 0}, {length, 0}, {length - length * std::cos(a), length * std::sin(a)}};
@@ -116,10 +127,14 @@ std::vector<Point> bezier(const float* c) {
     return p;
 }
 
-std::vector<Point> regular(int sides, double r) {
+// Every step-th corner of a regular polygon, so a step of 2 winds a
+// 5-gon's star twice round.
+std::vector<Point> regular(int sides, double r, int step = 1) {
     std::vector<Point> p;
-    for (int i = 0; i < sides; ++i)
-        p.push_back({r * std::cos(2 * M_PI * i / sides), r * std::sin(2 * M_PI * i / sides)});
+    for (int i = 0; i < sides; ++i) {
+        const double a = 2 * M_PI * (i * step % sides) / sides;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
     return p;
 }
 
@@ -150,41 +165,85 @@ TEST(KitStroke, CoversWhatCairosStrokeCoversAndNoPointTwice) {
     };
     for (const Outline& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<float> xy;
-        for (Point p : c.points)
-            xy.insert(xy.end(), {float(p.x), float(p.y)});
         kit::Stroker stroker;
-        stroker.stroke(xy.data(), int(c.points.size()), c.closed, c.width);
-        const double h = c.width / 2.0;
-        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-        for (Point p : c.points) {
-            left = std::min(left, p.x), right = std::max(right, p.x);
-            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        }
-        // Far enough out for the longest mitre (limit x half width).
-        const double margin = kit::miterLimit * h + 1;
-        // An odd step, so no sample sits exactly on an edge; about 500
-        // across the outline.
-        const double step = 0.0913 * std::max(1.0, (right - left + 2 * margin) / 45);
-        int missing = 0, extra = 0, twice = 0, samples = 0;
-        for (double y = top - margin; y <= bottom + margin; y += step) {
-            for (double x = left - margin; x <= right + margin; x += step) {
-                const int covered = timesCovered(stroker.triangles, {x, y});
-                const bool expected = inTrueStroke(c.points, c.closed, h, {x, y});
-                missing += expected && covered == 0;
-                extra += !expected && covered > 0;
-                twice += covered > 1;
-                samples += expected;
-            }
-        }
+        const Coverage cover = strokeAndSample(c, stroker);
         // A sample or two may fall within float rounding of an edge.
-        EXPECT_LE(missing, 2) << "of " << samples;
-        EXPECT_LE(extra, 2) << "of " << samples;
+        EXPECT_LE(cover.missing, 2) << "of " << cover.samples;
+        EXPECT_LE(cover.extra, 2) << "of " << cover.samples;
         if (c.coveredOnce) {
-            EXPECT_LE(twice, 2) << "of " << samples;
+            EXPECT_LE(cover.twice, 2) << "of " << cover.samples;
         }
     }
 }
+
+// A translucent stroke is drawn as it falls where its triangles tile it,
+// and with its overlaps kept apart where they may not: the claim must
+// never be made of a stroke covering a point twice, and is made of the
+// common outlines that tile, so they stay on the batch's plain path.
+TEST(KitStroke, SaysItTilesItselfOnlyWhereNoPointIsCoveredTwice) {
+    const struct {
+        Outline outline;
+        bool tiles;
+    } cases[] = {
+        {{"a line", {{0, 0}, {40, 10}}, false, 8, true}, true},
+        {{"a closed rectangle", {{0, 0}, {50, 0}, {50, 30}, {0, 30}}, true, 8, true}, true},
+        {{"a circle's 72-gon", regular(72, 40), true, 8, true}, true},
+        {{"a closed sliver of a triangle", {{0, 0}, {80, 0}, {0, 8}}, true, 3, true}, true},
+        {{"a rectangle thinner than the width", {{0, 0}, {50, 0}, {50, 6}, {0, 6}}, true, 8, false},
+         false},
+        {{"a bow tie", {{0, 0}, {40, 30}, {40, 0}, {0, 30}}, true, 4, false}, false},
+        {{"a pentagram, twice round", regular(5, 30, 2), true, 4, false}, false},
+        {{"there and back", {{0, 0}, {40, 0}, {10, 0}}, false, 6, false}, false},
+        {{"a small 5-gon", regular(5, 3), true, 6, false}, false},
+        // Open polylines are never claimed: far parts of one may meet.
+        {{"a right-angled corner", {{0, 0}, {40, 0}, {40, 40}}, false, 8, true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outline.what);
+        kit::Stroker stroker;
+        const Coverage cover = strokeAndSample(c.outline, stroker);
+        EXPECT_EQ(stroker.tilesItself(), c.tiles);
+        if (c.outline.coveredOnce) {
+            EXPECT_LE(cover.twice, 2) << "of " << cover.samples;
+        } else {
+            EXPECT_GT(cover.twice, 2) << "a stroke meant to overlap itself";
+        }
+    }
+}
+
+namespace {
+
+Coverage strokeAndSample(const Outline& c, kit::Stroker& stroker) {
+    std::vector<float> xy;
+    for (Point p : c.points)
+        xy.insert(xy.end(), {float(p.x), float(p.y)});
+    stroker.stroke(xy.data(), int(c.points.size()), c.closed, c.width);
+    const double h = c.width / 2.0;
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (Point p : c.points) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    // Far enough out for the longest mitre (limit x half width).
+    const double margin = kit::miterLimit * h + 1;
+    // An odd step, so no sample sits exactly on an edge; about 500
+    // across the outline.
+    const double step = 0.0913 * std::max(1.0, (right - left + 2 * margin) / 45);
+    int missing = 0, extra = 0, twice = 0, samples = 0;
+    for (double y = top - margin; y <= bottom + margin; y += step) {
+        for (double x = left - margin; x <= right + margin; x += step) {
+            const int covered = timesCovered(stroker.triangles, {x, y});
+            const bool expected = inTrueStroke(c.points, c.closed, h, {x, y});
+            missing += expected && covered == 0;
+            extra += !expected && covered > 0;
+            twice += covered > 1;
+            samples += expected;
+        }
+    }
+    return {missing, extra, twice, samples};
+}
+
+} // namespace
 
 TEST(KitStroke, MitreReachesOutUntilTheLimitThenBevels) {
     // The tip of a mitre lies h / sin(theta / 2) from the vertex, along the

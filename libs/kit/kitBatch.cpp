@@ -22,6 +22,14 @@
 // alone. So each queue remembers, coarsely, which part of the window it
 // covers, and a primitive reaching a part another queue covers has that
 // queue drawn first.
+//
+// A translucent primitive whose own triangles overlap (a stroke crossing
+// itself, or one wider than its turns) must blend once where they do, as
+// cairo fills a stroke's outline once. Its triangles go to the once queue,
+// drawn under the stencil test: every pixel a primitive reaches takes its
+// stencil value the first time, and the value keeps the primitive's later
+// triangles off it. Primitives sharing no tile share a value, so the queue
+// is drawn in as many draw calls as it has groups of primitives that do.
 
 namespace {
 
@@ -32,7 +40,8 @@ using kit::tileWrap;
 using kit::WindowMap;
 using Queue = BatchQueue;
 using Kind = kit::BatchKind;
-const Kind triangles = kit::batchTriangles, lines = kit::batchLines, glyphs = kit::batchGlyphs;
+const Kind triangles = kit::batchTriangles, lines = kit::batchLines, glyphs = kit::batchGlyphs,
+           once = kit::batchOnce;
 const int kinds = kit::batchKinds;
 
 static_assert(sizeof(GLuint) == sizeof(unsigned int) && GLuint(-1) > 0,
@@ -66,16 +75,16 @@ template <typename Visit> void forRows(const Footprint& f, Visit visit) {
         visit((first + r) & (tileWrap - 1));
 }
 
-bool reaches(const Queue& q, const Footprint& f) {
+bool reaches(const uint32_t* rows, const Footprint& f) {
     const uint32_t mask = columnMask(f);
     bool hit = false;
-    forRows(f, [&](int row) { hit = hit || (q.rows[row] & mask) != 0; });
+    forRows(f, [&](int row) { hit = hit || (rows[row] & mask) != 0; });
     return hit;
 }
 
-void mark(Queue& q, const Footprint& f) {
+void mark(uint32_t* rows, const Footprint& f) {
     const uint32_t mask = columnMask(f);
-    forRows(f, [&](int row) { q.rows[row] |= mask; });
+    forRows(f, [&](int row) { rows[row] |= mask; });
 }
 
 // The pending drawing, in the kit's state: the state is never destroyed,
@@ -133,6 +142,59 @@ void drawGlyphs(const Queue& q) {
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
+// The largest stencil value the framebuffer drawn into holds, asked again
+// each frame (an app may draw into a framebuffer of its own): 0 where it
+// has no stencil buffer.
+int largestStencilValue() {
+    kit::OnceGroups& groups = batch().once;
+    if (groups.largestValue < 0) {
+        GLint bits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &bits);
+        groups.largestValue = (1 << std::clamp(int(bits), 0, 8)) - 1;
+    }
+    return groups.largestValue;
+}
+
+// The stencil test of the once queue for the calls in between: a fragment
+// passes where the stencil does not hold the value of its group yet, and
+// leaves it there. The app's stencil state is put back after.
+struct OnceStencil {
+    OnceStencil() {
+        glPushAttrib(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(~0u);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+    ~OnceStencil() { glPopAttrib(); }
+    // The next group's value: one the buffer does not hold, since values
+    // only count up from the last clear, which comes again past the
+    // largest.
+    void nextGroup() {
+        kit::OnceGroups& groups = batch().once;
+        if (groups.lastValue >= largestStencilValue()) {
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            groups.lastValue = 0;
+        }
+        glStencilFunc(GL_NOTEQUAL, ++groups.lastValue, ~0u);
+    }
+};
+
+void drawOnce(const Queue& q) {
+    kit::OnceGroups& groups = batch().once;
+    OnceStencil stencil;
+    for (int i = 0; i < groups.count; ++i) {
+        stencil.nextGroup();
+        const bool last = i + 1 == groups.count;
+        const size_t from = groups.start[i], to = last ? q.indices : groups.start[i + 1];
+        const size_t lowest = groups.firstVertex[i];
+        const size_t highest = (last ? q.vertices : groups.firstVertex[i + 1]) - 1;
+        glDrawRangeElements(GL_TRIANGLES, GLuint(lowest), GLuint(highest), GLsizei(to - from),
+                            GL_UNSIGNED_INT, q.index.get() + from);
+    }
+    groups.count = 0;
+}
+
 void draw(Kind kind) {
     kit::BatchState& pending = batch();
     Queue& q = pending.queue[kind];
@@ -151,6 +213,8 @@ void draw(Kind kind) {
                 glLoadMatrixf(pending.matrix);
             if (kind == lines)
                 glDrawArrays(GL_LINES, 0, GLsizei(q.vertices));
+            else if (kind == once)
+                drawOnce(q);
             else
                 glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
                                     GL_UNSIGNED_INT, q.index.get());
@@ -248,21 +312,23 @@ long reserve(Kind kind, size_t vertices, const Footprint& f, bool underModelview
     const kit::TransformState& held = transform();
     Queue& q = pending.queue[kind];
     if (underModelview && pending.matrixRead != held.reads) {
-        const bool drawnUnder =
-            pending.queue[triangles].pending() || pending.queue[lines].pending();
+        const bool drawnUnder = pending.queue[triangles].pending() ||
+                                pending.queue[lines].pending() || pending.queue[once].pending();
         if (drawnUnder && std::memcmp(held.modelview, pending.matrix, sizeof pending.matrix) != 0) {
             draw(triangles);
             draw(lines);
+            draw(once);
         }
         std::memcpy(pending.matrix, held.modelview, sizeof pending.matrix);
         pending.matrixRead = held.reads;
     }
     for (int other = 0; other < kinds; ++other)
-        if (other != kind && pending.queue[other].pending() && reaches(pending.queue[other], f))
+        if (other != kind && pending.queue[other].pending() &&
+            reaches(pending.queue[other].rows, f))
             draw(Kind(other));
     if (q.vertices + vertices > maxBatchVertices)
         draw(kind);
-    mark(q, f);
+    mark(q.rows, f);
     const long first = long(q.vertices);
     q.vertices += vertices;
     const float* c = kit::state().graphics.style.color;
@@ -409,6 +475,48 @@ void addLines(GLenum mode, const float* xy, int count) {
         const float closing[4] = {xy[2 * (count - 1)], xy[2 * (count - 1) + 1], xy[0], xy[1]};
         std::memcpy(out, closing, sizeof closing);
     }
+}
+
+void addTrianglesOnce(const float* xy, int count) {
+    count = count / 3 * 3;
+    if (count <= 0)
+        return;
+    // With no stencil to keep them apart the triangles blend as they fall.
+    if (!hasScreen() || largestStencilValue() == 0)
+        return addTriangles(xy, count);
+    BatchState& pending = batch();
+    Queue& q = pending.queue[once];
+    OnceGroups& groups = pending.once;
+    if (size_t(count) > maxBatchVertices) {
+        flushDrawing();
+        OnceStencil stencil;
+        stencil.nextGroup();
+        drawDirect(GL_TRIANGLES, xy, count);
+        return;
+    }
+    currentModelview();
+    const Footprint f = footprint(xy, count, 0.0f);
+    const bool apart = groups.count > 0 && !reaches(groups.rows, f);
+    if (!apart && groups.count == std::min(maxOnceGroups, groups.largestValue))
+        draw(once);
+    const long first = reserve(once, size_t(count), f, true);
+    // reserve may have drawn the queue, leaving no group to join.
+    if (!apart || groups.count == 0) {
+        groups.firstVertex[groups.count] = size_t(first);
+        groups.start[groups.count++] = q.indices;
+        std::memset(groups.rows, 0, sizeof groups.rows);
+    }
+    mark(groups.rows, f);
+    std::memcpy(&q.xy[2 * size_t(first)], xy, 2 * size_t(count) * sizeof(float));
+    GLuint* index = q.addIndices(size_t(count));
+    for (int i = 0; i < count; ++i)
+        index[i] = GLuint(first + i);
+}
+
+void stencilCleared() {
+    OnceGroups& groups = batch().once;
+    groups.lastValue = 0;
+    groups.largestValue = -1;
 }
 
 void addGlyph(const float* quad, const float* st, GLuint atlas) {

@@ -66,13 +66,15 @@ void onDisplay() {
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
     kit::viewChanged();
-    // Depth is cleared every frame: drawing over the last frame means its
-    // colours, not that its depth should hide what comes next.
+    // Depth and stencil are cleared every frame: drawing over the last
+    // frame means its colours, not that its depth should hide what comes
+    // next or its translucent strokes' stencil values keep new ones off.
     const bool cleared = kit::state().graphics.bBackgroundAuto || loop.bBufferUndefined;
     if (cleared)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     else
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    kit::stencilCleared();
     loop.bBufferUndefined = false;
     kit::frameStarted(bg, cleared);
     runningApp()->draw();
@@ -191,7 +193,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     char name[] = "of";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
+    // The stencil keeps a translucent stroke's own triangles from blending
+    // twice where they overlap (kitBatch.cpp).
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(w, h);
     glutCreateWindow("");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);

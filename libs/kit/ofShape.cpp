@@ -16,6 +16,25 @@ namespace {
 // no later one. Made before main, they outlive the exit handler that
 // deletes the app, whose exit() may still draw.
 kit::Stroker stroker;
+// The triangles of a shape's outlines together, when they are to blend
+// once as one.
+std::vector<float> outlineTriangles = [] {
+    std::vector<float> buffer;
+    buffer.reserve(6 * 1024);
+    return buffer;
+}();
+
+// Whether a wide stroke's overlaps must be kept from blending twice: where
+// it is translucent and blended, as cairo fills a stroke's outline once.
+// An opaque one covers its pixels alike however often it reaches them.
+bool blendsOnce() {
+    const kit::Style& style = kit::state().graphics.style;
+    return style.bBlending && style.color[3] < 1.0f;
+}
+
+bool isHairline() {
+    return !(kit::state().graphics.style.lineWidth * kit::deviceScale().area > 1.0f);
+}
 
 } // namespace
 
@@ -27,17 +46,44 @@ DeviceScale deviceScale() {
 }
 
 void drawOutline(GLenum mode, const float* xy, int count, bool closed) {
-    const float width = state().graphics.style.lineWidth;
     // A hairline stays a GL line, drawn as it always was; GL's own wide
     // lines are measured along an axis and have no joins.
-    if (!(width * deviceScale().area > 1.0f)) {
+    if (isHairline()) {
         drawVertices(mode, xy, count);
         return;
     }
-    stroker.stroke(xy, count, closed, width);
+    stroker.stroke(xy, count, closed, state().graphics.style.lineWidth);
     const int vertexCount = int(stroker.triangles.size() / 2);
-    if (vertexCount > 0)
+    if (vertexCount == 0)
+        return;
+    if (blendsOnce() && !stroker.tilesItself())
+        addTrianglesOnce(stroker.triangles.data(), vertexCount);
+    else
         drawVertices(GL_TRIANGLES, stroker.triangles.data(), vertexCount);
+}
+
+void drawOutlines(const float* xy, const int* ends, const bool* closed, int contours) {
+    // cairo strokes a path of many contours as one outline, so where they
+    // meet each other they blend once too.
+    const bool together = contours > 1 && blendsOnce() && !isHairline();
+    outlineTriangles.clear();
+    int from = 0;
+    for (int c = 0; c < contours; ++c) {
+        const int count = ends[c] - from;
+        const float* points = &xy[2 * size_t(from)];
+        from = ends[c];
+        if (count < 2)
+            continue;
+        if (!together) {
+            drawOutline(closed[c] ? GL_LINE_LOOP : GL_LINE_STRIP, points, count, closed[c]);
+            continue;
+        }
+        stroker.stroke(points, count, closed[c], state().graphics.style.lineWidth);
+        outlineTriangles.insert(outlineTriangles.end(), stroker.triangles.begin(),
+                                stroker.triangles.end());
+    }
+    if (together)
+        addTrianglesOnce(outlineTriangles.data(), int(outlineTriangles.size() / 2));
 }
 
 } // namespace kit

@@ -62,6 +62,18 @@ Image twoColours(uint32_t seam) {
     return image;
 }
 
+// A translucent square, half covered, once over the background; where
+// twice is given, its columns from x 18 to 22 blended twice, as a stroke
+// crossing itself shows when each of its triangles blends.
+Image translucentSquare(bool twice) {
+    Image image = square(15, 15, over(orange, 0.5));
+    if (twice)
+        for (int j = 15; j < 25; ++j)
+            for (int i = 18; i <= 22; ++i)
+                image.pixels[j * 40 + i] = over(orange, 0.75);
+    return image;
+}
+
 struct Case {
     const char* name;
     Image screen, file;
@@ -104,7 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
         // two; not with one the screen does not show there.
         Case{"an edge between two colours", twoColours(blue), twoColours(mix(orange, blue)), 1, 1},
         Case{"an edge mixing in a third colour", twoColours(blue),
-             twoColours(mix(orange, 0xff40f040)), 1, 0.9}),
+             twoColours(mix(orange, 0xff40f040)), 1, 0.9},
+        // The band's lighter tone is a blend of the file's with the
+        // background, as an antialiased edge is; inside an even tone, far
+        // from any edge, it is no edge's. The band's inner 3 x 8 pixels on
+        // each side find no pixel of their colour on the other: 24 of 100.
+        Case{"a translucent band blended twice", translucentSquare(true), translucentSquare(false),
+             1, 0.76},
+        Case{"a translucent square blended once", translucentSquare(false),
+             translucentSquare(false), 1, 1}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)

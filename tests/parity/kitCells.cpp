@@ -27,6 +27,13 @@ const Kind sharedKinds[] = {Kind::rect,
 const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
                                 Transform::scale2, Transform::textFirst};
 const float lineWidths[] = {1, 8};
+// The translucent kinds as parityCells.cpp lays them out, less the text:
+// the kit's is its bitmap font, which has no stroke.
+const Kind translucentKinds[] = {Kind::crossingOutline, Kind::scribble, Kind::thereAndBack,
+                                 Kind::longArc, Kind::wideRect};
+const Transform translucentTransforms[] = {Transform::identity, Transform::rotate30,
+                                           Transform::scale2};
+const float translucentWidths[] = {3, 8};
 
 void setColour(Colour c, int alpha = 255) {
     ofSetColor(c.r, c.g, c.b, alpha);
@@ -126,6 +133,30 @@ void drawKitKind(Kind kind, float x, float y) {
         // The kit's text is its bitmap font, upright whatever the transform.
         ofDrawBitmapString(sampleText, x - 12, y + 6);
         return;
+    case Kind::crossingOutline:
+    case Kind::scribble:
+    case Kind::thereAndBack: {
+        const Polyline line = translucentPolyline(kind);
+        ofBeginShape();
+        for (int i = 0; i < line.count; ++i)
+            ofVertex(x + line.points[i][0], y + line.points[i][1]);
+        ofEndShape(line.closed);
+        return;
+    }
+    case Kind::longArc: {
+        // As the arc above, over more than a turn: the points overlap.
+        const int steps = 160;
+        ofBeginShape();
+        for (int i = 0; i <= steps; ++i) {
+            const double a = longArcFrom + (longArcTo - longArcFrom) * i / steps;
+            ofVertex(x + 12 * float(std::cos(a)), y + 12 * float(std::sin(a)));
+        }
+        ofEndShape(false);
+        return;
+    }
+    case Kind::wideRect:
+        ofDrawRectangle(x - 12, y - wideRectHeight / 2, 24, wideRectHeight);
+        return;
     default:
         return;
     }
@@ -138,7 +169,12 @@ void drawSharedCell(const Cell& cell) {
         setColour(textColour);
         ofDrawBitmapString(sampleText, cell.x0 + 6.0f, cell.y0 + 22.0f);
     }
-    setColour(fillColour);
+    if (isTranslucentKind(cell.kind)) {
+        ofEnableAlphaBlending();
+        setColour(fillColour, translucentAlpha);
+    } else {
+        setColour(fillColour);
+    }
     switch (cell.transform) {
     case Transform::identity:
     case Transform::textFirst:
@@ -295,6 +331,11 @@ std::vector<Cell> layOut() {
         for (bool filled : {true, false})
             for (float width : lineWidths)
                 for (Transform t : transforms)
+                    add(kind, filled, width, t);
+    for (Kind kind : translucentKinds)
+        for (bool filled : {true, false})
+            for (float width : translucentWidths)
+                for (Transform t : translucentTransforms)
                     add(kind, filled, width, t);
     // The clear at the start of a frame of its own, the places before it
     // left empty.

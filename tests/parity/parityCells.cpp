@@ -23,6 +23,14 @@ const Kind kinds[] = {Kind::rect,
 const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
                                 Transform::scale2, Transform::textFirst};
 const float lineWidths[] = {1, 8};
+// The translucent kinds under the transforms that change a stroke's
+// width on the device and turn its joins, at a width that overlaps their
+// sharp turns and one that overlaps their whole.
+const Kind translucentKinds[] = {Kind::crossingOutline, Kind::scribble, Kind::thereAndBack,
+                                 Kind::longArc,         Kind::wideRect, Kind::translucentText};
+const Transform translucentTransforms[] = {Transform::identity, Transform::rotate30,
+                                           Transform::scale2};
+const float translucentWidths[] = {3, 8};
 
 const char* transformName(Transform t) {
     switch (t) {
@@ -135,6 +143,26 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
         canvas.rect(x - 12, y - 9, 24, 18);
         canvas.popClippingGroup();
         return;
+    case Kind::crossingOutline:
+    case Kind::scribble:
+    case Kind::thereAndBack: {
+        const Polyline line = translucentPolyline(kind);
+        canvas.beginShape();
+        for (int i = 0; i < line.count; ++i)
+            canvas.vertex(x + line.points[i][0], y + line.points[i][1]);
+        canvas.endShape(line.closed);
+        return;
+    }
+    case Kind::longArc:
+        canvas.arc(x, y, 12, longArcFrom, longArcTo);
+        return;
+    case Kind::wideRect:
+        canvas.rect(x - 12, y - wideRectHeight / 2, 24, wideRectHeight);
+        return;
+    case Kind::translucentText:
+        // Sharp corners, mitred past each other at the stroke's width.
+        canvas.drawString("AV", x - 12, y + 6, sampleTextSize);
+        return;
     case Kind::kitTranslateThenCanvasRect:
     case Kind::hexagon:
     case Kind::pushPopStyle:
@@ -161,7 +189,10 @@ void drawCell(duoCanvas& canvas, const Cell& cell) {
         setColour(canvas, textColour);
         canvas.drawString(sampleText, cell.x0 + 6.0f, cell.y0 + 22.0f, sampleTextSize);
     }
-    setColour(canvas, fillColour);
+    if (isTranslucentKind(cell.kind))
+        canvas.setColor(fillColour.r, fillColour.g, fillColour.b, translucentAlpha);
+    else
+        setColour(canvas, fillColour);
     switch (cell.transform) {
     case Transform::identity:
     case Transform::textFirst:
@@ -203,6 +234,15 @@ std::vector<Cell> layOut() {
         for (bool filled : {true, false})
             for (float width : lineWidths)
                 for (Transform t : transforms) {
+                    const int i = static_cast<int>(cells.size());
+                    const int slot = i % cellsPerFrame;
+                    cells.push_back({kind, filled, width, t, i / cellsPerFrame,
+                                     1 + (slot % 3) * cellWidth, (slot / 3) * cellHeight});
+                }
+    for (Kind kind : translucentKinds)
+        for (bool filled : {true, false})
+            for (float width : translucentWidths)
+                for (Transform t : translucentTransforms) {
                     const int i = static_cast<int>(cells.size());
                     const int slot = i % cellsPerFrame;
                     cells.push_back({kind, filled, width, t, i / cellsPerFrame,
@@ -261,6 +301,18 @@ const char* kindName(Kind kind) {
         return "text";
     case Kind::clippingGroup:
         return "clipping group";
+    case Kind::crossingOutline:
+        return "self-crossing outline, translucent";
+    case Kind::scribble:
+        return "scribble, translucent";
+    case Kind::thereAndBack:
+        return "there and back, translucent";
+    case Kind::longArc:
+        return "arc past a turn, translucent";
+    case Kind::wideRect:
+        return "rect thinner than the width, translucent";
+    case Kind::translucentText:
+        return "text, translucent";
     case Kind::kitTranslateThenCanvasRect:
         return "kit translate, canvas rect";
     case Kind::hexagon:
@@ -287,4 +339,30 @@ void drawFrame(duoCanvas& canvas, int frame) {
     for (const Cell& cell : parityCells())
         if (cell.frame == frame)
             drawCell(canvas, cell);
+}
+
+Polyline translucentPolyline(Kind kind) {
+    // Two edges crossing in the middle: a bow tie.
+    static const float crossing[][2] = {{-12, -10}, {12, 10}, {12, -10}, {-12, 10}};
+    // A line that doubles back on itself four times, crossing its earlier
+    // turns.
+    static const float scribble[][2] = {{-12, 10}, {8, -12}, {10, 4},
+                                        {-10, -4}, {-2, 12}, {12, -6}};
+    // Out and nearly back along the same line, turning at the far end
+    // sharper than the mitre limit, so the join is bevelled.
+    static const float thereAndBack[][2] = {{-12, 8}, {12, -8}, {-12, 4}};
+    switch (kind) {
+    case Kind::crossingOutline:
+        return {crossing, 4, true};
+    case Kind::scribble:
+        return {scribble, 6, false};
+    case Kind::thereAndBack:
+        return {thereAndBack, 3, false};
+    default:
+        return {nullptr, 0, false};
+    }
+}
+
+bool isTranslucentKind(Kind kind) {
+    return kind >= Kind::crossingOutline && kind <= Kind::translucentText;
 }

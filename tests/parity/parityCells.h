@@ -6,6 +6,7 @@
 
 #include "duoCanvas.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ enum class Kind {
     bezierVertexShape,
     text,
     clippingGroup,
+    // Translucent, blended: drawings whose own stroke overlaps itself,
+    // which must blend once there as the file's do.
+    crossingOutline,
+    scribble,
+    thereAndBack,
+    longArc,
+    wideRect,
+    translucentText,
     // What only the kit's own calls draw (kitCells.h).
     kitTranslateThenCanvasRect,
     hexagon,
@@ -73,6 +82,23 @@ const Colour backgroundColour{24, 24, 32};
 const Colour fillColour{250, 150, 40};
 const Colour strokeColour{60, 200, 250};
 const Colour textColour{120, 240, 120};
+
+// The translucent kinds' alpha, and what they are drawn with: their
+// points, around (0, 0) and about 24 pixels across, for the polylines;
+// the long arc's angles in radians, more than a turn apart; the rect's
+// height, under each line width.
+const int translucentAlpha = 128;
+struct Polyline {
+    const float (*points)[2];
+    int count;
+    bool closed;
+};
+Polyline translucentPolyline(Kind kind);
+const double longArcFrom = 0.3, longArcTo = 0.3 + 2 * M_PI + 1.5;
+const float wideRectHeight = 2;
+
+// Whether the kind is drawn translucent and blended.
+bool isTranslucentKind(Kind kind);
 
 // Draws the frame's cells through the canvas, on screen and, while a
 // recording is open, into the file.

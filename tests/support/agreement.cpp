@@ -109,6 +109,35 @@ void lookRound(const Image& other, int x, int y, int x0, int y0, int x1, int y1,
         }
 }
 
+// Whether (x, y) lies inside an even tone of its own side: it and its
+// eight neighbours covered, all of its colour, none outside the region.
+bool insideEvenTone(const Image& image, int x, int y, int x0, int y0, int x1, int y1,
+                    const Backdrop& backdrop) {
+    if (x - 1 < x0 || x + 1 >= x1 || y - 1 < y0 || y + 1 >= y1)
+        return false;
+    const uint32_t centre = image.at(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t q = image.at(x + dx, y + dy);
+            if (!backdrop.covers(q) || !sameColour(q, centre))
+                return false;
+        }
+    return true;
+}
+
+// A pixel's colour as the other side's ink round it allows. Blends are
+// forgiven near an edge only: inside an even tone of this side, with the
+// other side's ink all round, no edge of either is near, so a lighter or
+// darker tone there (a translucent area blended twice) is no antialiasing
+// and the pixel must find its own colour.
+bool rightColourThere(const Image& own, int x, int y, int x0, int y0, int x1, int y1,
+                      const Backdrop& backdrop, const Round& round, uint32_t background) {
+    const uint32_t p = own.at(x, y);
+    if (round.covered.size() == 9 && insideEvenTone(own, x, y, x0, y0, x1, y1, backdrop))
+        return round.sameColour;
+    return rightColour(p, round.covered, background);
+}
+
 double share(long part, long whole) {
     return whole == 0 ? 0.0 : double(part) / whole;
 }
@@ -178,7 +207,8 @@ Agreement compareRegion(const Image& screen, const Image& file, const Backdrop& 
                 if (!round.covered.empty()) {
                     ++a.screenNearFile;
                     if (blends == Blends::counted)
-                        a.screenBlended += rightColour(s, round.covered, background);
+                        a.screenBlended += rightColourThere(screen, x, y, x0, y0, x1, y1, backdrop,
+                                                            round, background);
                 }
             }
             if (inFile) {
@@ -186,7 +216,8 @@ Agreement compareRegion(const Image& screen, const Image& file, const Backdrop& 
                 if (!round.covered.empty()) {
                     ++a.fileNearScreen;
                     if (blends == Blends::counted)
-                        a.fileBlended += rightColour(f, round.covered, background);
+                        a.fileBlended += rightColourThere(file, x, y, x0, y0, x1, y1, backdrop,
+                                                          round, background);
                 }
             }
             if (onScreen && inFile) {

@@ -23,6 +23,16 @@ void addTriangles(const float* xy, int count);
 void addFan(const float* xy, int count);
 void addLines(GLenum mode, const float* xy, int count);
 
+// Independent triangles, count / 3 of them, that together are one
+// translucent primitive: blended once over every pixel they cover however
+// they overlap, as cairo fills a stroke's outline. Drawn under the stencil
+// test where the window has a stencil buffer, as the triangles fall where
+// it has none.
+void addTrianglesOnce(const float* xy, int count);
+// Says the stencil buffer was just cleared to 0 (a new frame, ofClear), so
+// the once queue's values may start again, and its depth is asked again.
+void stencilCleared();
+
 // A quad in window pixels (GL's window coordinates, y up) textured from the
 // glyph atlas: x0, y0, x1, y1 and its texture coordinates s0, t0, s1, t1.
 void addGlyph(const float* quad, const float* st, GLuint atlas);

@@ -8,8 +8,10 @@
 // the kit's state (kitState.h). Not part of the public interface.
 namespace kit {
 
-// The kinds of draw call the pending drawing is queued by.
-enum BatchKind { batchTriangles, batchLines, batchGlyphs, batchKinds };
+// The kinds of draw call the pending drawing is queued by. Once: triangles
+// of translucent primitives whose own triangles may overlap, each blended
+// once over the pixels it covers (kitBatch.cpp).
+enum BatchKind { batchTriangles, batchLines, batchGlyphs, batchOnce, batchKinds };
 
 // Past this many vertices a queue is drawn and started again, so its
 // buffers stop growing once they hold a frame's worth; a primitive larger
@@ -56,9 +58,33 @@ struct WindowMap {
     bool bAffine = false;
 };
 
+// The once queue's primitives in groups, each drawn under a stencil value
+// of its own: a group's primitives share no tile, so they may share the
+// value. The stencil holds 8 bits at most, so a queue holds as many groups
+// as there are values.
+const int maxOnceGroups = 255;
+
+struct OnceGroups {
+    // Where each group's indices and vertices start in the once queue: a
+    // group's vertices follow each other, so each draw call names its own
+    // range, the only vertices the driver then takes up.
+    size_t start[maxOnceGroups] = {};
+    size_t firstVertex[maxOnceGroups] = {};
+    int count = 0;
+    // The tiles the last group reaches, as BatchQueue::rows.
+    uint32_t rows[tileWrap] = {};
+    // The stencil value the last drawn group used, 0 when the stencil
+    // buffer holds zeros, so values count up from 1, and past the largest
+    // the stencil is cleared again; the largest is -1 until asked of GL
+    // in the frame.
+    int lastValue = 0;
+    int largestValue = -1;
+};
+
 struct BatchState {
     BatchQueue queue[batchKinds] = {BatchQueue(false, true), BatchQueue(false, false),
-                                    BatchQueue(true, true)};
+                                    BatchQueue(true, true), BatchQueue(false, true)};
+    OnceGroups once;
     // The modelview the pending triangles and lines were added under, and
     // the read of GL's it came from.
     float matrix[16] = {};

@@ -43,6 +43,12 @@ DeviceScale deviceScale();
 // under the transform is at most a device pixel, and as a stroke of
 // triangles, with cairo's width, caps and joins, when it is wider. closed
 // says whether the wide stroke joins the last point back to the first.
+// A translucent stroke with blending on blends once over what it covers,
+// wherever its triangles overlap.
 void drawOutline(GLenum mode, const float* xy, int count, bool closed);
+// The outlines of several contours, laid out as fillContours has them and
+// closed where closed says: a translucent wide stroke of them blends once
+// over what they cover together, as one.
+void drawOutlines(const float* xy, const int* ends, const bool* closed, int contours);
 
 } // namespace kit

@@ -128,18 +128,10 @@ void GlDevice::curve(const ofDeviceStyle& s, const float*, const float* xy) {
 
 void GlDevice::shape(const ofDeviceStyle& s, const float*, const float* xy, const int* ends,
                      const bool* closed, int contours) {
-    if (s.bFill) {
+    if (s.bFill)
         fillContours(xy, ends, contours);
-        return;
-    }
-    int from = 0;
-    for (int c = 0; c < contours; ++c) {
-        const int count = ends[c] - from;
-        if (count >= 2)
-            drawOutline(closed[c] ? GL_LINE_LOOP : GL_LINE_STRIP, &xy[2 * size_t(from)], count,
-                        closed[c]);
-        from = ends[c];
-    }
+    else
+        drawOutlines(xy, ends, closed, contours);
 }
 
 // Each glyph a quad of its atlas cell, at the cell's place in GL's window
@@ -168,7 +160,8 @@ void GlDevice::clear(const float* rgba) {
     // What was drawn before the call is drawn before the clear.
     ofFlush();
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    stencilCleared();
     const float* bg = ofBgColorPtr();
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
 }

@@ -29,7 +29,9 @@ const float miterLimit = 10.0f;
 // sharp turn between short chords), that join falls back to quads cut
 // square at the vertex, which overlap on the inside of the turn only: a
 // wedge of at most the width's size, where cairo, filling the stroke's
-// outline as one, blends once.
+// outline as one, blends once. Nor does anything keep apart the pieces of
+// segments that are not neighbours where the path crosses or nears itself:
+// tilesItself says when they cannot meet.
 struct Stroker {
     // x, y of three corners per triangle.
     std::vector<float> triangles;
@@ -56,6 +58,7 @@ struct Stroker {
         // segment, drawn once.
         if (n == 2)
             closed = false;
+        bClosed = closed;
         const float h = 0.5f * width;
         const int segmentCount = closed ? n : n - 1;
 
@@ -105,7 +108,39 @@ struct Stroker {
         }
     }
 
+    // Whether the last stroke's triangles cover each pixel once: a single
+    // segment, or a closed outline turning one way once round whose every
+    // join has its inner point (a convex polygon no wider than the width
+    // can fill across: its inner edge is the outline moved in by half the
+    // width, every edge still of positive length). Anything else, a
+    // translucent stroke draws with its overlaps kept from blending twice.
+    bool tilesItself() const {
+        const int n = int(points.size() / 2);
+        if (triangles.empty() || n == 2)
+            return true;
+        if (!bClosed)
+            return false;
+        double turning = 0;
+        float side = 0.0f;
+        for (int v = 0; v < n; ++v) {
+            const float* jn = &joins[8 * size_t(v)];
+            if (jn[0] == 0.0f)
+                continue;
+            if (jn[0] < 1.5f || (side != 0.0f && jn[1] != side))
+                return false;
+            side = jn[1];
+            const float* din = &segments[4 * size_t((v - 1 + n) % n)];
+            const float* dout = &segments[4 * size_t(v)];
+            turning += std::atan2(std::fabs(din[0] * dout[1] - din[1] * dout[0]),
+                                  din[0] * dout[0] + din[1] * dout[1]);
+        }
+        // Once round is 2 pi; twice round is 4 pi, so halfway between
+        // tells them apart whatever the rounding.
+        return turning < 3.0 * std::acos(-1.0);
+    }
+
   private:
+    bool bClosed = false;
     std::vector<float> points;
     // Per segment: unit x, y, length, unused.
     std::vector<float> segments;
