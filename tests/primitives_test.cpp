@@ -359,7 +359,8 @@ TEST_F(Primitives, PrimitiveInsideAShapeIsDrawnAloneAndTheShapeGoesOn) {
         {"line", true, [](duoCanvas& c) { c.line(0, 50, 100, 50); }, "m l S m l l f"},
         {"rect", false, [](duoCanvas& c) { c.rect(0, 150, 100, 50); }, "re S m l l S"},
         {"circle", true, [](duoCanvas& c) { c.circle(50, 180, 20); }, "m c c c c h m f m l l f"},
-        {"ellipse", false, [](duoCanvas& c) { c.ellipse(50, 180, 60, 30); }, "m c c c c h m S m l l S"},
+        {"ellipse", false, [](duoCanvas& c) { c.ellipse(50, 180, 60, 30); },
+         "m c c c c h m S m l l S"},
         {"arc", false, [](duoCanvas& c) { c.arc(50, 180, 20, 0, PI); }, "m c c S m l l S"},
         {"text", true, [](duoCanvas& c) { c.drawString("-", 150, 180, 40); }, "re f m l l f"},
     };

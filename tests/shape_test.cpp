@@ -309,7 +309,8 @@ TEST_F(Shapes, CurveVerticesOfAnUnendedShapeStayOutOfTheNextRecording) {
              curveVertices(c, {fourPoints[2], fourPoints[3]});
              c.endShape(false);
          },
-         "", {}},
+         "",
+         {}},
         {"a shape's own four make a segment",
          [](duoCanvas& c) {
              c.beginShape();

@@ -35,9 +35,9 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 
 duoRecording::duoRecording()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf),
-      backend(&duoBackendOf(kind)), openGroups(0), refusedGroups(0), shapeOpen(false), shapeHasPoint(false),
-      onePath(std::make_unique<duoDevicePath>()), shapePath(std::make_unique<duoDevicePath>()),
-      isRecording(false) {
+      backend(&duoBackendOf(kind)), openGroups(0), refusedGroups(0), shapeOpen(false),
+      shapeHasPoint(false), onePath(std::make_unique<duoDevicePath>()),
+      shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 

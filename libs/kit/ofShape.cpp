@@ -154,8 +154,8 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
         shapePoints.push_back(xy[5]);
         return;
     }
-    const float control[8] = {shapePoints[end - 2], shapePoints[end - 1], xy[0], xy[1],
-                              xy[2],                xy[3],                xy[4], xy[5]};
+    const float control[8] = {
+        shapePoints[end - 2], shapePoints[end - 1], xy[0], xy[1], xy[2], xy[3], xy[4], xy[5]};
     const int steps = kit::bezierSteps(control, kit::deviceScale().largest);
     shapePoints.resize(end + 2 * steps);
     kit::bezierPoints(control, steps, 1, &shapePoints[end]);
