@@ -202,6 +202,24 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
          {{0, 0, 20, 20}},
          {},
          {}},
+        // Each under the translation made before it, so that together they
+        // are fourPoints; endShape comes under yet another.
+        {"curve vertices take the transform current when each is given",
+         [](duoCanvas& c) {
+             c.beginShape();
+             float dx = 0, dy = 0;
+             for (const Pt& p : fourPoints) {
+                 c.curveVertex(p.x - dx, p.y - dy);
+                 c.translate(30, -10);
+                 dx += 30;
+                 dy -= 10;
+             }
+             c.endShape(false);
+         },
+         "m c f",
+         std::vector<KeyPoint>{{0, 0, 60, 120}} + segment(1, fourPoints, 1),
+         {},
+         {}},
         {"a Bezier vertex right after beginShape moves to its end",
          [](duoCanvas& c) {
              c.beginShape();
