@@ -432,6 +432,45 @@ void duoAddCircle(cairo_t* cr, double xc, double yc, double radius, double pageW
 // to what keeps arcs bounded: one squeezed so thin that it would not (flat,
 // at the extreme) is, to well within a pixel, the line along its long axis,
 // and is drawn as that.
+bool duoEllipsePolygon(const cairo_matrix_t& toDevice, double xc, double yc, double rx, double ry,
+                       std::vector<float>& out) {
+    out.clear();
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    const double r = std::max(rx, ry);
+    if (!std::isfinite(r) || r == 0 || !std::isfinite(xc) || !std::isfinite(yc))
+        return false;
+    cairo_matrix_t squeeze;
+    cairo_matrix_init_scale(&squeeze, rx / r, ry / r);
+    if (!duoTransformKeepsArcsBounded(squeeze) || !duoTransformKeepsArcsBounded(toDevice))
+        return false;
+    // Within cairo's reach, where duoAddArc draws the arc whole.
+    const double reach = r * duoLargestStretch(toDevice);
+    double dx = xc, dy = yc;
+    cairo_matrix_transform_point(&toDevice, &dx, &dy);
+    if (!std::isfinite(reach) || !(std::fabs(dx) + reach <= safeReach) ||
+        !(std::fabs(dy) + reach <= safeReach))
+        return false;
+    // A chord of a circle of radius R spanning the angle a strays from it by
+    // R (1 - cos(a / 2)); an ellipse's strays no further than its larger
+    // circle's at the same step of its parameter.
+    const double tolerance = kit::flatteningTolerance;
+    const double half = reach > tolerance ? std::acos(1 - tolerance / reach) : M_PI / 4;
+    const int n = std::max(8, static_cast<int>(std::ceil(M_PI / half)));
+    out.resize(2 * size_t(n));
+    // From angle 0, as cairo's arc, each point turned from the one before.
+    const double step = turn / n, c = std::cos(step), sn = std::sin(step);
+    double ux = 1, uy = 0;
+    for (int i = 0; i < n; ++i) {
+        out[2 * size_t(i)] = static_cast<float>(xc + rx * ux);
+        out[2 * size_t(i) + 1] = static_cast<float>(yc + ry * uy);
+        const double nx = ux * c - uy * sn;
+        uy = ux * sn + uy * c;
+        ux = nx;
+    }
+    return true;
+}
+
 void duoAddEllipse(cairo_t* cr, double xc, double yc, double rx, double ry, double pageWidth,
                    double pageHeight, bool forFill) {
     rx = std::fabs(rx);

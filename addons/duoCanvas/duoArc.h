@@ -36,6 +36,15 @@ void duoAddCircle(cairo_t* cr, double xc, double yc, double radius, double pageW
 void duoAddEllipse(cairo_t* cr, double xc, double yc, double rx, double ry, double pageWidth,
                    double pageHeight, bool forFill);
 
+// The whole ellipse duoAddEllipse adds, as the polygon of its points that
+// keeps every chord within the flattening tolerance (kitMath.h) of it in
+// device units under toDevice: x, y pairs into out, from angle 0, the
+// first not repeated at the end. False, with out empty, where the ellipse
+// would not be added whole (past cairo's reach, squeezed to a line,
+// of no size or not finite), which duoArcFlattener then takes.
+bool duoEllipsePolygon(const cairo_matrix_t& toDevice, double xc, double yc, double rx, double ry,
+                       std::vector<float>& out);
+
 // The path duoAddArc (or duoAddEllipse) makes, as straight segments for drawing it where there
 // are no curves (the kit's shapes), so that the screen shows the arc the
 // file holds. toDevice maps the arc's coordinates to device pixels, where

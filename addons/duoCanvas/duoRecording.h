@@ -153,6 +153,11 @@ class duoRecording {
     // The path of one primitive, emptied.
     duoDevicePath& startPath();
     void takeUpShape(cairo_path_t* shape);
+    void clearCurvePoints();
+    // The collected curve points into the path, and the run ended.
+    void endCurveRun();
+    // The shape's next point: a move for its first, a line after.
+    void shapePoint(double x, double y);
 
     // The page's size and placement checked for the format, or why not.
     std::string placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
@@ -174,11 +179,6 @@ class duoRecording {
     // The transform the curve points are in: the one at the run's first,
     // which a point given under another is brought into.
     cairo_matrix_t curveFrame;
-    void clearCurvePoints();
-    // The collected curve points into the path, and the run ended.
-    void endCurveRun();
-    // The shape's next point: a move for its first, a line after.
-    void shapePoint(double x, double y);
     // Between beginShape and endShape.
     bool shapeOpen;
     // Whether the open shape has a point yet, which the next one draws on

@@ -359,9 +359,19 @@ void duoScreenDevice::ellipse(float x, float y, float w, float h, bool fill,
 }
 
 void duoScreenDevice::drawEllipse(double x, double y, double rx, double ry) {
+    const cairo_matrix_t toWindow = planeOf(transform());
+    // Most are whole: their polygon straight from the ellipse, without a
+    // path made and copied per call.
+    if (duoEllipsePolygon(toWindow, x, y, rx, ry, contour)) {
+        ofBeginShape();
+        for (size_t k = 0; k < contour.size(); k += 2)
+            ofVertex(contour[k], contour[k + 1]);
+        ofEndShape(true);
+        return;
+    }
     if (!arcs)
         arcs = std::make_unique<duoArcFlattener>();
-    drawFlatPath(arcs->flattenEllipse(planeOf(transform()), lineWidth, x, y, rx, ry, ofGetWidth(),
+    drawFlatPath(arcs->flattenEllipse(toWindow, lineWidth, x, y, rx, ry, ofGetWidth(),
                                       ofGetHeight(), ofGetFill()));
 }
 

@@ -176,7 +176,8 @@ class duoScreenDevice : public duoCanvasDevice {
     std::string typeFace;
     // Made at the first arc drawn.
     std::unique_ptr<duoArcFlattener> arcs;
-    // The subpath drawFlatPath is reading, kept for its room.
+    // The subpath drawFlatPath is reading, or the ellipse drawEllipse
+    // draws, kept for its room.
     std::vector<float> contour;
     // Made at the first string drawn in outlines.
     std::unique_ptr<duoOutlineText> outlineText;
