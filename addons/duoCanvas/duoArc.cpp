@@ -454,7 +454,9 @@ bool duoEllipsePolygon(const cairo_matrix_t& toDevice, double xc, double yc, dou
     // A chord of a circle of radius R spanning the angle a strays from it by
     // R (1 - cos(a / 2)); an ellipse's strays no further than its larger
     // circle's at the same step of its parameter.
-    const double tolerance = kit::flatteningTolerance;
+    // Aimed a little inside the tolerance, for the points' rounding to
+    // single precision.
+    const double tolerance = 0.95 * kit::flatteningTolerance;
     const double half = reach > tolerance ? std::acos(1 - tolerance / reach) : M_PI / 4;
     const int n = std::max(8, static_cast<int>(std::ceil(M_PI / half)));
     out.resize(2 * size_t(n));
