@@ -184,9 +184,9 @@ class duoCanvas {
     void rect(float x, float y, float w, float h);
     /// With a stroke colour set, also its outline (unfilled: that outline
     /// alone). A negative radius draws the circle of its size. Circles and
-    /// ellipses are drawn in the window as the file's, flattened to a tenth
-    /// of a device pixel whatever the radius and transform (not at the
-    /// kit's circle resolution), and their outlines are closed all round.
+    /// ellipses are drawn in the window within a tenth of a device pixel of
+    /// the file's, whatever the radius and transform (not at the kit's
+    /// circle resolution), and their outlines are closed all round.
     void circle(float x, float y, float radius);
     /// Centred on (x, y), w wide and h tall; filled and outlined as circle is.
     void ellipse(float x, float y, float w, float h);
