@@ -9,8 +9,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,3 +133,57 @@ TEST(Arc, AZeroRadiusIsThePointOfItsCentreAndANonFiniteOneNothing) {
 }
 
 } // namespace
+
+// The screen's polygon of a whole circle or ellipse: every chord's middle
+// within the flattening tolerance of the true curve, in device pixels,
+// under transforms that stretch it far; past what the file draws whole, no
+// polygon, so that the flattener cuts it as the file does.
+TEST(Arc, AWholeEllipsesPolygonStaysWithinATenthOfAPixelAtAnySize) {
+    struct Case {
+        const char* name;
+        double scale, rotate, rx, ry;
+    };
+    const Case cases[] = {
+        {"small circle", 1, 0, 2, 2},
+        {"circle of radius 3000", 1, 0, 3000, 3000},
+        {"circle under scale(300)", 300, 0, 10, 10},
+        {"ellipse, turned", 1, 0.7, 3000, 1000},
+        {"ellipse under scale(300), turned", 300, 1.1, 10, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cairo_matrix_t m;
+        cairo_matrix_init_rotate(&m, c.rotate);
+        cairo_matrix_scale(&m, c.scale, c.scale);
+        std::vector<float> xy;
+        ASSERT_TRUE(duoEllipsePolygon(m, 5, 7, c.rx, c.ry, xy));
+        const size_t n = xy.size() / 2;
+        const double rx = std::fabs(c.rx), ry = std::fabs(c.ry);
+        double worst = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            // The chord's middle against the curve at the middle parameter,
+            // both in device pixels.
+            const double t = 2 * M_PI * (i + 0.5) / n;
+            double cx = 5 + rx * std::cos(t), cy = 7 + ry * std::sin(t);
+            double mx = 0.5 * (double(xy[2 * i]) + xy[2 * j]);
+            double my = 0.5 * (double(xy[2 * i + 1]) + xy[2 * j + 1]);
+            cairo_matrix_transform_point(&m, &cx, &cy);
+            cairo_matrix_transform_point(&m, &mx, &my);
+            worst = std::max(worst, std::hypot(cx - mx, cy - my));
+        }
+        EXPECT_LE(worst, 0.1);
+        // No more points than the tolerance asks for, give or take.
+        const double reach = std::max(rx, ry) * c.scale;
+        EXPECT_LE(n, std::max<size_t>(8, size_t(1.1 * M_PI / std::acos(1 - 0.095 / reach)) + 1));
+    }
+    std::vector<float> xy;
+    cairo_matrix_t far;
+    cairo_matrix_init_translate(&far, 3e6, 0);
+    EXPECT_FALSE(duoEllipsePolygon(far, 0, 0, 10, 10, xy)) << "past cairo's reach";
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    EXPECT_FALSE(duoEllipsePolygon(identity, 0, 0, 1e30, 1e-30, xy)) << "squeezed to a line";
+    EXPECT_FALSE(duoEllipsePolygon(identity, 0, 0, 0, 0, xy)) << "no size";
+    EXPECT_TRUE(xy.empty());
+}

@@ -125,10 +125,12 @@ TEST_F(Primitives, PdfPathsAreFilledOrStrokedByFillAndLinesAlwaysStroked) {
          "m c S",
          {{0, 0, 210, 120}, {1, 2, 160, 170}},
          true},
+        // Closed, so that a wide ring joins at 3 o'clock rather than
+        // leaving two butt ends there; the move is cairo's, after a close.
         {"circle",
          [](duoCanvas& c) { c.circle(160, 120, 50); },
-         "m c c c c f",
-         "m c c c c S",
+         "m c c c c h m f",
+         "m c c c c h m S",
          {{0, 0, 210, 120}, {4, 2, 210, 120}},
          true},
         {"rect",
@@ -329,7 +331,7 @@ TEST_F(Primitives, CircleFollowsFillAndIsOutlinedInTheStrokeColourAloneWhenUnfil
     // Filled: the disc and its outline (cairo writes both as one B);
     // unfilled with an outline colour: that outline alone; then two rings.
     EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)),
-              "m c c c c B m c c c c S m c c c c S m c c c c S");
+              "m c c c c h m B m c c c c h m S m c c c c h m S m c c c c h m S");
     const Image page = onlyPage(readDocument(path, duoFormat::pdf));
     ASSERT_FALSE(page.empty());
     for (const Image* image : {&page, &frame}) {
@@ -356,8 +358,9 @@ TEST_F(Primitives, PrimitiveInsideAShapeIsDrawnAloneAndTheShapeGoesOn) {
     const std::vector<Row> rows = {
         {"line", true, [](duoCanvas& c) { c.line(0, 50, 100, 50); }, "m l S m l l f"},
         {"rect", false, [](duoCanvas& c) { c.rect(0, 150, 100, 50); }, "re S m l l S"},
-        {"circle", true, [](duoCanvas& c) { c.circle(50, 180, 20); }, "m c c c c f m l l f"},
-        {"ellipse", false, [](duoCanvas& c) { c.ellipse(50, 180, 60, 30); }, "m c c c c S m l l S"},
+        {"circle", true, [](duoCanvas& c) { c.circle(50, 180, 20); }, "m c c c c h m f m l l f"},
+        {"ellipse", false, [](duoCanvas& c) { c.ellipse(50, 180, 60, 30); },
+         "m c c c c h m S m l l S"},
         {"arc", false, [](duoCanvas& c) { c.arc(50, 180, 20, 0, PI); }, "m c c S m l l S"},
         {"text", true, [](duoCanvas& c) { c.drawString("-", 150, 180, 40); }, "re f m l l f"},
     };

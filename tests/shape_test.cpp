@@ -159,8 +159,11 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
          {{0, 0, 20, 20}, {1, 0, 120, 20}, {2, 0, 120, 120}},
          {{100, 40, true}, {40, 100, false}},
          {{70, 20, true}, {120, 70, true}, {70, 70, false}, {100, 40, false}}},
-        // Two more curve vertices after the drop are too few for a segment.
-        {"a straight vertex drops the curve vertices before it",
+        // The kit's rule for every mix, which the window draws: the run of
+        // curve vertices is drawn when a vertex of another kind ends it, and
+        // that vertex goes on from the run's end. Two more curve vertices
+        // after it are too few for a segment.
+        {"a straight vertex goes on from the curve vertices before it",
          [](duoCanvas& c) {
              c.beginShape();
              curveVertices(c, fourPoints);
@@ -168,11 +171,12 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
              curveVertices(c, {{200, 200}, {300, 100}});
              c.endShape(false);
          },
-         "m l l f",
-         {{0, 0, 20, 20}, {2, 0, 120, 120}},
+         "m c l l l f",
+         std::vector<KeyPoint>{{0, 0, 60, 120}} + segment(1, fourPoints, 1) +
+             std::vector<KeyPoint>{{2, 0, 20, 20}, {4, 0, 120, 120}},
          {},
          {}},
-        {"a Bezier vertex drops the curve vertices before it",
+        {"a Bezier vertex goes on from the curve vertices before it",
          [](duoCanvas& c) {
              c.beginShape();
              c.vertex(20, 20);
@@ -181,8 +185,9 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
              curveVertices(c, {{200, 200}, {300, 100}});
              c.endShape(false);
          },
-         "m c f",
-         {{0, 0, 20, 20}, {1, 0, 60, 0}, {1, 1, 100, 0}, {1, 2, 140, 60}},
+         "m l c c f",
+         std::vector<KeyPoint>{{0, 0, 20, 20}, {1, 0, 60, 120}} + segment(2, fourPoints, 1) +
+             std::vector<KeyPoint>{{3, 0, 60, 0}, {3, 1, 100, 0}, {3, 2, 140, 60}},
          {},
          {}},
         {"beginShape clears a path left open",
@@ -197,14 +202,33 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
          {{0, 0, 20, 20}},
          {},
          {}},
-        {"a Bezier vertex right after beginShape adds nothing",
+        // Each under the translation made before it, so that together they
+        // are fourPoints; endShape comes under yet another.
+        {"curve vertices take the transform current when each is given",
+         [](duoCanvas& c) {
+             c.beginShape();
+             float dx = 0, dy = 0;
+             for (const Pt& p : fourPoints) {
+                 c.curveVertex(p.x - dx, p.y - dy);
+                 c.translate(30, -10);
+                 dx += 30;
+                 dy -= 10;
+             }
+             c.endShape(false);
+         },
+         "m c f",
+         std::vector<KeyPoint>{{0, 0, 60, 120}} + segment(1, fourPoints, 1),
+         {},
+         {}},
+        {"a Bezier vertex right after beginShape moves to its end",
          [](duoCanvas& c) {
              c.beginShape();
              c.bezierVertex(60, 0, 100, 0, 140, 60);
+             c.bezierVertex(100, 100, 60, 100, 20, 60);
              c.endShape(false);
          },
-         "",
-         {},
+         "m c f",
+         {{0, 0, 140, 60}, {1, 0, 100, 100}, {1, 2, 20, 60}},
          {},
          {}},
         {"a Bezier vertex continues from the first vertex",
@@ -218,7 +242,7 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
          {{0, 0, 20, 20}, {1, 0, 60, 0}, {1, 1, 100, 0}, {1, 2, 140, 60}},
          {},
          {}},
-        {"curve vertices after straight ones start a sub-path at their second point",
+        {"curve vertices after straight ones go on with a line to their second point",
          [](duoCanvas& c) {
              c.beginShape();
              c.vertex(20, 20);
@@ -226,14 +250,15 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
              curveVertices(c, fourPoints);
              c.endShape(false);
          },
-         "m l m c f",
+         "m l l c f",
          std::vector<KeyPoint>{{0, 0, 20, 20}, {1, 0, 120, 20}, {2, 0, 60, 120}} +
              segment(3, fourPoints, 1),
          {},
          {}},
-        // beginShape armed the first point and only a straight vertex uses
-        // it up, so a Bezier vertex of a shape without beginShape is dropped.
-        {"a curve-only shape leaves the first point to come",
+        // endShape leaves no point behind, as the kit's does: the vertices
+        // of a shape without beginShape start afresh, a Bezier first moving
+        // to its end.
+        {"after a curve-only shape the next vertices start afresh",
          [](duoCanvas& c) {
              c.beginShape();
              curveVertices(c, fourPoints);
@@ -242,13 +267,11 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
              straightTriangle(c);
              c.endShape(false);
          },
-         "m c f m l l f",
-         {{0, 0, 60, 120}, {3, 0, 20, 20}, {5, 0, 120, 120}},
+         "m c f m l l l f",
+         {{0, 0, 60, 120}, {3, 0, 140, 60}, {4, 0, 20, 20}, {6, 0, 120, 120}},
          {},
          {}},
-        // With no current point cairo starts the curve at its first control
-        // point.
-        {"a straight shape has used up the first point",
+        {"after a straight shape the next vertices start afresh",
          [](duoCanvas& c) {
              c.beginShape();
              straightTriangle(c);
@@ -257,8 +280,8 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
              c.vertex(200, 200);
              c.endShape(false);
          },
-         "m l l f m c l f",
-         {{4, 0, 60, 0}, {5, 2, 140, 60}, {6, 0, 200, 200}},
+         "m l l f m l f",
+         {{4, 0, 140, 60}, {5, 0, 200, 200}},
          {},
          {}},
     };
@@ -288,7 +311,9 @@ TEST_F(Shapes, VerticesBuildThePdfPath) {
     }
 }
 
-TEST_F(Shapes, CurveVerticesCarryIntoTheNextRecording) {
+// beginShape starts a run of its own, on screen and in the file alike: curve
+// vertices left from a shape never ended stay out of the next recording's.
+TEST_F(Shapes, CurveVerticesOfAnUnendedShapeStayOutOfTheNextRecording) {
     struct Row {
         const char* name;
         std::function<void(duoCanvas&)> next; // the second recording's shape
@@ -296,10 +321,18 @@ TEST_F(Shapes, CurveVerticesCarryIntoTheNextRecording) {
         std::vector<KeyPoint> points;
     };
     const std::vector<Row> rows = {
-        {"more curve vertices join them",
+        {"more curve vertices do not join them",
          [](duoCanvas& c) {
              c.beginShape();
              curveVertices(c, {fourPoints[2], fourPoints[3]});
+             c.endShape(false);
+         },
+         "",
+         {}},
+        {"a shape's own four make a segment",
+         [](duoCanvas& c) {
+             c.beginShape();
+             curveVertices(c, fourPoints);
              c.endShape(false);
          },
          "m c f", std::vector<KeyPoint>{{0, 0, 60, 120}} + segment(1, fourPoints, 1)},
@@ -380,7 +413,7 @@ TEST_F(Shapes, DisableDrawKeepsTheShapeOffTheScreenAndTheKitsOwnShapeWhole) {
         << "endShape drew on screen";
 
     // The PDF is not gated.
-    EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)), "m l l c m c h m f");
+    EXPECT_EQ(signature(drawnPath(doc, pageWidth, pageHeight)), "m l l c l c h m f");
 }
 
 TEST_F(Shapes, ConcaveShapeKeepsItsNotchOnScreen) {

@@ -371,11 +371,15 @@ void addCutArc(cairo_t* cr, double xc, double yc, double radius, Sweep sweep, do
 
 } // namespace
 
-void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2,
-               double pageWidth, double pageHeight, bool forFill) {
+namespace {
+
+// duoAddArc, saying whether the arc went to cairo whole rather than cut to
+// the page.
+bool addArc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2,
+            double pageWidth, double pageHeight, bool forFill) {
     if (!std::isfinite(xc) || !std::isfinite(yc) || !std::isfinite(radius) ||
         !std::isfinite(angle1) || !std::isfinite(angle2))
-        return;
+        return false;
     const Sweep sweep = reduce(angle1, angle2);
 
     cairo_matrix_t m;
@@ -387,13 +391,128 @@ void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, 
     // translations by FLT_MAX) places the arc nowhere; cutting it would
     // compare NaNs down to the depth limit on every branch.
     if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(stretch))
-        return;
+        return false;
     const double reach = radius * stretch;
     if (radius <= 0 || !(std::fabs(dx) + reach > safeReach || std::fabs(dy) + reach > safeReach)) {
         cairo_arc(cr, xc, yc, radius, sweep.start, sweep.start + sweep.length);
-        return;
+        return true;
     }
     addCutArc(cr, xc, yc, radius, sweep, pageWidth, pageHeight, forFill, stretch);
+    return false;
+}
+
+// A whole turn as its own closed subpath: a stroke of it then joins where
+// it starts and ends instead of leaving two butt ends there. A circle cut
+// to the page is left open, since closing it would draw a chord across the
+// page.
+void addWholeTurn(cairo_t* cr, double xc, double yc, double radius, double pageWidth,
+                  double pageHeight, bool forFill) {
+    cairo_new_sub_path(cr);
+    if (addArc(cr, xc, yc, radius, 0, turn, pageWidth, pageHeight, forFill))
+        cairo_close_path(cr);
+}
+
+} // namespace
+
+void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2,
+               double pageWidth, double pageHeight, bool forFill) {
+    addArc(cr, xc, yc, radius, angle1, angle2, pageWidth, pageHeight, forFill);
+}
+
+void duoAddCircle(cairo_t* cr, double xc, double yc, double radius, double pageWidth,
+                  double pageHeight, bool forFill) {
+    addWholeTurn(cr, xc, yc, std::fabs(radius), pageWidth, pageHeight, forFill);
+}
+
+// An ellipse is the circle of its larger radius squeezed along the other
+// axis: the same arc under a scale of at most 1, so that cairo draws it as
+// it draws that circle, and the cut of arcs past cairo's range applies as
+// it does to circles. The circle is drawn under whatever transform the
+// canvas took, the page's fit included, so only the squeeze itself is held
+// to what keeps arcs bounded: one squeezed so thin that it would not (flat,
+// at the extreme) is, to well within a pixel, the line along its long axis,
+// and is drawn as that.
+bool duoEllipsePolygon(const cairo_matrix_t& toDevice, double xc, double yc, double rx, double ry,
+                       std::vector<float>& out) {
+    out.clear();
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    const double r = std::max(rx, ry);
+    if (!std::isfinite(r) || r == 0 || !std::isfinite(xc) || !std::isfinite(yc))
+        return false;
+    cairo_matrix_t squeeze;
+    cairo_matrix_init_scale(&squeeze, rx / r, ry / r);
+    if (!duoTransformKeepsArcsBounded(squeeze) || !duoTransformKeepsArcsBounded(toDevice))
+        return false;
+    // Within cairo's reach, where duoAddArc draws the arc whole.
+    const double reach = r * duoLargestStretch(toDevice);
+    double dx = xc, dy = yc;
+    cairo_matrix_transform_point(&toDevice, &dx, &dy);
+    if (!std::isfinite(reach) || !(std::fabs(dx) + reach <= safeReach) ||
+        !(std::fabs(dy) + reach <= safeReach))
+        return false;
+    // A chord of a circle of radius R spanning the angle a strays from it by
+    // R (1 - cos(a / 2)); an ellipse's strays no further than its larger
+    // circle's at the same step of its parameter.
+    // Aimed a little inside the tolerance, for the points' rounding to
+    // single precision.
+    const double tolerance = 0.95 * kit::flatteningTolerance;
+    const double half = reach > tolerance ? std::acos(1 - tolerance / reach) : M_PI / 4;
+    const int n = std::max(8, static_cast<int>(std::ceil(M_PI / half)));
+    out.resize(2 * size_t(n));
+    // From angle 0, as cairo's arc, each point turned from the one before.
+    const double step = turn / n, c = std::cos(step), sn = std::sin(step);
+    double ux = 1, uy = 0;
+    for (int i = 0; i < n; ++i) {
+        out[2 * size_t(i)] = static_cast<float>(xc + rx * ux);
+        out[2 * size_t(i) + 1] = static_cast<float>(yc + ry * uy);
+        const double nx = ux * c - uy * sn;
+        uy = ux * sn + uy * c;
+        ux = nx;
+    }
+    return true;
+}
+
+void duoAddEllipse(cairo_t* cr, double xc, double yc, double rx, double ry, double pageWidth,
+                   double pageHeight, bool forFill) {
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (!std::isfinite(rx) || !std::isfinite(ry))
+        return;
+    const double r = std::max(rx, ry);
+    if (r == 0) {
+        addWholeTurn(cr, xc, yc, 0, pageWidth, pageHeight, forFill);
+        return;
+    }
+    const double sx = rx / r, sy = ry / r;
+    cairo_matrix_t squeeze, squeezed;
+    cairo_matrix_init_scale(&squeeze, sx, sy);
+    cairo_get_matrix(cr, &squeezed);
+    cairo_matrix_scale(&squeezed, sx, sy);
+    // A scale cairo cannot invert would fail the whole context.
+    const double determinant = squeezed.xx * squeezed.yy - squeezed.xy * squeezed.yx;
+    if (duoTransformKeepsArcsBounded(squeeze) && std::isfinite(determinant) && determinant != 0) {
+        cairo_save(cr);
+        cairo_scale(cr, sx, sy);
+        addWholeTurn(cr, xc / sx, yc / sy, r, pageWidth, pageHeight, forFill);
+        // The path stays; the stroke is made under the caller's transform,
+        // so its width is the same all round.
+        cairo_restore(cr);
+        return;
+    }
+    const double ex = rx >= ry ? rx : 0, ey = rx >= ry ? 0 : ry;
+    duoDevicePath flat;
+    flat.moveTo(cr, xc - ex, yc - ey);
+    flat.lineTo(cr, xc + ex, yc + ey);
+    flat.closePath();
+    cairo_new_sub_path(cr);
+    if (flat.fitsCairo()) {
+        cairo_move_to(cr, xc - ex, yc - ey);
+        cairo_line_to(cr, xc + ex, yc + ey);
+        cairo_close_path(cr);
+    } else {
+        flat.addCut(cr, pageWidth, pageHeight, forFill);
+    }
 }
 
 duoArcFlattener::duoArcFlattener() : surface(nullptr), cr(nullptr) {}
@@ -405,14 +524,12 @@ duoArcFlattener::~duoArcFlattener() {
         cairo_surface_destroy(surface);
 }
 
-cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double lineWidth, double xc,
-                                       double yc, double radius, double angle1, double angle2,
-                                       double deviceWidth, double deviceHeight, bool forFill) {
+bool duoArcFlattener::start(const cairo_matrix_t& toDevice, double lineWidth) {
     // A matrix cairo cannot invert would put the context in an error state
     // for good.
     cairo_matrix_t inverse = toDevice;
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
+        return false;
     if (cr == nullptr) {
         surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cr = cairo_create(surface);
@@ -422,7 +539,25 @@ cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double li
     cairo_set_matrix(cr, &toDevice);
     if (std::isfinite(lineWidth) && lineWidth >= 0)
         cairo_set_line_width(cr, lineWidth);
+    return true;
+}
+
+cairo_path_t* duoArcFlattener::flatten(const cairo_matrix_t& toDevice, double lineWidth, double xc,
+                                       double yc, double radius, double angle1, double angle2,
+                                       double deviceWidth, double deviceHeight, bool forFill) {
+    if (!start(toDevice, lineWidth))
+        return nullptr;
     duoAddArc(cr, xc, yc, radius, angle1, angle2, deviceWidth, deviceHeight, forFill);
+    return cairo_copy_path_flat(cr);
+}
+
+cairo_path_t* duoArcFlattener::flattenEllipse(const cairo_matrix_t& toDevice, double lineWidth,
+                                              double xc, double yc, double rx, double ry,
+                                              double deviceWidth, double deviceHeight,
+                                              bool forFill) {
+    if (!start(toDevice, lineWidth))
+        return nullptr;
+    duoAddEllipse(cr, xc, yc, rx, ry, deviceWidth, deviceHeight, forFill);
     return cairo_copy_path_flat(cr);
 }
 

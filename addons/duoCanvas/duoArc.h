@@ -22,7 +22,30 @@
 void duoAddArc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2,
                double pageWidth, double pageHeight, bool forFill);
 
-// The path duoAddArc makes, as straight segments for drawing it where there
+// A whole circle, the turn from angle 0, as a subpath of its own at the
+// radius's magnitude (a negative radius is the circle of its size, as the
+// kit draws it), closed so that a stroke of it joins all round; a circle
+// cut to the page stays open there.
+void duoAddCircle(cairo_t* cr, double xc, double yc, double radius, double pageWidth,
+                  double pageHeight, bool forFill);
+
+// A whole ellipse of radii rx and ry (their magnitudes) about (xc, yc), as
+// duoAddCircle adds a circle: the circle of the larger radius squeezed
+// along the other axis, or, squeezed past what keeps arcs bounded, the line
+// along its long axis.
+void duoAddEllipse(cairo_t* cr, double xc, double yc, double rx, double ry, double pageWidth,
+                   double pageHeight, bool forFill);
+
+// The whole ellipse duoAddEllipse adds, as the polygon of its points that
+// keeps every chord within the flattening tolerance (kitMath.h) of it in
+// device units under toDevice: x, y pairs into out, from angle 0, the
+// first not repeated at the end. False, with out empty, where the ellipse
+// would not be added whole (past cairo's reach, squeezed to a line,
+// of no size or not finite), which duoArcFlattener then takes.
+bool duoEllipsePolygon(const cairo_matrix_t& toDevice, double xc, double yc, double rx, double ry,
+                       std::vector<float>& out);
+
+// The path duoAddArc (or duoAddEllipse) makes, as straight segments for drawing it where there
 // are no curves (the kit's shapes), so that the screen shows the arc the
 // file holds. toDevice maps the arc's coordinates to device pixels, where
 // the segments stay within the flattening tolerance (kitMath.h) of the arc and
@@ -41,8 +64,16 @@ class duoArcFlattener {
     cairo_path_t* flatten(const cairo_matrix_t& toDevice, double lineWidth, double xc, double yc,
                           double radius, double angle1, double angle2, double deviceWidth,
                           double deviceHeight, bool forFill);
+    // Likewise the path duoAddEllipse makes.
+    cairo_path_t* flattenEllipse(const cairo_matrix_t& toDevice, double lineWidth, double xc,
+                                 double yc, double rx, double ry, double deviceWidth,
+                                 double deviceHeight, bool forFill);
 
   private:
+    // Readies the context for a path under toDevice; false when toDevice
+    // cannot be inverted.
+    bool start(const cairo_matrix_t& toDevice, double lineWidth);
+
     // Made at the first arc: a context only to build paths in.
     cairo_surface_t* surface;
     cairo_t* cr;

@@ -183,7 +183,10 @@ class duoCanvas {
     /// rect follows the kit's rectangle mode (corner or centre).
     void rect(float x, float y, float w, float h);
     /// With a stroke colour set, also its outline (unfilled: that outline
-    /// alone).
+    /// alone). A negative radius draws the circle of its size. Circles and
+    /// ellipses are drawn in the window within a tenth of a device pixel of
+    /// the file's, whatever the radius and transform (not at the kit's
+    /// circle resolution), and their outlines are closed all round.
     void circle(float x, float y, float radius);
     /// Centred on (x, y), w wide and h tall; filled and outlined as circle is.
     void ellipse(float x, float y, float w, float h);
@@ -201,10 +204,19 @@ class duoCanvas {
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
     /// A shape of many vertices, filled by the non-zero rule or outlined
-    /// (closed when bClose). Curve vertices become joined Beziers from the
-    /// second to the last but one; a Bezier vertex right after beginShape
-    /// adds nothing. A primitive drawn before endShape is drawn alone and
-    /// the shape goes on.
+    /// (closed when bClose), one path on both outputs for any mix of
+    /// vertex kinds, the kit's: the first point moves and each later one
+    /// draws on from the last. Each vertex is placed by the transform
+    /// current when it is given (a vertex, rotate(60), a vertex, ... makes
+    /// a turtle's polygon); the outline's width follows the transform at
+    /// endShape. A run of curve vertices becomes joined Beziers from its
+    /// second point to its last but one: after other vertices a line joins
+    /// their last point to the run's second, and a vertex or Bezier vertex
+    /// after the run draws on from its last but one. A Bezier vertex with
+    /// no point before it moves to its end point (x3, y3). beginShape
+    /// starts afresh, as endShape leaves nothing behind, curve vertices of
+    /// an unended shape included. A primitive drawn before endShape is
+    /// drawn alone and the shape goes on.
     void beginShape();
     void endShape(bool bClose);
     void vertex(float x, float y);

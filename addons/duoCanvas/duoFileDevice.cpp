@@ -6,8 +6,7 @@
 #include <cstdio>
 
 duoFileDevice::duoFileDevice(const duoScreenDevice& screen)
-    : screen(screen), width(0.0f), height(0.0f), lastVertex(VertexKind::straight),
-      bFirstPoint(false) {}
+    : screen(screen), width(0.0f), height(0.0f) {}
 
 // ---- the document ----
 
@@ -159,32 +158,23 @@ void duoFileDevice::triangle(float x1, float y1, float x2, float y2, float x3, f
 // ---- shapes ----
 
 void duoFileDevice::beginShape() {
-    bFirstPoint = true;
     recording.beginShape();
 }
 
 void duoFileDevice::vertex(float x, float y) {
-    if (lastVertex == VertexKind::curve)
-        recording.clearCurvePoints();
-    lastVertex = VertexKind::straight;
-    recording.vertex(x, y, bFirstPoint);
-    bFirstPoint = false;
+    recording.vertex(x, y);
 }
 
 void duoFileDevice::curveVertex(float x, float y) {
-    // Collected: they become the path only at endShape, when the
+    // Collected: they become the path when the run ends, once the
     // neighbours of every segment are known.
-    lastVertex = VertexKind::curve;
     recording.addCurvePoint(x, y);
 }
 
 void duoFileDevice::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
-    if (lastVertex == VertexKind::curve)
-        recording.clearCurvePoints();
-    lastVertex = VertexKind::bezier;
-    recording.bezierVertex(x1, y1, x2, y2, x3, y3, bFirstPoint);
+    recording.bezierVertex(x1, y1, x2, y2, x3, y3);
 }
 
 void duoFileDevice::endShape(bool close, bool fill) {
-    recording.endShape(lastVertex == VertexKind::curve, close, fill);
+    recording.endShape(close, fill);
 }

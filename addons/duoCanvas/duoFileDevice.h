@@ -86,10 +86,4 @@ class duoFileDevice : public duoCanvasDevice {
     // The page in the surface's units, the box arcs too large for cairo
     // are cut to.
     float width, height;
-    // The kind of the shape's last vertex: curve vertices are collected,
-    // and dropped when another kind follows.
-    enum class VertexKind { straight, curve, bezier };
-    VertexKind lastVertex;
-    // Until the shape's first straight vertex, which moves.
-    bool bFirstPoint;
 };

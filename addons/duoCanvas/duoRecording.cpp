@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -35,8 +36,8 @@ void withValidUtf8(const std::string& text, void (*use)(cairo_t*, const char*), 
 duoRecording::duoRecording()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf),
       backend(&duoBackendOf(kind)), openGroups(0), refusedGroups(0), shapeOpen(false),
-      onePath(std::make_unique<duoDevicePath>()), shapePath(std::make_unique<duoDevicePath>()),
-      isRecording(false) {
+      shapeHasPoint(false), onePath(std::make_unique<duoDevicePath>()),
+      shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
@@ -559,8 +560,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
                           bool fill, const duoRgba* outline) {
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
-        cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, fill);
+        duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, fill);
         finish(fill);
     }
     // On a context that failed, cairo_get_source makes a new pattern in
@@ -568,8 +568,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
     if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
-        cairo_new_sub_path(cr);
-        duoAddArc(cr, x, y, radius, 0, 2 * M_PI, pageWidth, pageHeight, false);
+        duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, false);
         cairo_stroke(cr);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
@@ -577,73 +576,19 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
     takeUpShape(shape);
 }
 
-namespace {
-
-// An ellipse is the circle of its larger radius squeezed along the other
-// axis: the same arc under a scale of at most 1, so that cairo draws it as
-// it draws that circle, and the cut of arcs past cairo's range applies as
-// it does to circles. The circle is drawn under whatever transform the
-// canvas took, the page's fit included, so only the squeeze itself is held
-// to what keeps arcs bounded: one squeezed so thin that it would not (flat,
-// at the extreme) is, to well within a pixel, the line along its long axis,
-// and is drawn as that.
-void addEllipse(cairo_t* cr, double x, double y, double rx, double ry, double pageWidth,
-                double pageHeight, bool forFill) {
-    rx = std::fabs(rx);
-    ry = std::fabs(ry);
-    if (!std::isfinite(rx) || !std::isfinite(ry))
-        return;
-    const double r = std::max(rx, ry);
-    cairo_new_sub_path(cr);
-    if (r == 0) {
-        duoAddArc(cr, x, y, 0, 0, 2 * M_PI, pageWidth, pageHeight, forFill);
-        return;
-    }
-    const double sx = rx / r, sy = ry / r;
-    cairo_matrix_t squeeze, squeezed;
-    cairo_matrix_init_scale(&squeeze, sx, sy);
-    cairo_get_matrix(cr, &squeezed);
-    cairo_matrix_scale(&squeezed, sx, sy);
-    // A scale cairo cannot invert would fail the whole context.
-    const double determinant = squeezed.xx * squeezed.yy - squeezed.xy * squeezed.yx;
-    if (duoTransformKeepsArcsBounded(squeeze) && std::isfinite(determinant) && determinant != 0) {
-        cairo_save(cr);
-        cairo_scale(cr, sx, sy);
-        duoAddArc(cr, x / sx, y / sy, r, 0, 2 * M_PI, pageWidth, pageHeight, forFill);
-        // The path stays; the stroke is made under the caller's transform,
-        // so its width is the same all round.
-        cairo_restore(cr);
-        return;
-    }
-    const double ex = rx >= ry ? rx : 0, ey = rx >= ry ? 0 : ry;
-    duoDevicePath flat;
-    flat.moveTo(cr, x - ex, y - ey);
-    flat.lineTo(cr, x + ex, y + ey);
-    flat.closePath();
-    if (flat.fitsCairo()) {
-        cairo_move_to(cr, x - ex, y - ey);
-        cairo_line_to(cr, x + ex, y + ey);
-        cairo_close_path(cr);
-    } else {
-        flat.addCut(cr, pageWidth, pageHeight, forFill);
-    }
-}
-
-} // namespace
-
 void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, float pageHeight,
                            bool fill, const duoRgba* outline) {
     const double rx = 0.5 * double(w), ry = 0.5 * double(h);
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
-        addEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill);
+        duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill);
         finish(fill);
     }
     // As in circle: a failed context would leak a pattern per call.
     if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
-        addEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, false);
+        duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, false);
         cairo_stroke(cr);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
@@ -738,27 +683,37 @@ void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, fl
 void duoRecording::beginShape() {
     cairo_new_path(cr);
     shapePath->clear();
+    clearCurvePoints();
     shapeOpen = true;
+    shapeHasPoint = false;
 }
 
 // A shape's path goes to cairo as it comes and is kept beside in device
 // units, in case a point of it is past cairo's reach.
-void duoRecording::vertex(float x, float y, bool first) {
-    if (first) {
+void duoRecording::shapePoint(double x, double y) {
+    if (!shapeHasPoint) {
         cairo_move_to(cr, x, y);
         shapePath->moveTo(cr, x, y);
+        shapeHasPoint = true;
     } else {
         cairo_line_to(cr, x, y);
         shapePath->lineTo(cr, x, y);
     }
 }
 
-void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3,
-                                bool first) {
-    if (!first) {
-        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
-        shapePath->curveTo(cr, x1, y1, x2, y2, x3, y3);
+void duoRecording::vertex(float x, float y) {
+    endCurveRun();
+    shapePoint(x, y);
+}
+
+void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
+    endCurveRun();
+    if (!shapeHasPoint) {
+        shapePoint(x3, y3);
+        return;
     }
+    cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    shapePath->curveTo(cr, x1, y1, x2, y2, x3, y3);
 }
 
 void duoRecording::addCurvePoint(float x, float y) {
@@ -768,6 +723,17 @@ void duoRecording::addCurvePoint(float x, float y) {
     double* point = new double[2];
     point[0] = x;
     point[1] = y;
+    cairo_matrix_t now;
+    cairo_get_matrix(cr, &now);
+    if (curvePts.empty()) {
+        curveFrame = now;
+    } else if (std::memcmp(&now, &curveFrame, sizeof now) != 0) {
+        cairo_matrix_t back = curveFrame;
+        if (cairo_matrix_invert(&back) == CAIRO_STATUS_SUCCESS) {
+            cairo_matrix_transform_point(&now, &point[0], &point[1]);
+            cairo_matrix_transform_point(&back, &point[0], &point[1]);
+        }
+    }
     curvePts.push_back(point);
 }
 
@@ -777,11 +743,14 @@ void duoRecording::clearCurvePoints() {
     curvePts.clear();
 }
 
-void duoRecording::endShape(bool curves, bool close, bool fill) {
+void duoRecording::endCurveRun() {
     // The points become joined Beziers from the second to the last but one;
     // the first and last only shape the ends.
     const size_t n = curvePts.size();
-    if (curves && n > 3) {
+    if (n > 3) {
+        cairo_matrix_t now;
+        cairo_get_matrix(cr, &now);
+        cairo_set_matrix(cr, &curveFrame);
         for (size_t i = 1; i < n - 2; ++i) {
             auto pointAt = [&](size_t k) {
                 return Point{static_cast<float>(curvePts[k][0]),
@@ -791,14 +760,18 @@ void duoRecording::endShape(bool curves, bool close, bool fill) {
                         nextPt = pointAt(i + 2);
             Point cp1, cp2;
             duoCatmullRomToBezier(prevPt, startPt, endPt, nextPt, cp1, cp2);
-            if (i == 1) {
-                cairo_move_to(cr, startPt.x, startPt.y);
-                shapePath->moveTo(cr, startPt.x, startPt.y);
-            }
+            if (i == 1)
+                shapePoint(startPt.x, startPt.y);
             cairo_curve_to(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
             shapePath->curveTo(cr, cp1.x, cp1.y, cp2.x, cp2.y, endPt.x, endPt.y);
         }
+        cairo_set_matrix(cr, &now);
     }
+    clearCurvePoints();
+}
+
+void duoRecording::endShape(bool close, bool fill) {
+    endCurveRun();
     // A stroked outline is closed as it is on screen; a fill closes anyway.
     if (close) {
         cairo_close_path(cr);
@@ -810,6 +783,6 @@ void duoRecording::endShape(bool curves, bool close, bool fill) {
     }
     shapePath->clear();
     finish(fill);
-    clearCurvePoints();
     shapeOpen = false;
+    shapeHasPoint = false;
 }

@@ -114,15 +114,18 @@ class duoRecording {
 
     // ---- shapes ----
 
+    // One path for every mix of vertex kinds, the window's (docs/API.md,
+    // duoCanvas::beginShape): the shape's first point moves and every later
+    // one draws on from the last; a Bezier vertex with no point before it
+    // moves to its end; a run of curve vertices becomes joined Beziers from
+    // its second point to its last but one, drawn on from the last point
+    // with a line to that second point, when the next vertex of another
+    // kind or endShape ends the run.
     void beginShape();
-    // The first vertex of a shape moves, the others draw a line.
-    void vertex(float x, float y, bool first);
-    // Nothing right after beginShape: a Bezier needs a point to start from.
-    void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3, bool first);
+    void vertex(float x, float y);
+    void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
     void addCurvePoint(float x, float y);
-    void clearCurvePoints();
-    // curves: the collected curve points become the shape's path.
-    void endShape(bool curves, bool close, bool fill);
+    void endShape(bool close, bool fill);
 
   private:
     // A document still open when the process exits is saved, and says so,
@@ -150,6 +153,11 @@ class duoRecording {
     // The path of one primitive, emptied.
     duoDevicePath& startPath();
     void takeUpShape(cairo_path_t* shape);
+    void clearCurvePoints();
+    // The collected curve points into the path, and the run ended.
+    void endCurveRun();
+    // The shape's next point: a move for its first, a line after.
+    void shapePoint(double x, double y);
 
     // The page's size and placement checked for the format, or why not.
     std::string placementOf(const duoPage& page, cairo_matrix_t& placement, double& w,
@@ -168,8 +176,14 @@ class duoRecording {
     int openGroups;
     int refusedGroups; // pushes past the nesting limit not yet popped
     std::vector<double*> curvePts;
+    // The transform the curve points are in: the one at the run's first,
+    // which a point given under another is brought into.
+    cairo_matrix_t curveFrame;
     // Between beginShape and endShape.
     bool shapeOpen;
+    // Whether the open shape has a point yet, which the next one draws on
+    // from.
+    bool shapeHasPoint;
     std::vector<cairo_matrix_t> savedTransforms;
     // A primitive's path and the open shape's, in device units.
     std::unique_ptr<duoDevicePath> onePath;

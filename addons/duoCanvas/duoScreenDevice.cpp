@@ -261,6 +261,7 @@ duoScreenDevice::Matrix duoScreenDevice::transform() const {
 }
 
 void duoScreenDevice::translate(float x, float y) {
+    ++transformsGiven;
     if (onScreen())
         ofTranslate(x, y);
     else
@@ -268,6 +269,7 @@ void duoScreenDevice::translate(float x, float y) {
 }
 
 void duoScreenDevice::rotate(float degrees) {
+    ++transformsGiven;
     if (onScreen()) {
         ofRotate(degrees);
         return;
@@ -284,6 +286,7 @@ bool duoScreenDevice::admitsScale(float sx, float sy) const {
 }
 
 bool duoScreenDevice::scale(float sx, float sy) {
+    ++transformsGiven;
     if (onScreen())
         ofScale(sx, sy);
     else
@@ -301,6 +304,7 @@ void duoScreenDevice::pushMatrix() {
 }
 
 void duoScreenDevice::popMatrix() {
+    ++transformsGiven;
     const SavedMatrix saved = savedMatrices.back();
     savedMatrices.pop_back();
     if (onScreen()) {
@@ -340,15 +344,35 @@ void duoScreenDevice::rect(float x, float y, float w, float h, bool fill) {
     ofRect(x, y, w, h);
 }
 
+// Round shapes are the file's own paths, flattened as arcs are, rather than
+// the kit's circles: those have a fixed number of sides, which at a large
+// radius or under a large scale stand off the true outline by pixels.
 void duoScreenDevice::circle(float x, float y, float radius, bool fill, const duoRgba* outline) {
     if (onScreen())
-        drawRound(fill, outline, [&] { ofCircle(x, y, radius); });
+        drawRound(fill, outline, [&] { drawEllipse(x, y, radius, radius); });
 }
 
 void duoScreenDevice::ellipse(float x, float y, float w, float h, bool fill,
                               const duoRgba* outline) {
     if (onScreen())
-        drawRound(fill, outline, [&] { ofEllipse(x, y, w, h); });
+        drawRound(fill, outline, [&] { drawEllipse(x, y, 0.5 * double(w), 0.5 * double(h)); });
+}
+
+void duoScreenDevice::drawEllipse(double x, double y, double rx, double ry) {
+    const cairo_matrix_t toWindow = planeOf(transform());
+    // Most are whole: their polygon straight from the ellipse, without a
+    // path made and copied per call.
+    if (duoEllipsePolygon(toWindow, x, y, rx, ry, contour)) {
+        ofBeginShape();
+        for (size_t k = 0; k < contour.size(); k += 2)
+            ofVertex(contour[k], contour[k + 1]);
+        ofEndShape(true);
+        return;
+    }
+    if (!arcs)
+        arcs = std::make_unique<duoArcFlattener>();
+    drawFlatPath(arcs->flattenEllipse(toWindow, lineWidth, x, y, rx, ry, ofGetWidth(),
+                                      ofGetHeight(), ofGetFill()));
 }
 
 void duoScreenDevice::arc(double x, double y, double radius, double angle1, double angle2,
@@ -367,33 +391,48 @@ void duoScreenDevice::drawArc(double x, double y, double radius, double angle1, 
         arcs = std::make_unique<duoArcFlattener>();
     cairo_path_t* path = arcs->flatten(toWindow, lineWidth, x, y, radius, angle1, angle2,
                                        ofGetWidth(), ofGetHeight(), fill);
+    ScreenFill screenFill(fill);
+    drawFlatPath(path);
+}
+
+void duoScreenDevice::drawFlatPath(cairo_path_t* path) {
     if (path == nullptr)
         return;
-    ScreenFill screenFill(fill);
+    // Each subpath is handed to the kit whole: a contour of one point (the
+    // move cairo puts after a close) is none, and a closed contour's last
+    // point, back on its first, is dropped, so that a circle is a convex
+    // polygon to the kit and its outline has no edge of no length.
     ofBeginShape();
-    bool started = false;
+    auto handOver = [&](bool closed) {
+        size_t n = contour.size();
+        if (closed && n >= 4 && contour[n - 2] == contour[0] && contour[n - 1] == contour[1])
+            n -= 2;
+        if (n >= 4) {
+            for (size_t k = 0; k < n; k += 2)
+                ofVertex(contour[k], contour[k + 1]);
+            ofNextContour(closed);
+        }
+        contour.clear();
+    };
+    contour.clear();
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
         const cairo_path_data_t& d = path->data[i];
         switch (d.header.type) {
         case CAIRO_PATH_MOVE_TO:
-            if (started)
-                ofNextContour(false);
-            started = true;
-            ofVertex(static_cast<float>(path->data[i + 1].point.x),
-                     static_cast<float>(path->data[i + 1].point.y));
-            break;
+            handOver(false);
+            [[fallthrough]];
         case CAIRO_PATH_LINE_TO:
-            ofVertex(static_cast<float>(path->data[i + 1].point.x),
-                     static_cast<float>(path->data[i + 1].point.y));
+            contour.push_back(static_cast<float>(path->data[i + 1].point.x));
+            contour.push_back(static_cast<float>(path->data[i + 1].point.y));
             break;
         case CAIRO_PATH_CLOSE_PATH:
-            ofNextContour(true);
-            started = false;
+            handOver(true);
             break;
         case CAIRO_PATH_CURVE_TO: // a flat path has none
             break;
         }
     }
+    handOver(false);
     ofEndShape(false);
     cairo_path_destroy(path);
 }
@@ -434,25 +473,65 @@ void duoScreenDevice::beginShape() {
     // The vertices are the device's until endShape, so a shape never picks
     // up vertices left from an earlier one.
     shape.clear();
+    bShapeFramed = false;
+}
+
+void duoScreenDevice::intoShapeFrame(float* xy, int count) {
+    if (!bShapeFramed) {
+        shapeFrame = transform();
+        bShapeFramed = true;
+        shapeFrameAt = transformsGiven;
+        return;
+    }
+    if (transformsGiven == shapeFrameAt)
+        return;
+    const Matrix now = transform();
+    if (now == shapeFrame) {
+        shapeFrameAt = transformsGiven;
+        return;
+    }
+    kit::Planar map;
+    if (kit::planarBetween(now.data(), shapeFrame.data(), map))
+        for (int i = 0; i < count; ++i)
+            map.apply(xy[2 * i], xy[2 * i + 1]);
 }
 
 void duoScreenDevice::vertex(float x, float y) {
-    if (onScreen())
-        shape.push_back({VertexKind::straight, {x, y, 0, 0, 0, 0}});
+    if (!onScreen())
+        return;
+    shape.push_back({VertexKind::straight, {x, y, 0, 0, 0, 0}});
+    intoShapeFrame(shape.back().p, 1);
 }
 
 void duoScreenDevice::curveVertex(float x, float y) {
-    if (onScreen())
-        shape.push_back({VertexKind::curve, {x, y, 0, 0, 0, 0}});
+    if (!onScreen())
+        return;
+    shape.push_back({VertexKind::curve, {x, y, 0, 0, 0, 0}});
+    intoShapeFrame(shape.back().p, 1);
 }
 
 void duoScreenDevice::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
-    if (onScreen())
-        shape.push_back({VertexKind::bezier, {x1, y1, x2, y2, x3, y3}});
+    if (!onScreen())
+        return;
+    shape.push_back({VertexKind::bezier, {x1, y1, x2, y2, x3, y3}});
+    intoShapeFrame(shape.back().p, 3);
+}
+
+void duoScreenDevice::shapeIntoCurrent() {
+    if (!bShapeFramed || transformsGiven == shapeFrameAt)
+        return;
+    const Matrix now = transform();
+    kit::Planar map;
+    if (now == shapeFrame || !kit::planarBetween(shapeFrame.data(), now.data(), map))
+        return;
+    for (ShapeVertex& v : shape)
+        for (int i = 0; i < (v.kind == VertexKind::bezier ? 3 : 1); ++i)
+            map.apply(v.p[2 * i], v.p[2 * i + 1]);
 }
 
 void duoScreenDevice::endShape(bool close, bool fill) {
     if (onScreen()) {
+        shapeIntoCurrent();
         ScreenFill screenFill(fill);
         ofBeginShape();
         for (const ShapeVertex& v : shape) {
@@ -466,4 +545,5 @@ void duoScreenDevice::endShape(bool close, bool fill) {
         ofEndShape(close);
     }
     shape.clear();
+    bShapeFramed = false;
 }

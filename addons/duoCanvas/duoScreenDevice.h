@@ -5,6 +5,8 @@
 
 #include "ofMain.h"
 
+#include <cairo.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -103,6 +105,11 @@ class duoScreenDevice : public duoCanvasDevice {
     // change made since drawing stopped, after what a pop restored.
     Matrix transform() const;
     void drawArc(double x, double y, double radius, double angle1, double angle2, bool fill);
+    // Filled or outlined by the kit's fill mode.
+    void drawEllipse(double x, double y, double rx, double ry);
+    // A flat path in the current transform's coordinates through the kit's
+    // shape, each closed subpath a closed contour; destroys the path.
+    void drawFlatPath(cairo_path_t* path);
 
     bool bAttached;
     // The style as the canvas gave it, and what of it changed while the
@@ -152,10 +159,26 @@ class duoScreenDevice : public duoCanvasDevice {
         float p[6];
     };
     std::vector<ShapeVertex> shape;
+    // Each vertex takes the transform current when it is given, as the
+    // file's path does: the shape's points are kept in the frame of its
+    // first vertex's transform, those given under another brought into it,
+    // and all of them into endShape's at the end, under which the kit draws
+    // them. transformsGiven counts the canvas's transforms, so that while
+    // none is given no vertex compares matrices; the kit's own transforms
+    // within a shape move the screen only, as they do elsewhere.
+    void intoShapeFrame(float* xy, int count);
+    void shapeIntoCurrent();
+    bool bShapeFramed = false;
+    Matrix shapeFrame{};
+    unsigned long transformsGiven = 0;
+    unsigned long shapeFrameAt = 0;
 
     std::string typeFace;
     // Made at the first arc drawn.
     std::unique_ptr<duoArcFlattener> arcs;
+    // The subpath drawFlatPath is reading, or the ellipse drawEllipse
+    // draws, kept for its room.
+    std::vector<float> contour;
     // Made at the first string drawn in outlines.
     std::unique_ptr<duoOutlineText> outlineText;
 };

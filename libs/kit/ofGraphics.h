@@ -143,6 +143,12 @@ void ofDrawBezier(float x0, float y0, float x1, float y1, float x2, float y2, fl
 /// Multi-call shapes. Filled ones use the non-zero winding rule, as cairo
 /// and fonts do, so a self-crossing outline (a star drawn in one go) is
 /// filled whole and a contour wound against the one around it is a hole.
+/// Each vertex is placed by the transform current when it is given, so
+/// ofRotate or ofTranslate between vertices moves the ones after it; the
+/// outline's width follows the transform at ofEndShape. Curve vertices
+/// draw from their second to their last but one, joined by a line to the
+/// point before them; a vertex after them draws on from there; a Bezier
+/// vertex that starts a contour moves to its end point.
 void ofBeginShape();
 void ofVertex(float x, float y);
 void ofCurveVertex(float x, float y);

@@ -1,6 +1,7 @@
 #include "kitDevices.h"
 #include "kitDraw.h"
 #include "kitGeometry.h"
+#include "kitMath.h"
 #include "kitState.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
@@ -95,17 +96,66 @@ size_t contourStart(const kit::ShapeState& shape) {
     return shape.contourEnds.empty() ? 0 : 2 * size_t(shape.contourEnds.back());
 }
 
-} // namespace
+// Brings count points given under the current modelview into the shape's
+// frame (ShapeState::frame), which the first vertex sets.
+void intoFrame(kit::ShapeState& shape, float* xy, int count) {
+    const float* m = kit::currentModelview();
+    const unsigned long read = kit::state().transform.reads;
+    if (!shape.bFramed) {
+        std::copy(m, m + 16, shape.frame);
+        shape.bFramed = true;
+        shape.frameRead = read;
+        return;
+    }
+    if (read == shape.frameRead)
+        return;
+    if (std::equal(m, m + 16, shape.frame)) {
+        shape.frameRead = read;
+        return;
+    }
+    kit::Planar map;
+    if (!kit::planarBetween(m, shape.frame, map))
+        return;
+    for (int i = 0; i < count; ++i)
+        map.apply(xy[2 * i], xy[2 * i + 1]);
+}
 
-void ofBeginShape() {
-    kit::ShapeState& shape = kit::state().shape;
+// The points from the shape's frame into the current modelview's, which
+// the devices draw them under; left as they are where it cannot be
+// inverted (the shape has no area under it then).
+void intoCurrent(kit::ShapeState& shape) {
+    if (!shape.bFramed)
+        return;
+    const float* m = kit::currentModelview();
+    if (kit::state().transform.reads == shape.frameRead || std::equal(m, m + 16, shape.frame))
+        return;
+    kit::Planar map;
+    if (!kit::planarBetween(shape.frame, m, map))
+        return;
+    std::vector<float>& p = shape.points;
+    for (size_t i = 0; i + 1 < p.size(); i += 2)
+        map.apply(p[i], p[i + 1]);
+}
+
+void restart(kit::ShapeState& shape) {
     shape.points.clear();
     shape.contourEnds.clear();
     shape.curveCount = 0;
+    shape.bFramed = false;
+}
+
+} // namespace
+
+void ofBeginShape() {
+    restart(kit::state().shape);
 }
 
 void ofVertex(float x, float y) {
     kit::ShapeState& shape = kit::state().shape;
+    float xy[2] = {x, y};
+    intoFrame(shape, xy, 1);
+    x = xy[0];
+    y = xy[1];
     shape.curveCount = 0;
     shape.points.push_back(x);
     shape.points.push_back(y);
@@ -113,6 +163,10 @@ void ofVertex(float x, float y) {
 
 void ofCurveVertex(float x, float y) {
     kit::ShapeState& shape = kit::state().shape;
+    float xy[2] = {x, y};
+    intoFrame(shape, xy, 1);
+    x = xy[0];
+    y = xy[1];
     float* curveWindow = shape.curveWindow;
     int& curveCount = shape.curveCount;
     if (curveCount >= 4)
@@ -137,14 +191,17 @@ void ofCurveVertex(float x, float y) {
 void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
     kit::ShapeState& shape = kit::state().shape;
     std::vector<float>& shapePoints = shape.points;
+    float xy[6] = {x1, y1, x2, y2, x3, y3};
+    intoFrame(shape, xy, 3);
     shape.curveCount = 0;
     size_t end = shapePoints.size();
     if (end == contourStart(shape)) {
-        shapePoints.push_back(x3);
-        shapePoints.push_back(y3);
+        shapePoints.push_back(xy[4]);
+        shapePoints.push_back(xy[5]);
         return;
     }
-    const float control[8] = {shapePoints[end - 2], shapePoints[end - 1], x1, y1, x2, y2, x3, y3};
+    const float control[8] = {
+        shapePoints[end - 2], shapePoints[end - 1], xy[0], xy[1], xy[2], xy[3], xy[4], xy[5]};
     const int steps = kit::bezierSteps(control, kit::deviceScale().largest);
     shapePoints.resize(end + 2 * steps);
     kit::bezierPoints(control, steps, 1, &shapePoints[end]);
@@ -171,6 +228,7 @@ void ofNextContour(bool bClose) {
 void ofEndShape(bool bClose) {
     ofNextContour(bClose);
     kit::ShapeState& shape = kit::state().shape;
+    intoCurrent(shape);
     const int contours = int(shape.contourEnds.size());
     // A shape with no contour draws nothing, on any device.
     if (contours > 0) {
@@ -182,7 +240,5 @@ void ofEndShape(bool bClose) {
             device.shape(style, m, points, ends, closed, contours);
         });
     }
-    shape.points.clear();
-    shape.contourEnds.clear();
-    shape.curveCount = 0;
+    restart(shape);
 }

@@ -23,7 +23,17 @@ const Kind sharedKinds[] = {Kind::rect,
                             Kind::starShape,
                             Kind::curveVertexShape,
                             Kind::bezierVertexShape,
-                            Kind::text};
+                            Kind::text,
+                            Kind::negativeCircle,
+                            Kind::turtleHexagon,
+                            Kind::translateBetweenVertices,
+                            Kind::bezierVertexFirst,
+                            Kind::vertexThenCurveVertices,
+                            Kind::curveVerticesThenVertex};
+// The canvas's round shapes across the page, drawn on screen through the
+// kit's shapes, each alone on its frame.
+const Kind spanningKinds[] = {Kind::hugeCircle, Kind::hugeEllipse, Kind::scaledCircle,
+                              Kind::scaledEllipse};
 const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
                                 Transform::scale2, Transform::textFirst};
 const float lineWidths[] = {1, 8};
@@ -157,6 +167,56 @@ void drawKitKind(Kind kind, float x, float y) {
     case Kind::wideRect:
         ofDrawRectangle(x - 12, y - wideRectHeight / 2, 24, wideRectHeight);
         return;
+    case Kind::negativeCircle:
+        ofDrawCircle(x, y, -11);
+        return;
+    case Kind::turtleHexagon:
+        ofPushMatrix();
+        ofTranslate(x, y);
+        ofBeginShape();
+        for (int i = 0; i < 6; ++i) {
+            if (i > 0)
+                ofRotate(60);
+            ofVertex(12, 0);
+        }
+        ofEndShape(true);
+        ofPopMatrix();
+        return;
+    case Kind::translateBetweenVertices:
+        ofPushMatrix();
+        ofBeginShape();
+        ofVertex(x - 12, y + 10);
+        ofTranslate(24, 0);
+        ofVertex(x - 12, y + 10);
+        ofTranslate(-12, -22);
+        ofVertex(x - 12, y + 10);
+        ofEndShape(true);
+        ofPopMatrix();
+        return;
+    case Kind::bezierVertexFirst:
+        ofBeginShape();
+        ofBezierVertex(x + 14, y - 16, x - 14, y - 16, x - 12, y + 10);
+        ofBezierVertex(x - 4, y, x + 4, y, x + 12, y + 10);
+        ofEndShape(true);
+        return;
+    case Kind::vertexThenCurveVertices: {
+        ofBeginShape();
+        ofVertex(x - 12, y + 12);
+        const float points[][2] = {{-12, 10}, {-10, -10}, {0, -12}, {12, -4}, {10, 12}};
+        for (const auto& p : points)
+            ofCurveVertex(x + p[0], y + p[1]);
+        ofEndShape(true);
+        return;
+    }
+    case Kind::curveVerticesThenVertex: {
+        ofBeginShape();
+        const float points[][2] = {{-12, 12}, {-12, 8}, {-6, -12}, {8, -10}, {12, 0}};
+        for (const auto& p : points)
+            ofCurveVertex(x + p[0], y + p[1]);
+        ofVertex(x + 2, y + 12);
+        ofEndShape(true);
+        return;
+    }
     default:
         return;
     }
@@ -318,6 +378,18 @@ bool kitOnly(Kind kind) {
     return kind >= Kind::kitTranslateThenCanvasRect;
 }
 
+// The canvas's call with the cell's style, under the kit's transform.
+void drawCanvasCell(duoCanvas& canvas, const Cell& cell) {
+    canvas.setColor(fillColour.r, fillColour.g, fillColour.b, 255);
+    if (cell.filled)
+        canvas.fill();
+    else
+        canvas.noFill();
+    canvas.setLineWidth(cell.lineWidth);
+    drawKind(canvas, cell.kind, cell.x0 + cellWidth / 2.0f, cell.y0 + cellHeight / 2.0f,
+             cell.lineWidth);
+}
+
 std::vector<Cell> layOut() {
     std::vector<Cell> cells;
     int place = 0;
@@ -354,6 +426,13 @@ std::vector<Cell> layOut() {
     add(Kind::oddPushPop, false, 8, Transform::identity);
     add(Kind::bitmapString, true, 1, Transform::identity);
     add(Kind::bitmapString, true, 1, Transform::rotate30);
+    for (Kind kind : spanningKinds)
+        for (bool filled : {true, false})
+            for (float width : lineWidths) {
+                place = (place + cellsPerFrame - 1) / cellsPerFrame * cellsPerFrame;
+                add(kind, filled, width, Transform::identity);
+                place += cellsPerFrame - 1;
+            }
     return cells;
 }
 
@@ -365,7 +444,7 @@ const std::vector<Cell>& kitParityCells() {
 }
 
 int kitParityFrameCount() {
-    return (static_cast<int>(kitParityCells().size()) + cellsPerFrame - 1) / cellsPerFrame;
+    return parityFramesOf(kitParityCells());
 }
 
 void drawKitFrame(duoCanvas& canvas, int frame) {
@@ -378,7 +457,9 @@ void drawKitFrame(duoCanvas& canvas, int frame) {
         else
             ofNoFill();
         ofSetLineWidth(cell.lineWidth);
-        if (kitOnly(cell.kind))
+        if (spansFrame(cell.kind))
+            drawCanvasCell(canvas, cell);
+        else if (kitOnly(cell.kind))
             drawKitOnlyCell(canvas, cell);
         else
             drawSharedCell(cell);

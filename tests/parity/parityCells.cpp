@@ -1,5 +1,6 @@
 #include "parityCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,15 @@ const Kind kinds[] = {Kind::rect,
                       Kind::curveVertexShape,
                       Kind::bezierVertexShape,
                       Kind::text,
-                      Kind::clippingGroup};
+                      Kind::clippingGroup,
+                      Kind::negativeCircle,
+                      Kind::turtleHexagon,
+                      Kind::translateBetweenVertices,
+                      Kind::bezierVertexFirst,
+                      Kind::vertexThenCurveVertices,
+                      Kind::curveVerticesThenVertex};
+const Kind spanningKinds[] = {Kind::hugeCircle, Kind::hugeEllipse, Kind::scaledCircle,
+                              Kind::scaledEllipse};
 const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
                                 Transform::scale2, Transform::textFirst};
 const float lineWidths[] = {1, 8};
@@ -56,9 +65,14 @@ const char* const sampleText = "Ag";
 const float farAway = 1000;
 const float sampleTextSize = 18;
 
-// The drawing of a kind around (x, y), about 24 pixels across: the same
-// numbers whatever transform is in force.
-void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
+// How far the round shapes that span the frame reach: their edge passes
+// through the cell, a little right of its centre, nearly straight.
+const float hugeRadius = 3000;
+const float hugeScale = 300;
+
+} // namespace
+
+void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth) {
     switch (kind) {
     case Kind::rect:
         canvas.rect(x - 12, y - 9, 24, 18);
@@ -163,6 +177,86 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
         // Sharp corners, mitred past each other at the stroke's width.
         canvas.drawString("AV", x - 12, y + 6, sampleTextSize);
         return;
+    case Kind::negativeCircle:
+        // As 11 * sin(t) is, half the time: a circle at its size.
+        canvas.circle(x, y, -11);
+        return;
+    case Kind::turtleHexagon:
+        // Each vertex under the turn made before it; endShape comes under
+        // the fifth turn, not where the first vertex was given.
+        canvas.pushMatrix();
+        canvas.translate(x, y);
+        canvas.beginShape();
+        for (int i = 0; i < 6; ++i) {
+            if (i > 0)
+                canvas.rotate(60);
+            canvas.vertex(12, 0);
+        }
+        canvas.endShape(true);
+        canvas.popMatrix();
+        return;
+    case Kind::translateBetweenVertices:
+        // The same point, moved between vertices: a triangle.
+        canvas.pushMatrix();
+        canvas.beginShape();
+        canvas.vertex(x - 12, y + 10);
+        canvas.translate(24, 0);
+        canvas.vertex(x - 12, y + 10);
+        canvas.translate(-12, -22);
+        canvas.vertex(x - 12, y + 10);
+        canvas.endShape(true);
+        canvas.popMatrix();
+        return;
+    case Kind::bezierVertexFirst:
+        // The first moves to its end; the second draws from there.
+        canvas.beginShape();
+        canvas.bezierVertex(x + 14, y - 16, x - 14, y - 16, x - 12, y + 10);
+        canvas.bezierVertex(x - 4, y, x + 4, y, x + 12, y + 10);
+        canvas.endShape(true);
+        return;
+    case Kind::vertexThenCurveVertices: {
+        // A line from the vertex to the run's second point, then its curve.
+        canvas.beginShape();
+        canvas.vertex(x - 12, y + 12);
+        const float points[][2] = {{-12, 10}, {-10, -10}, {0, -12}, {12, -4}, {10, 12}};
+        for (const auto& p : points)
+            canvas.curveVertex(x + p[0], y + p[1]);
+        canvas.endShape(true);
+        return;
+    }
+    case Kind::curveVerticesThenVertex: {
+        // The run's curve, then a line from its last but one point on.
+        canvas.beginShape();
+        const float points[][2] = {{-12, 12}, {-12, 8}, {-6, -12}, {8, -10}, {12, 0}};
+        for (const auto& p : points)
+            canvas.curveVertex(x + p[0], y + p[1]);
+        canvas.vertex(x + 2, y + 12);
+        canvas.endShape(true);
+        return;
+    }
+    case Kind::hugeCircle:
+        canvas.circle(x + 15 - hugeRadius, y, hugeRadius);
+        return;
+    case Kind::hugeEllipse:
+        canvas.ellipse(x + 15 - hugeRadius, y, 2 * hugeRadius, hugeRadius / 1.5f);
+        return;
+    case Kind::scaledCircle:
+    case Kind::scaledEllipse: {
+        // The same shapes as a small one under a large scale, the stroke
+        // as wide on the window as the others'.
+        canvas.pushMatrix();
+        canvas.translate(x + 15 - hugeRadius, y);
+        canvas.scale(hugeScale, hugeScale);
+        canvas.setLineWidth(lineWidth / hugeScale);
+        const float r = hugeRadius / hugeScale;
+        if (kind == Kind::scaledCircle)
+            canvas.circle(0, 0, r);
+        else
+            canvas.ellipse(0, 0, 2 * r, r / 1.5f);
+        canvas.setLineWidth(lineWidth);
+        canvas.popMatrix();
+        return;
+    }
     case Kind::kitTranslateThenCanvasRect:
     case Kind::hexagon:
     case Kind::pushPopStyle:
@@ -176,6 +270,8 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y) {
         return;
     }
 }
+
+namespace {
 
 void drawCell(duoCanvas& canvas, const Cell& cell) {
     const float cx = cell.x0 + cellWidth / 2.0f;
@@ -196,7 +292,7 @@ void drawCell(duoCanvas& canvas, const Cell& cell) {
     switch (cell.transform) {
     case Transform::identity:
     case Transform::textFirst:
-        drawKind(canvas, cell.kind, cx, cy);
+        drawKind(canvas, cell.kind, cx, cy, cell.lineWidth);
         return;
     case Transform::nestedPushPop:
         // The inner level moves somewhere else; once it is popped, the
@@ -208,21 +304,21 @@ void drawCell(duoCanvas& canvas, const Cell& cell) {
         canvas.pushMatrix();
         canvas.translate(37, -21);
         canvas.popMatrix();
-        drawKind(canvas, cell.kind, -farAway, 0);
+        drawKind(canvas, cell.kind, -farAway, 0, cell.lineWidth);
         canvas.popMatrix();
         return;
     case Transform::rotate30:
         canvas.pushMatrix();
         canvas.translate(cx, cy);
         canvas.rotate(30);
-        drawKind(canvas, cell.kind, 0, 0);
+        drawKind(canvas, cell.kind, 0, 0, cell.lineWidth);
         canvas.popMatrix();
         return;
     case Transform::scale2:
         canvas.pushMatrix();
         canvas.translate(cx, cy);
         canvas.scale(2, 2);
-        drawKind(canvas, cell.kind, 0, 0);
+        drawKind(canvas, cell.kind, 0, 0, cell.lineWidth);
         canvas.popMatrix();
         return;
     }
@@ -248,6 +344,12 @@ std::vector<Cell> layOut() {
                     cells.push_back({kind, filled, width, t, i / cellsPerFrame,
                                      1 + (slot % 3) * cellWidth, (slot / 3) * cellHeight});
                 }
+    // Each spanning cell first on a frame of its own.
+    int frame = parityFramesOf(cells);
+    for (Kind kind : spanningKinds)
+        for (bool filled : {true, false})
+            for (float width : lineWidths)
+                cells.push_back({kind, filled, width, Transform::identity, frame++, 1, 0});
     return cells;
 }
 
@@ -258,13 +360,25 @@ std::string Cell::name() const {
            std::to_string(static_cast<int>(lineWidth)) + ", " + transformName(transform);
 }
 
+bool spansFrame(Kind kind) {
+    return kind == Kind::hugeCircle || kind == Kind::hugeEllipse || kind == Kind::scaledCircle ||
+           kind == Kind::scaledEllipse;
+}
+
 const std::vector<Cell>& parityCells() {
     static const std::vector<Cell> cells = layOut();
     return cells;
 }
 
+int parityFramesOf(const std::vector<Cell>& cells) {
+    int frames = 0;
+    for (const Cell& cell : cells)
+        frames = std::max(frames, cell.frame + 1);
+    return frames;
+}
+
 int parityFrameCount() {
-    return (static_cast<int>(parityCells().size()) + cellsPerFrame - 1) / cellsPerFrame;
+    return parityFramesOf(parityCells());
 }
 
 const char* kindName(Kind kind) {
@@ -313,6 +427,26 @@ const char* kindName(Kind kind) {
         return "rect thinner than the width, translucent";
     case Kind::translucentText:
         return "text, translucent";
+    case Kind::negativeCircle:
+        return "circle, negative radius";
+    case Kind::turtleHexagon:
+        return "rotate between vertices";
+    case Kind::translateBetweenVertices:
+        return "translate between vertices";
+    case Kind::bezierVertexFirst:
+        return "bezierVertex first";
+    case Kind::vertexThenCurveVertices:
+        return "vertex, then curveVertex";
+    case Kind::curveVerticesThenVertex:
+        return "curveVertex, then vertex";
+    case Kind::hugeCircle:
+        return "circle, radius 3000";
+    case Kind::hugeEllipse:
+        return "ellipse, 6000 across";
+    case Kind::scaledCircle:
+        return "circle under scale(300)";
+    case Kind::scaledEllipse:
+        return "ellipse under scale(300)";
     case Kind::kitTranslateThenCanvasRect:
         return "kit translate, canvas rect";
     case Kind::hexagon:

@@ -35,6 +35,17 @@ enum class Kind {
     longArc,
     wideRect,
     translucentText,
+    negativeCircle,
+    turtleHexagon,
+    translateBetweenVertices,
+    bezierVertexFirst,
+    vertexThenCurveVertices,
+    curveVerticesThenVertex,
+    // Round shapes reaching far across the page, each alone on its frame.
+    hugeCircle,
+    hugeEllipse,
+    scaledCircle,
+    scaledEllipse,
     // What only the kit's own calls draw (kitCells.h).
     kitTranslateThenCanvasRect,
     hexagon,
@@ -69,8 +80,19 @@ const int cellsPerFrame = 6;
 // Every kind x fill x width x transform, laid out frame by frame.
 const std::vector<Cell>& parityCells();
 int parityFrameCount();
+// How many frames the cells lie on.
+int parityFramesOf(const std::vector<Cell>& cells);
 
 const char* kindName(Kind kind);
+
+// The kinds that reach across the whole frame, so that no other cell can
+// share it.
+bool spansFrame(Kind kind);
+
+// The drawing of a kind around (x, y) through the canvas, about 24 pixels
+// across but for the kinds that span the frame: the same numbers whatever
+// transform is in force, at the line width the canvas was given.
+void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth);
 
 // The page's and the window's background, and the drawing's colours: each
 // far from the background in some channel and from each other in hue, so a

@@ -87,6 +87,13 @@ void judge(const std::vector<Cell>& cells, const std::vector<CellResult>& result
            const WorstCells& worst, const std::vector<std::string>& names,
            const char* tableVariable, const std::string& crops) {
     printTable(cells, results, names);
+    // A cell on no frame drawn would pass unseen.
+    for (const Cell& cell : cells) {
+        size_t measured = 0;
+        for (const CellResult& r : results)
+            measured += r.cell == &cell;
+        EXPECT_EQ(measured, names.size()) << cell.name() << " was not measured in every format";
+    }
     if (const char* table = std::getenv(tableVariable)) {
         EXPECT_TRUE(writeFile(table, markdownSummary(cells, results, names))) << table;
     }

@@ -96,6 +96,34 @@ inline WindowRows windowRowsOf(const M* modelview, const P* projection, const in
     return rows;
 }
 
+// The planar part {a, b; c, d; e, f} of a column-major 4 x 4 matrix m
+// (x' = a x + c y + e, y' = b x + d y + f), and the map that takes a point
+// of from's plane to to's plane: inverse(to) times from. False where to
+// cannot be inverted.
+struct Planar {
+    double a, b, c, d, e, f;
+    void apply(float& x, float& y) const {
+        const double px = x, py = y;
+        x = static_cast<float>(a * px + c * py + e);
+        y = static_cast<float>(b * px + d * py + f);
+    }
+};
+inline bool planarBetween(const float* from, const float* to, Planar& out) {
+    const double det = double(to[0]) * to[5] - double(to[1]) * to[4];
+    if (!(det != 0) || !std::isfinite(det))
+        return false;
+    // inverse(to) = 1/det {d, -b; -c, a}, translation -inverse . (e, f)
+    const double ia = to[5] / det, ib = -to[1] / det, ic = -to[4] / det, id = to[0] / det;
+    const double ie = -(ia * to[12] + ic * to[13]), iff = -(ib * to[12] + id * to[13]);
+    out.a = ia * from[0] + ic * from[1];
+    out.b = ib * from[0] + id * from[1];
+    out.c = ia * from[4] + ic * from[5];
+    out.d = ib * from[4] + id * from[5];
+    out.e = ia * from[12] + ic * from[13] + ie;
+    out.f = ib * from[12] + id * from[13] + iff;
+    return std::isfinite(out.a + out.b + out.c + out.d + out.e + out.f);
+}
+
 // ---- curves ----
 
 // How far a chord may stray from its curve, in device pixels: cairo's

@@ -107,6 +107,14 @@ struct ShapeState {
     // its start point.
     float curveWindow[8] = {};
     int curveCount = 0;
+    // The modelview the points are in: the one at the shape's first
+    // vertex, which a vertex given under another is brought into, so that
+    // each vertex lands where the transform current when it was given puts
+    // it. frameRead is the TransformState::reads it was last found equal
+    // at, which spares comparing the matrices while no new one is held.
+    bool bFramed = false;
+    float frame[16] = {};
+    unsigned long frameRead = 0;
 
     ShapeState() { points.reserve(2048); }
 };
