@@ -100,7 +100,7 @@ class App : public ofBaseApp {
             const float before = ofGetElapsedTimef();
             const int millis = ofGetElapsedTimeMillis();
             const float seconds = ofGetElapsedTimef();
-            std::printf("frame %d drawn %d before %.4f millis %d seconds %.4f fps %.2f\n", frame,
+            std::printf("frame %d drawn %d before %.6f millis %d seconds %.6f fps %.2f\n", frame,
                         draws, before, millis, seconds, ofGetFrameRate());
             std::fflush(stdout);
         }

@@ -332,11 +332,12 @@ Report waitForReport(ChildProcess& app, int frame) {
         << app.out();
     // ofGetFrameNum counts every draw, and the two clocks are one: the
     // milliseconds lie between the seconds read before and after them,
-    // however long the process was held up in between (a millisecond
-    // either way for the truncation and the printed digits).
+    // however long the process was held up in between: a millisecond below
+    // for their truncation, and a fifth more either way for the seconds'
+    // single precision and printed digits.
     EXPECT_EQ(r.drawn, r.frame);
-    EXPECT_GE(float(r.millis), r.before * 1000.0f - 1.0f);
-    EXPECT_LE(float(r.millis), r.seconds * 1000.0f + 1.0f);
+    EXPECT_GE(double(r.millis), double(r.before) * 1000.0 - 1.2);
+    EXPECT_LE(double(r.millis), double(r.seconds) * 1000.0 + 0.2);
     return r;
 }
 
