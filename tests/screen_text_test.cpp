@@ -280,20 +280,38 @@ TEST_F(ScreenText, TextTheFileLeavesOutDrawsNothingAndKeepsTheKitState) {
 // A string far longer than the window is wide costs its layout, not the
 // outlines of glyphs the window cannot show; its few distinct glyphs are
 // outlined once.
-TEST_F(ScreenText, AMillionGlyphStringStaysBounded) {
-    const std::string huge(1000000, 'W');
-    duoOutlineText type;
-    type.setTypeFace(face);
-    resetKit();
-    const double started = threadSeconds();
-    type.draw(huge, 10, 100, 20, true);
-    const double seconds = threadSeconds() - started;
-    std::cout << "a million glyphs: " << seconds << " s of this thread\n";
-    EXPECT_LT(seconds, callBound);
-    EXPECT_EQ(type.glyphsOutlined(), 1);
-    const PixelBox box = litBox(captureFrame(), 0x5a5a5a);
-    ASSERT_FALSE(box.empty());
-    EXPECT_EQ(box.right, screenWidth() - 1) << "drawn to the window's edge";
+// What a call costs grows with the string, not with its square: a long
+// line, and strings of many lines or many tabs, each run laid out once.
+TEST_F(ScreenText, LongStringsStayBounded) {
+    std::string lines, tabs;
+    for (int i = 0; i < 40000; ++i) {
+        lines += "the quick brown fox\n";
+        tabs += "Wide\t";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a million glyphs", std::string(1000000, 'W')},
+        {"40,000 lines", lines},
+        {"40,000 tabs", tabs},
+    };
+    for (const auto& c : cases) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        resetKit();
+        const double started = threadSeconds();
+        type.draw(c.text, 10, 100, 20, true);
+        const double seconds = threadSeconds() - started;
+        std::cout << c.name << ": " << seconds << " s of this thread\n";
+        EXPECT_LT(seconds, callBound) << c.name;
+        const PixelBox box = litBox(captureFrame(), 0x5a5a5a);
+        ASSERT_FALSE(box.empty()) << c.name;
+        if (c.text == cases[0].text) {
+            EXPECT_EQ(type.glyphsOutlined(), 1);
+            EXPECT_EQ(box.right, screenWidth() - 1) << "drawn to the window's edge";
+        }
+    }
 }
 
 } // namespace

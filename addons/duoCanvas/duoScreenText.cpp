@@ -225,7 +225,6 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
             &count, nullptr, nullptr, nullptr);
         if (status != CAIRO_STATUS_SUCCESS)
             return nullptr;
-        placed->reserve(placed->size() + static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<const Outline>& outline = seen[glyphs[i].index];
             if (!outline)
