@@ -6,6 +6,7 @@
 #include "agreement.h"
 #include "canvasChecks.h"
 #include "duoCanvas.h"
+#include "duoRecorder.h"
 #include "duoScreenText.h"
 #include "glScreen.h"
 #include "pdfRender.h"
@@ -315,3 +316,32 @@ TEST_F(ScreenText, LongStringsStayBounded) {
 }
 
 } // namespace
+// Outline text drawn while a duoRecorder records the kit's calls reaches
+// it as a filled shape: the recorded page shows what the window shows,
+// opaque and translucent, kerned pairs whose boxes overlap included.
+TEST_F(ScreenText, AnAttachedRecorderRecordsTheTextAsItsShape) {
+    const struct {
+        const char* name;
+        int alpha;
+    } cases[] = {{"opaque", 255}, {"translucent", 128}};
+    for (const auto& c : cases) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        resetKit();
+        ofEnableAlphaBlending();
+        ofSetColor(0, 255, 255, c.alpha);
+        const std::string path = scratch / (std::string(c.name) + ".pdf");
+        duoRecorder recorder;
+        recorder.begin(path, duoPage::points(screenWidth(), screenHeight()));
+        type.draw("AVATAR Wave To", 10, 100, 40, true);
+        type.draw("fjord", 10, 180, 60, true);
+        const duoSaveResult saved = recorder.end();
+        ofDisableAlphaBlending();
+        ASSERT_TRUE(saved) << saved.reason;
+        const Image screen = captureFrame();
+        const Image pdf = onlyPage(readDocument(path, duoFormat::pdf));
+        ASSERT_FALSE(pdf.empty()) << c.name;
+        SCOPED_TRACE(c.name);
+        expectAgreement(agreementOf(screen, pdf), 2000);
+    }
+}

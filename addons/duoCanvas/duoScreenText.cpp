@@ -193,6 +193,48 @@ duoOutlineText::glyphOutline(unsigned long glyph, float size, int scaleStep) {
     return outline;
 }
 
+namespace {
+
+// A piece of several glyphs takes at most this many of their points, so
+// that tessellating it stays cheap (GLU's sweep grows faster than its
+// points) and a long run of glyphs whose boxes meet (WWW...) is many
+// pieces, each tessellated once it shows.
+const size_t maxPiecePoints = 2048;
+
+bool boxesMeet(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1,
+               float by1) {
+    return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+}
+
+} // namespace
+
+void duoOutlineText::findPieces(Layout& placed) {
+    std::vector<Piece>& pieces = placed.pieces;
+    size_t points = 0;
+    for (size_t i = 0; i < placed.glyphs.size(); ++i) {
+        const Placed& glyph = placed.glyphs[i];
+        const Outline& o = *glyph.outline;
+        const float x0 = glyph.x + o.x0, y0 = glyph.y + o.y0, x1 = glyph.x + o.x1,
+                    y1 = glyph.y + o.y1;
+        const size_t glyphPoints = o.xy.size() / 2;
+        if (!pieces.empty()) {
+            Piece& last = pieces.back();
+            if (points + glyphPoints <= maxPiecePoints &&
+                boxesMeet(last.x0, last.y0, last.x1, last.y1, x0, y0, x1, y1)) {
+                ++last.count;
+                last.x0 = std::min(last.x0, x0);
+                last.y0 = std::min(last.y0, y0);
+                last.x1 = std::max(last.x1, x1);
+                last.y1 = std::max(last.y1, y1);
+                points += glyphPoints;
+                continue;
+            }
+        }
+        pieces.push_back({i, 1, x0, y0, x1, y1, {}, false});
+        points = glyphPoints;
+    }
+}
+
 std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::string& text,
                                                                      float size, int scaleStep) {
     std::string key = cacheKey(family, size, scaleStep);
@@ -212,7 +254,8 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
                                              ? duoTextRuns(font, utf8)
                                              : std::vector<duoTextRun>{{0, utf8.size(), 0, 0}};
     ++laidOut;
-    auto placed = std::make_shared<Layout>();
+    auto laid = std::make_shared<Layout>();
+    std::vector<Placed>* placed = &laid->glyphs;
     // A long string repeats few glyphs: each distinct one is looked up once.
     std::unordered_map<unsigned long, std::shared_ptr<const Outline>> seen;
     for (const duoTextRun& run : runs) {
@@ -236,15 +279,17 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
         cairo_glyph_free(glyphs);
     }
 
+    findPieces(*laid);
+
     if (placed->size() <= maxLayoutGlyphs) {
         if (layoutGlyphs + placed->size() > maxLayoutGlyphs) {
             layouts.clear();
             layoutGlyphs = 0;
         }
         layoutGlyphs += placed->size();
-        layouts.emplace(std::move(key), placed);
+        layouts.emplace(std::move(key), laid);
     }
-    return placed;
+    return laid;
 }
 
 void duoOutlineText::draw(const std::string& text, float x, float y, float size, bool fill) {
@@ -261,18 +306,78 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
     if (!placed)
         return;
 
-    const ofStyle style = ofGetStyle();
     // Only glyphs that may reach the window are handed to the kit, so a
     // string far longer than the window is wide costs its layout alone.
-    const double margin = fill ? 1.0 : style.lineWidth / 2 + 1.0;
-    if (style.bFill != fill) {
-        if (fill)
-            ofFill();
-        else
-            ofNoFill();
+    if (fill) {
+        fillPlaced(*placed, x, y);
+        return;
     }
+    const ofStyle style = ofGetStyle();
+    if (style.bFill)
+        ofNoFill();
+    strokePlaced(*placed, x, y, style.lineWidth / 2 + 1.0);
+    if (style.bFill)
+        ofFill();
+}
+
+void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
+    contourParts.clear();
+    triangleParts.clear();
+    for (const Piece& piece : placed.pieces) {
+        if (!mayShow(double(x) + piece.x0, double(y) + piece.y0, double(x) + piece.x1,
+                     double(y) + piece.y1, 1.0))
+            continue;
+        for (size_t g = piece.first; g < piece.first + piece.count; ++g) {
+            const Placed& glyph = placed.glyphs[g];
+            const Outline& outline = *glyph.outline;
+            contourParts.push_back({outline.xy.data(), outline.ends.data(),
+                                    static_cast<int>(outline.ends.size()), double(x) + glyph.x,
+                                    double(y) + glyph.y});
+        }
+        if (piece.count == 1) {
+            const Placed& glyph = placed.glyphs[piece.first];
+            const Outline& outline = *glyph.outline;
+            if (!outline.tessellated) {
+                ofTessellateContours(outline.xy.data(), outline.ends.data(),
+                                     static_cast<int>(outline.ends.size()), outline.triangles);
+                outline.tessellated = true;
+            }
+            triangleParts.push_back({outline.triangles.data(),
+                                     static_cast<int>(outline.triangles.size() / 2),
+                                     double(x) + glyph.x, double(y) + glyph.y});
+            continue;
+        }
+        if (!piece.tessellated) {
+            // The glyphs' contours from the string's origin, tessellated
+            // together.
+            pieceContours.clear();
+            pieceEnds.clear();
+            for (size_t g = piece.first; g < piece.first + piece.count; ++g) {
+                const Placed& glyph = placed.glyphs[g];
+                const Outline& outline = *glyph.outline;
+                const int from = static_cast<int>(pieceContours.size() / 2);
+                for (size_t k = 0; k < outline.xy.size(); k += 2) {
+                    pieceContours.push_back(glyph.x + outline.xy[k]);
+                    pieceContours.push_back(glyph.y + outline.xy[k + 1]);
+                }
+                for (const int end : outline.ends)
+                    pieceEnds.push_back(from + end);
+            }
+            ofTessellateContours(pieceContours.data(), pieceEnds.data(),
+                                 static_cast<int>(pieceEnds.size()), piece.triangles);
+            piece.tessellated = true;
+        }
+        triangleParts.push_back({piece.triangles.data(),
+                                 static_cast<int>(piece.triangles.size() / 2), double(x),
+                                 double(y)});
+    }
+    ofFillTessellated(contourParts.data(), static_cast<int>(contourParts.size()),
+                      triangleParts.data(), static_cast<int>(triangleParts.size()));
+}
+
+void duoOutlineText::strokePlaced(const Layout& placed, float x, float y, double margin) {
     ofBeginShape();
-    for (const Placed& glyph : *placed) {
+    for (const Placed& glyph : placed.glyphs) {
         const Outline& outline = *glyph.outline;
         const double gx = double(x) + glyph.x, gy = double(y) + glyph.y;
         if (!mayShow(gx + outline.x0, gy + outline.y0, gx + outline.x1, gy + outline.y1, margin))
@@ -286,12 +391,6 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
         }
     }
     ofEndShape(true);
-    if (style.bFill != fill) {
-        if (style.bFill)
-            ofFill();
-        else
-            ofNoFill();
-    }
 }
 
 namespace {

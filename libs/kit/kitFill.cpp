@@ -2,6 +2,7 @@
 #include "kitDraw.h"
 #include "kitMath.h"
 #include "kitState.h"
+#include "ofGraphics.h"
 
 #include <GL/glu.h>
 
@@ -111,7 +112,9 @@ const size_t maxTessellatedVertices = 2048;
 
 bool isConvex(const std::vector<GLdouble>& p, size_t n);
 void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends);
-void fillByTessellation(GLUtesselator* t);
+size_t takeFiniteInput(const float* xy, const int* ends, int contours);
+// GLU's triangles for tessInput, whole ones only, in triangles.
+void tessellateInput(GLUtesselator* t);
 
 // The finite points as floats again, for the fan.
 std::vector<float> fanPoints = reserved<float>(2 * 1024);
@@ -121,24 +124,7 @@ std::vector<float> fanPoints = reserved<float>(2 * 1024);
 namespace kit {
 
 void fillContours(const float* xy, const int* ends, int contours) {
-    // GLU's sweep can loop or crash on NaN, and clamps infinities with an
-    // error, so such vertices are left out of the fill.
-    tessInput.clear();
-    tessContourEnds.clear();
-    int from = 0;
-    for (int c = 0; c < contours; ++c) {
-        for (int i = from; i < ends[c]; ++i) {
-            float x = xy[2 * i], y = xy[2 * i + 1];
-            if (!std::isfinite(x) || !std::isfinite(y))
-                continue;
-            tessInput.push_back(x);
-            tessInput.push_back(y);
-            tessInput.push_back(0.0);
-        }
-        from = ends[c];
-        tessContourEnds.push_back(tessInput.size() / 3);
-    }
-    const size_t inputCount = tessInput.size() / 3;
+    const size_t inputCount = takeFiniteInput(xy, ends, contours);
     if (inputCount < 3)
         return;
     size_t nonEmpty = 0;
@@ -156,15 +142,48 @@ void fillContours(const float* xy, const int* ends, int contours) {
         fillByRows(tessInput, tessContourEnds);
         return;
     }
-    if (GLUtesselator* t = tesselator())
-        fillByTessellation(t);
+    if (GLUtesselator* t = tesselator()) {
+        tessellateInput(t);
+        if (!triangles.empty())
+            kit::addTriangles(triangles.data(), int(triangles.size() / 2));
+    }
 }
 
 } // namespace kit
 
+void ofTessellateContours(const float* xy, const int* ends, int contours, std::vector<float>& out) {
+    if (takeFiniteInput(xy, ends, contours) < 3)
+        return;
+    if (GLUtesselator* t = tesselator()) {
+        tessellateInput(t);
+        out.insert(out.end(), triangles.begin(), triangles.end());
+    }
+}
+
 namespace {
 
-void fillByTessellation(GLUtesselator* t) {
+size_t takeFiniteInput(const float* xy, const int* ends, int contours) {
+    // GLU's sweep can loop or crash on NaN, and clamps infinities with an
+    // error, so such vertices are left out of the fill.
+    tessInput.clear();
+    tessContourEnds.clear();
+    int from = 0;
+    for (int c = 0; c < contours; ++c) {
+        for (int i = from; i < ends[c]; ++i) {
+            float x = xy[2 * i], y = xy[2 * i + 1];
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            tessInput.push_back(x);
+            tessInput.push_back(y);
+            tessInput.push_back(0.0);
+        }
+        from = ends[c];
+        tessContourEnds.push_back(tessInput.size() / 3);
+    }
+    return tessInput.size() / 3;
+}
+
+void tessellateInput(GLUtesselator* t) {
     triangles.clear();
     combineUsed = 0;
     gluTessBeginPolygon(t, nullptr);
@@ -181,9 +200,7 @@ void fillByTessellation(GLUtesselator* t) {
     gluTessEndPolygon(t);
 
     // Whole triangles only, in case GLU gave up part way.
-    int vertexCount = int(triangles.size() / 2) / 3 * 3;
-    if (vertexCount > 0)
-        kit::addTriangles(triangles.data(), vertexCount);
+    triangles.resize(triangles.size() / 6 * 6);
 }
 
 int sign(double v) {

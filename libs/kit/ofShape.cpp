@@ -17,6 +17,14 @@ namespace {
 // deletes the app, whose exit() may still draw.
 kit::Stroker stroker;
 
+// ofFillTessellated's placed triangles and contours, and the closing flags
+// of the latter; cleared, not freed, so a frame of text stops allocating.
+std::vector<float> placedTriangles;
+std::vector<float> placedPoints;
+std::vector<int> placedEnds;
+std::unique_ptr<bool[]> allClosed;
+size_t allClosedRoom = 0;
+
 } // namespace
 
 namespace kit {
@@ -139,4 +147,49 @@ void ofEndShape(bool bClose) {
     shape.points.clear();
     shape.contourEnds.clear();
     shape.curveCount = 0;
+}
+
+void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
+                       const ofPlacedTriangles* triangles, int triangleCount) {
+    if (kit::hasScreen()) {
+        placedTriangles.clear();
+        for (int p = 0; p < triangleCount; ++p) {
+            const ofPlacedTriangles& part = triangles[p];
+            for (int i = 0; i < part.vertices; ++i) {
+                placedTriangles.push_back(float(part.x + part.xy[2 * i]));
+                placedTriangles.push_back(float(part.y + part.xy[2 * i + 1]));
+            }
+        }
+        if (!placedTriangles.empty())
+            kit::addTriangles(placedTriangles.data(), int(placedTriangles.size() / 2));
+    }
+    if (kit::state().devices.attached.empty())
+        return;
+    placedPoints.clear();
+    placedEnds.clear();
+    for (int p = 0; p < contourCount; ++p) {
+        const ofPlacedContours& part = contours[p];
+        const int first = int(placedPoints.size() / 2);
+        const int count = part.contours > 0 ? part.ends[part.contours - 1] : 0;
+        for (int i = 0; i < count; ++i) {
+            placedPoints.push_back(float(part.x + part.xy[2 * i]));
+            placedPoints.push_back(float(part.y + part.xy[2 * i + 1]));
+        }
+        for (int c = 0; c < part.contours; ++c)
+            placedEnds.push_back(first + part.ends[c]);
+    }
+    const int count = int(placedEnds.size());
+    if (count == 0)
+        return;
+    if (size_t(count) > allClosedRoom) {
+        allClosedRoom = std::max<size_t>(size_t(count), 2 * allClosedRoom);
+        allClosed.reset(new bool[allClosedRoom]);
+        std::fill(allClosed.get(), allClosed.get() + allClosedRoom, true);
+    }
+    ofDeviceStyle style = kit::state().graphics.style;
+    style.bFill = true;
+    const bool* closed = allClosed.get();
+    kit::dispatchToAttached([&](auto& device, const float* m) {
+        device.shape(style, m, placedPoints.data(), placedEnds.data(), closed, count);
+    });
 }
