@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -312,6 +314,47 @@ TEST_F(ScreenText, LongStringsStayBounded) {
             EXPECT_EQ(type.glyphsOutlined(), 1);
             EXPECT_EQ(box.right, screenWidth() - 1) << "drawn to the window's edge";
         }
+    }
+}
+
+// The caches are bounded in bytes whatever their entries hold: glyphs at
+// ever-changing sizes too small to have outlines, and distinct strings
+// mostly of spaces, which hold no glyph points, once grew the heap by
+// about 2.7 kB and 3 kB a call for as long as they went on.
+TEST_F(ScreenText, TheCachesStayWithinTheirBytesWhateverTheyHold) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no mallinfo2 counts";
+#endif
+    const std::string padding(4000, ' ');
+    const struct {
+        const char* name;
+        int calls;
+        std::function<void(duoOutlineText&, int)> draw;
+    } cases[] = {
+        {"ever-changing tiny sizes", 120000,
+         [](duoOutlineText& type, int i) {
+             type.draw("Hello", 10, 100, 0.01f + float(i) * 1e-6f, true);
+         }},
+        {"distinct strings of spaces", 40000,
+         [&](duoOutlineText& type, int i) {
+             type.draw(std::to_string(i) + padding, 10, 100, 20, true);
+         }},
+    };
+    // Both caches' budgets (64 MB) and room for cairo's own.
+    const double boundMb = 96;
+    for (const auto& c : cases) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        resetKit();
+        const double before = double(mallinfo2().uordblks) / 1e6;
+        double most = before;
+        for (int i = 0; i < c.calls; ++i) {
+            c.draw(type, i);
+            if (i % 1000 == 0)
+                most = std::max(most, double(mallinfo2().uordblks) / 1e6);
+        }
+        std::cout << c.name << ": the heap grew by at most " << most - before << " MB\n";
+        EXPECT_LT(most - before, boundMb) << c.name;
     }
 }
 

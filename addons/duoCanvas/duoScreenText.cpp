@@ -20,11 +20,29 @@ namespace {
 const int minScaleStep = -6;
 const int maxScaleStep = 6;
 
-// What the caches hold before they are emptied: about 16 MB of glyph
-// points and 6 MB of laid-out strings. A string longer than the layout
-// budget is laid out on every call and kept by nobody.
-const size_t maxOutlinePoints = size_t(1) << 21;
-const size_t maxLayoutGlyphs = size_t(1) << 18;
+// What the caches hold before they are emptied, in bytes of heap: glyphs'
+// points and triangles, and laid-out strings, each counted with its key
+// and its entry, so that entries holding no points (a space, a glyph at a
+// size too small to have an outline) count too. A string whose layout is
+// past the budget alone is laid out on every call and kept by nobody.
+const size_t maxOutlineBytes = size_t(48) << 20;
+const size_t maxLayoutBytes = size_t(16) << 20;
+// What malloc takes for a block of n bytes, near enough: n and its header.
+size_t blockBytes(size_t n) {
+    return n == 0 ? 0 : n + 16;
+}
+template <typename T> size_t heldBytes(const std::vector<T>& v) {
+    return blockBytes(v.capacity() * sizeof(T));
+}
+// A key longer than the string's own room is a block of its own.
+size_t keyBytes(const std::string& key) {
+    return key.capacity() > 15 ? blockBytes(key.capacity() + 1) : 0;
+}
+// An entry of the maps: its node (link, key, value, hash) and its bucket,
+// and the block make_shared made for the value with its counts.
+template <typename T> size_t entryBytes(const std::string& key) {
+    return blockBytes(64) + 8 + keyBytes(key) + blockBytes(sizeof(T) + 16);
+}
 
 // The largest stretch the kit's modelview gives a unit in the plane.
 double modelviewScale(const float* m) {
@@ -75,7 +93,7 @@ bool mayShow(double x0, double y0, double x1, double y1, double margin) {
 } // namespace
 
 duoOutlineText::duoOutlineText()
-    : surface(nullptr), cr(nullptr), layoutGlyphs(0), outlinePoints(0), laidOut(0), outlined(0) {}
+    : surface(nullptr), cr(nullptr), layoutBytes(0), outlineBytes(0), laidOut(0), outlined(0) {}
 
 duoOutlineText::~duoOutlineText() {
     if (cr != nullptr)
@@ -120,6 +138,14 @@ bool duoOutlineText::prepareContext(float size, int scaleStep) {
     cairo_scale(cr, unit, unit);
     cairo_set_font_size(cr, size);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+void duoOutlineText::emptyCaches() {
+    // Strings laid out hold their glyphs, so both caches go together.
+    outlines.clear();
+    layouts.clear();
+    outlineBytes = 0;
+    layoutBytes = 0;
 }
 
 std::shared_ptr<const duoOutlineText::Outline>
@@ -181,14 +207,12 @@ duoOutlineText::glyphOutline(unsigned long glyph, float size, int scaleStep) {
             outline->y1 = std::max(outline->y1, xy[i + 1]);
         }
     }
-    // Strings laid out hold their glyphs, so both caches go together.
-    if (outlinePoints + xy.size() / 2 > maxOutlinePoints) {
-        outlines.clear();
-        layouts.clear();
-        outlinePoints = 0;
-        layoutGlyphs = 0;
-    }
-    outlinePoints += xy.size() / 2;
+    xy.shrink_to_fit();
+    ends.shrink_to_fit();
+    const size_t bytes = entryBytes<Outline>(key) + heldBytes(xy) + heldBytes(ends);
+    if (outlineBytes + bytes > maxOutlineBytes)
+        emptyCaches();
+    outlineBytes += bytes;
     outlines.emplace(std::move(key), outline);
     return outline;
 }
@@ -281,12 +305,15 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
 
     findPieces(*laid);
 
-    if (placed->size() <= maxLayoutGlyphs) {
-        if (layoutGlyphs + placed->size() > maxLayoutGlyphs) {
+    placed->shrink_to_fit();
+    const size_t bytes = entryBytes<Layout>(key) + heldBytes(*placed) + heldBytes(laid->pieces);
+    if (bytes <= maxLayoutBytes) {
+        if (layoutBytes + bytes > maxLayoutBytes) {
             layouts.clear();
-            layoutGlyphs = 0;
+            layoutBytes = 0;
         }
-        layoutGlyphs += placed->size();
+        layoutBytes += bytes;
+        laid->cached = true;
         layouts.emplace(std::move(key), laid);
     }
     return laid;
@@ -302,6 +329,9 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
         return;
     const int scaleStep = scaleStepFor(stretch, size);
 
+    // Triangles made while filling count once the fill is done.
+    if (outlineBytes > maxOutlineBytes || layoutBytes > maxLayoutBytes)
+        emptyCaches();
     const std::shared_ptr<const Layout> placed = layout(text, size, scaleStep);
     if (!placed)
         return;
@@ -341,6 +371,8 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
                 ofTessellateContours(outline.xy.data(), outline.ends.data(),
                                      static_cast<int>(outline.ends.size()), outline.triangles);
                 outline.tessellated = true;
+                outline.triangles.shrink_to_fit();
+                outlineBytes += heldBytes(outline.triangles);
             }
             triangleParts.push_back({outline.triangles.data(),
                                      static_cast<int>(outline.triangles.size() / 2),
@@ -366,6 +398,9 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
             ofTessellateContours(pieceContours.data(), pieceEnds.data(),
                                  static_cast<int>(pieceEnds.size()), piece.triangles);
             piece.tessellated = true;
+            piece.triangles.shrink_to_fit();
+            if (placed.cached)
+                layoutBytes += heldBytes(piece.triangles);
         }
         triangleParts.push_back({piece.triangles.data(),
                                  static_cast<int>(piece.triangles.size() / 2), double(x),

@@ -68,11 +68,13 @@ class duoOutlineText {
     struct Layout {
         std::vector<Placed> glyphs;
         std::vector<Piece> pieces;
+        bool cached = false; // its pieces' triangles then count in layoutBytes
     };
 
     std::shared_ptr<const Layout> layout(const std::string& text, float size, int scaleStep);
     std::shared_ptr<const Outline> glyphOutline(unsigned long glyph, float size, int scaleStep);
     bool prepareContext(float size, int scaleStep);
+    void emptyCaches();
     static void findPieces(Layout& placed);
     void fillPlaced(const Layout& placed, float x, float y);
     void strokePlaced(const Layout& placed, float x, float y, double margin);
@@ -82,9 +84,9 @@ class duoOutlineText {
     std::string family;
 
     std::unordered_map<std::string, std::shared_ptr<const Layout>> layouts;
-    size_t layoutGlyphs;
+    size_t layoutBytes;
     std::unordered_map<std::string, std::shared_ptr<const Outline>> outlines;
-    size_t outlinePoints;
+    size_t outlineBytes;
     long laidOut, outlined;
     // What one fill hands the kit, kept for the next.
     std::vector<ofPlacedContours> contourParts;
