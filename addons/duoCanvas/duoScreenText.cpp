@@ -254,7 +254,7 @@ void duoOutlineText::findPieces(Layout& placed) {
                 continue;
             }
         }
-        pieces.push_back({i, 1, x0, y0, x1, y1, {}, false});
+        pieces.push_back({i, 1, x0, y0, x1, y1, {}});
         points = glyphPoints;
     }
 }
@@ -350,6 +350,15 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
         ofFill();
 }
 
+size_t duoOutlineText::makeTriangles(Triangles& t, const float* xy, const int* ends,
+                                     size_t contours) {
+    ofTessellateContours(xy, ends, static_cast<int>(contours), t.points, t.indices);
+    t.points.shrink_to_fit();
+    t.indices.shrink_to_fit();
+    t.made = true;
+    return heldBytes(t.points) + heldBytes(t.indices);
+}
+
 void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
     contourParts.clear();
     triangleParts.clear();
@@ -367,19 +376,17 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
         if (piece.count == 1) {
             const Placed& glyph = placed.glyphs[piece.first];
             const Outline& outline = *glyph.outline;
-            if (!outline.tessellated) {
-                ofTessellateContours(outline.xy.data(), outline.ends.data(),
-                                     static_cast<int>(outline.ends.size()), outline.triangles);
-                outline.tessellated = true;
-                outline.triangles.shrink_to_fit();
-                outlineBytes += heldBytes(outline.triangles);
-            }
-            triangleParts.push_back({outline.triangles.data(),
-                                     static_cast<int>(outline.triangles.size() / 2),
+            Triangles& t = outline.triangles;
+            if (!t.made)
+                outlineBytes +=
+                    makeTriangles(t, outline.xy.data(), outline.ends.data(), outline.ends.size());
+            triangleParts.push_back({t.points.data(), static_cast<int>(t.points.size() / 2),
+                                     t.indices.data(), static_cast<int>(t.indices.size()),
                                      double(x) + glyph.x, double(y) + glyph.y});
             continue;
         }
-        if (!piece.tessellated) {
+        Triangles& t = piece.triangles;
+        if (!t.made) {
             // The glyphs' contours from the string's origin, tessellated
             // together.
             pieceContours.clear();
@@ -395,15 +402,13 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
                 for (const int end : outline.ends)
                     pieceEnds.push_back(from + end);
             }
-            ofTessellateContours(pieceContours.data(), pieceEnds.data(),
-                                 static_cast<int>(pieceEnds.size()), piece.triangles);
-            piece.tessellated = true;
-            piece.triangles.shrink_to_fit();
+            const size_t bytes =
+                makeTriangles(t, pieceContours.data(), pieceEnds.data(), pieceEnds.size());
             if (placed.cached)
-                layoutBytes += heldBytes(piece.triangles);
+                layoutBytes += bytes;
         }
-        triangleParts.push_back({piece.triangles.data(),
-                                 static_cast<int>(piece.triangles.size() / 2), double(x),
+        triangleParts.push_back({t.points.data(), static_cast<int>(t.points.size() / 2),
+                                 t.indices.data(), static_cast<int>(t.indices.size()), double(x),
                                  double(y)});
     }
     ofFillTessellated(contourParts.data(), static_cast<int>(contourParts.size()),

@@ -40,12 +40,16 @@ class duoOutlineText {
     // One glyph's contours with its baseline origin at (0, 0), in the
     // kit's units, the box they cover and, once the glyph is first filled,
     // the triangles that fill them (ofTessellateContours).
+    struct Triangles {
+        std::vector<float> points;
+        std::vector<unsigned> indices;
+        bool made = false;
+    };
     struct Outline {
         std::vector<float> xy;
         std::vector<int> ends; // where each contour's points end
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        mutable std::vector<float> triangles;
-        mutable bool tessellated = false;
+        mutable Triangles triangles;
     };
 
   private:
@@ -62,8 +66,7 @@ class duoOutlineText {
     struct Piece {
         size_t first, count;
         float x0, y0, x1, y1;
-        mutable std::vector<float> triangles;
-        mutable bool tessellated = false;
+        mutable Triangles triangles;
     };
     struct Layout {
         std::vector<Placed> glyphs;
@@ -77,6 +80,8 @@ class duoOutlineText {
     void emptyCaches();
     static void findPieces(Layout& placed);
     void fillPlaced(const Layout& placed, float x, float y);
+    // t made from the contours of xy, once; the bytes it then holds.
+    static size_t makeTriangles(Triangles& t, const float* xy, const int* ends, size_t contours);
     void strokePlaced(const Layout& placed, float x, float y, double margin);
 
     cairo_surface_t* surface;

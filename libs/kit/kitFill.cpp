@@ -41,6 +41,9 @@ GLUtesselator* tess = nullptr;
 // tessellator sees any of it, so the addresses handed to GLU hold.
 std::vector<GLdouble> tessInput = reserved<GLdouble>(3 * 1024);
 std::vector<float> triangles = reserved<float>(6 * 1024);
+// The vertex GLU named for each corner of triangles: a point of tessInput
+// or one made where edges cross.
+std::vector<const GLdouble*> corners = reserved<const GLdouble*>(3 * 1024);
 // Where each contour's vertices end in tessInput.
 std::vector<size_t> tessContourEnds = reserved<size_t>(16);
 
@@ -55,6 +58,7 @@ void GLAPIENTRY tessVertex(void* data) {
     const GLdouble* p = static_cast<const GLdouble*>(data);
     triangles.push_back(float(p[0]));
     triangles.push_back(float(p[1]));
+    corners.push_back(p);
 }
 
 void GLAPIENTRY tessCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4],
@@ -151,12 +155,40 @@ void fillContours(const float* xy, const int* ends, int contours) {
 
 } // namespace kit
 
-void ofTessellateContours(const float* xy, const int* ends, int contours, std::vector<float>& out) {
-    if (takeFiniteInput(xy, ends, contours) < 3)
+void ofTessellateContours(const float* xy, const int* ends, int contours,
+                          std::vector<float>& points, std::vector<unsigned>& indices) {
+    const size_t inputCount = takeFiniteInput(xy, ends, contours);
+    if (inputCount < 3)
         return;
-    if (GLUtesselator* t = tesselator()) {
-        tessellateInput(t);
-        out.insert(out.end(), triangles.begin(), triangles.end());
+    GLUtesselator* t = tesselator();
+    if (!t)
+        return;
+    tessellateInput(t);
+    // Each vertex once, the input's first, in their order, then those made
+    // where edges cross, as the corners first name them.
+    const unsigned first = unsigned(points.size() / 2);
+    for (size_t i = 0; i < inputCount; ++i)
+        points.insert(points.end(), {float(tessInput[3 * i]), float(tessInput[3 * i + 1])});
+    std::vector<unsigned> madeIndex(combineUsed, ~0u);
+    for (const GLdouble* p : corners) {
+        const GLdouble* base = tessInput.data();
+        if (p >= base && p < base + 3 * inputCount) {
+            indices.push_back(first + unsigned((p - base) / 3));
+            continue;
+        }
+        size_t made = 0;
+        for (size_t c = 0; c < combineChunks.size(); ++c) {
+            const GLdouble* chunk = combineChunks[c].get();
+            if (p >= chunk && p < chunk + 3 * combineChunkSize) {
+                made = c * combineChunkSize + size_t(p - chunk) / 3;
+                break;
+            }
+        }
+        if (madeIndex[made] == ~0u) {
+            madeIndex[made] = unsigned(points.size() / 2);
+            points.insert(points.end(), {float(p[0]), float(p[1])});
+        }
+        indices.push_back(madeIndex[made]);
     }
 }
 
@@ -185,6 +217,7 @@ size_t takeFiniteInput(const float* xy, const int* ends, int contours) {
 
 void tessellateInput(GLUtesselator* t) {
     triangles.clear();
+    corners.clear();
     combineUsed = 0;
     gluTessBeginPolygon(t, nullptr);
     size_t start = 0;
@@ -201,6 +234,7 @@ void tessellateInput(GLUtesselator* t) {
 
     // Whole triangles only, in case GLU gave up part way.
     triangles.resize(triangles.size() / 6 * 6);
+    corners.resize(triangles.size() / 2);
 }
 
 int sign(double v) {

@@ -154,14 +154,16 @@ void ofNextContour(bool bClose = false);
 void ofEndShape(bool bClose = false);
 
 /// Filled shapes drawn many times, tessellated once. ofTessellateContours
-/// appends to triangles those (x, y of each of their three points) that
-/// fill the contours by the non-zero rule: contour i holds the points of xy
-/// from ends[i - 1] (0 for the first) up to ends[i]; points that are not
-/// finite are left out, as a fill leaves them out.
+/// appends to points the vertices (x, y) of the triangles that fill the
+/// contours by the non-zero rule, each once, and to indices the vertices
+/// of each triangle, three to a triangle, counted from the first point it
+/// appended: contour i holds the points of xy from ends[i - 1] (0 for the
+/// first) up to ends[i]; points that are not finite are left out, as a
+/// fill leaves them out.
 void ofTessellateContours(const float* xy, const int* ends, int contours,
-                          std::vector<float>& triangles);
-/// Contours, as ofTessellateContours takes them, and triangles (a
-/// multiple of three vertices), each placed at (x, y).
+                          std::vector<float>& points, std::vector<unsigned>& indices);
+/// Contours, as ofTessellateContours takes them, and the triangles it made
+/// of them, each placed at (x, y).
 struct ofPlacedContours {
     const float* xy;
     const int* ends;
@@ -169,8 +171,10 @@ struct ofPlacedContours {
     double x, y;
 };
 struct ofPlacedTriangles {
-    const float* xy;
-    int vertices;
+    const float* points;
+    int pointCount;
+    const unsigned* indices;
+    int indexCount;
     double x, y;
 };
 /// A shape filled in the current colour, whatever the fill mode, from the

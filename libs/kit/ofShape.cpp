@@ -20,6 +20,7 @@ kit::Stroker stroker;
 // ofFillTessellated's placed triangles and contours, and the closing flags
 // of the latter; cleared, not freed, so a frame of text stops allocating.
 std::vector<float> placedTriangles;
+std::vector<unsigned> placedIndices;
 std::vector<float> placedPoints;
 std::vector<int> placedEnds;
 std::unique_ptr<bool[]> allClosed;
@@ -153,15 +154,19 @@ void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
                        const ofPlacedTriangles* triangles, int triangleCount) {
     if (kit::hasScreen()) {
         placedTriangles.clear();
+        placedIndices.clear();
         for (int p = 0; p < triangleCount; ++p) {
             const ofPlacedTriangles& part = triangles[p];
-            for (int i = 0; i < part.vertices; ++i) {
-                placedTriangles.push_back(float(part.x + part.xy[2 * i]));
-                placedTriangles.push_back(float(part.y + part.xy[2 * i + 1]));
+            const unsigned first = unsigned(placedTriangles.size() / 2);
+            for (int i = 0; i < part.pointCount; ++i) {
+                placedTriangles.push_back(float(part.x + part.points[2 * i]));
+                placedTriangles.push_back(float(part.y + part.points[2 * i + 1]));
             }
+            for (int i = 0; i < part.indexCount; ++i)
+                placedIndices.push_back(first + part.indices[i]);
         }
-        if (!placedTriangles.empty())
-            kit::addTriangles(placedTriangles.data(), int(placedTriangles.size() / 2));
+        kit::addIndexedTriangles(placedTriangles.data(), int(placedTriangles.size() / 2),
+                                 placedIndices.data(), int(placedIndices.size()));
     }
     if (kit::state().devices.attached.empty())
         return;
