@@ -109,6 +109,43 @@ BENCHMARK(kindScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// b. Strings the outline screen text has laid out already, against the
+// same strings in the kit's bitmap font, both through the canvas: what a
+// cached outline string costs a glyph. Words with no space, so both sides
+// draw the same glyphs.
+const char* const textWords[] = {"Outline", "glyphs", "cached", "frame", "Window", "kerning",
+                                 "Hamburg", "quartz", "vexing", "jumps", "WAVE",   "fjord"};
+
+void drawWords(duoCanvas& canvas, int n) {
+    const int count = int(sizeof textWords / sizeof textWords[0]);
+    for (int i = 0; i < n; ++i)
+        canvas.drawString(textWords[i % count], 8.0f + float(i % 10) * 100.0f,
+                          20.0f + float(i / 10 % 50) * 15.0f, 13.0f);
+}
+
+void outlineText(benchmark::State& state) {
+    const int n = int(state.range(0));
+    duoCanvas outlines, bitmap;
+    outlines.setScreenText(duoScreenText::outlines);
+    auto project = [&] {
+        drawWords(outlines, n);
+        ofFlush();
+    };
+    auto baseline = [&] {
+        drawWords(bitmap, n);
+        ofFlush();
+    };
+    screenRow(state, "outlineText/" + std::to_string(n),
+              "b. canvas on screen, " + thousands(n) +
+                  " cached outline strings, vs the same in the bitmap font",
+              n, 0.0, project, baseline);
+}
+BENCHMARK(outlineText)
+    ->Args({1000, 20})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // A framebuffer of the window's size with a stencil buffer, which the
 // window has not, bound for as long as it lives: the baseline fills
 // outlines that are not convex by counting windings in the stencil.

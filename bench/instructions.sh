@@ -99,6 +99,7 @@ frames "b. canvas on screen, 10,000 rects, vs batched GL" 'kindScreen/1/' 1 kind
 frames "b. canvas on screen, 10,000 circles, vs batched GL" 'kindScreen/2/' 1 kindScreen
 frames "b. canvas on screen, 10,000 text, vs batched GL" 'kindScreen/3/' 1 kindScreen
 frames "b. canvas on screen, 10,000 polygons, vs batched GL" 'kindScreen/4/' 1 kindScreen
+frames "b. canvas on screen, 1,000 cached outline strings, vs the same in the bitmap font" 'outlineText/1000/' 2 outlineText
 frames "b. canvas on screen, convex fill of 1,000,000 vertices, vs one GL fan" 'bigFill/0/' 1 bigFill
 frames "b. canvas on screen, simple fill of 1,000,000 vertices, vs a stencil fill" 'bigFill/1/' 1 bigFill
 frames "b. canvas on screen, self-crossing fill of 1,000,000 vertices, vs a stencil fill" 'bigFill/2/' 1 bigFill

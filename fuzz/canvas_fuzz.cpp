@@ -245,16 +245,20 @@ std::vector<std::string> leftovers() {
     return found;
 }
 
-// What the canvas wrote to standard error, less the line a refused
-// pushClippingGroup prints, which is not about saving.
+// What the canvas wrote to standard error, less the lines a refused
+// pushClippingGroup and a scale past the largest stretch print, which are
+// not about saving.
 std::string reportedErr() {
     std::string err = said.newErr(), kept;
-    const std::string refused = "duoCanvas: pushClippingGroup() refused";
+    const std::string notices[] = {"duoCanvas: pushClippingGroup() refused", "duoCanvas: scale("};
     size_t at = 0;
     while (at < err.size()) {
         size_t end = err.find('\n', at);
         end = end == std::string::npos ? err.size() : end + 1;
-        if (err.compare(at, refused.size(), refused) != 0)
+        bool notice = false;
+        for (const std::string& n : notices)
+            notice = notice || err.compare(at, n.size(), n) == 0;
+        if (!notice)
             kept.append(err, at, end - at);
         at = end;
     }

@@ -551,4 +551,38 @@ TEST_F(Primitives, ArcOnScreenCoversThePixelsTheFileDoes) {
     }
 }
 
+// A zoom of 1.1 a frame reaches the largest stretch arcs are drawn under
+// after about 117 scales: the scale that would pass it, and every one
+// after, is ignored on both outputs alike, and the first of each
+// recording says so. One line of standard error, and the screen and the
+// page still show the same square.
+TEST_F(Primitives, AScalePastTheLargestStretchIsIgnoredOnBothAndSaidOnce) {
+    const Backdrop backdrop{background.r, background.g, background.b, 40};
+    for (int recording = 0; recording < 2; ++recording) {
+        SCOPED_TRACE("recording " + std::to_string(recording));
+        beginFrame();
+        duoCanvas c;
+        c.setColor(0, 0, 255, 255);
+        const Captured said = capture([&] {
+            c.begin(path, pageWidth, pageHeight, 0);
+            c.translate(100, 60);
+            for (int frame = 0; frame < 200; ++frame)
+                c.scale(1.1f, 1.1f);
+            // 1.1^116 is about 63,000: the square is about 120 pixels wide.
+            c.rect(0, 0, 0.0019f, 0.0019f);
+        });
+        EXPECT_EQ(said.err, "duoCanvas: scale(1.1, 1.1) is ignored on screen and in the file: the "
+                            "transform would stretch a length past 65,536 times or shrink an area "
+                            "below 2^-32; later such scales are ignored without a word\n");
+        const Image frame = captureFrame();
+        endRecording(c);
+        const Image page = onlyPage(readDocument(path, duoFormat::pdf));
+        ASSERT_FALSE(page.empty());
+        const Agreement a = compareRegion(frame, page, backdrop, 0, 0, pageWidth, pageHeight);
+        EXPECT_GT(a.filePixels, 100 * 100);
+        EXPECT_GT(a.overlap(), 0.95)
+            << a.screenPixels << " on screen, " << a.filePixels << " in the file";
+    }
+}
+
 } // namespace

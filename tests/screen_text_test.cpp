@@ -6,6 +6,7 @@
 #include "agreement.h"
 #include "canvasChecks.h"
 #include "duoCanvas.h"
+#include "duoRecorder.h"
 #include "duoScreenText.h"
 #include "glScreen.h"
 #include "pdfRender.h"
@@ -13,6 +14,8 @@
 #include "readDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <array>
 #include <cfloat>
@@ -280,20 +283,108 @@ TEST_F(ScreenText, TextTheFileLeavesOutDrawsNothingAndKeepsTheKitState) {
 // A string far longer than the window is wide costs its layout, not the
 // outlines of glyphs the window cannot show; its few distinct glyphs are
 // outlined once.
-TEST_F(ScreenText, AMillionGlyphStringStaysBounded) {
-    const std::string huge(1000000, 'W');
-    duoOutlineText type;
-    type.setTypeFace(face);
-    resetKit();
-    const double started = threadSeconds();
-    type.draw(huge, 10, 100, 20, true);
-    const double seconds = threadSeconds() - started;
-    std::cout << "a million glyphs: " << seconds << " s of this thread\n";
-    EXPECT_LT(seconds, callBound);
-    EXPECT_EQ(type.glyphsOutlined(), 1);
-    const PixelBox box = litBox(captureFrame(), 0x5a5a5a);
-    ASSERT_FALSE(box.empty());
-    EXPECT_EQ(box.right, screenWidth() - 1) << "drawn to the window's edge";
+// What a call costs grows with the string, not with its square: a long
+// line, and strings of many lines or many tabs, each run laid out once.
+TEST_F(ScreenText, LongStringsStayBounded) {
+    std::string lines, tabs;
+    for (int i = 0; i < 40000; ++i) {
+        lines += "the quick brown fox\n";
+        tabs += "Wide\t";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a million glyphs", std::string(1000000, 'W')},
+        {"40,000 lines", lines},
+        {"40,000 tabs", tabs},
+    };
+    for (const auto& c : cases) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        resetKit();
+        const double started = threadSeconds();
+        type.draw(c.text, 10, 100, 20, true);
+        const double seconds = threadSeconds() - started;
+        std::cout << c.name << ": " << seconds << " s of this thread\n";
+        EXPECT_LT(seconds, callBound) << c.name;
+        const PixelBox box = litBox(captureFrame(), 0x5a5a5a);
+        ASSERT_FALSE(box.empty()) << c.name;
+        if (c.text == cases[0].text) {
+            EXPECT_EQ(type.glyphsOutlined(), 1);
+            EXPECT_EQ(box.right, screenWidth() - 1) << "drawn to the window's edge";
+        }
+    }
+}
+
+// The caches are bounded in bytes whatever their entries hold: glyphs at
+// ever-changing sizes too small to have outlines, and distinct strings
+// mostly of spaces, which hold no glyph points, once grew the heap by
+// about 2.7 kB and 3 kB a call for as long as they went on.
+TEST_F(ScreenText, TheCachesStayWithinTheirBytesWhateverTheyHold) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no mallinfo2 counts";
+#endif
+    const std::string padding(4000, ' ');
+    const struct {
+        const char* name;
+        int calls;
+        std::function<void(duoOutlineText&, int)> draw;
+    } cases[] = {
+        {"ever-changing tiny sizes", 120000,
+         [](duoOutlineText& type, int i) {
+             type.draw("Hello", 10, 100, 0.01f + float(i) * 1e-6f, true);
+         }},
+        {"distinct strings of spaces", 40000,
+         [&](duoOutlineText& type, int i) {
+             type.draw(std::to_string(i) + padding, 10, 100, 20, true);
+         }},
+    };
+    // Both caches' budgets (64 MB) and room for cairo's own.
+    const double boundMb = 96;
+    for (const auto& c : cases) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        resetKit();
+        const double before = double(mallinfo2().uordblks) / 1e6;
+        double most = before;
+        for (int i = 0; i < c.calls; ++i) {
+            c.draw(type, i);
+            if (i % 1000 == 0)
+                most = std::max(most, double(mallinfo2().uordblks) / 1e6);
+        }
+        std::cout << c.name << ": the heap grew by at most " << most - before << " MB\n";
+        EXPECT_LT(most - before, boundMb) << c.name;
+    }
 }
 
 } // namespace
+// Outline text drawn while a duoRecorder records the kit's calls reaches
+// it as a filled shape: the recorded page shows what the window shows,
+// opaque and translucent, kerned pairs whose boxes overlap included.
+TEST_F(ScreenText, AnAttachedRecorderRecordsTheTextAsItsShape) {
+    const struct {
+        const char* name;
+        int alpha;
+    } cases[] = {{"opaque", 255}, {"translucent", 128}};
+    for (const auto& c : cases) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        resetKit();
+        ofEnableAlphaBlending();
+        ofSetColor(0, 255, 255, c.alpha);
+        const std::string path = scratch / (std::string(c.name) + ".pdf");
+        duoRecorder recorder;
+        recorder.begin(path, duoPage::points(screenWidth(), screenHeight()));
+        type.draw("AVATAR Wave To", 10, 100, 40, true);
+        type.draw("fjord", 10, 180, 60, true);
+        const duoSaveResult saved = recorder.end();
+        ofDisableAlphaBlending();
+        ASSERT_TRUE(saved) << saved.reason;
+        const Image screen = captureFrame();
+        const Image pdf = onlyPage(readDocument(path, duoFormat::pdf));
+        ASSERT_FALSE(pdf.empty()) << c.name;
+        SCOPED_TRACE(c.name);
+        expectAgreement(agreementOf(screen, pdf), 2000);
+    }
+}

@@ -11,7 +11,7 @@
 duoCanvas::duoCanvas()
     : output(0), bOutput(false), colour{255, 255, 255, 255}, bFill(true), strokeSize(0.5f),
       strokeColor(255, 255, 255, 255), bStroke(false), screenText(duoScreenText::bitmap),
-      textMode(duoTextMode::outlines), pushedMatrices(0),
+      textMode(duoTextMode::outlines), pushedMatrices(0), bScaleRefusalSaid(false),
       screen(std::make_unique<duoScreenDevice>()),
       file(std::make_unique<duoFileDevice>(*screen)), devices{screen.get()} {}
 
@@ -32,6 +32,7 @@ void duoCanvas::begin(std::string fileName, int w, int h, int outputFormat) {
 
 void duoCanvas::begin(std::string fileName, const duoPage& page) {
     screen->recordingBegins();
+    bScaleRefusalSaid = false;
     if (fileName.empty()) {
         std::fprintf(stderr, "duoCanvas: begin() was given no file name; nothing is recorded\n");
         return;
@@ -197,13 +198,20 @@ void duoCanvas::rotate(float angle) {
 void duoCanvas::scale(float sx, float sy) {
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
         return;
+    bool admitted = true;
     for (const duoCanvasDevice* device : devices)
-        if (!device->admitsScale(sx, sy))
-            return;
+        admitted = admitted && device->admitsScale(sx, sy);
     // The file, which may still refuse, comes first.
-    for (duoCanvasDevice* device : devices)
-        if (!device->scale(sx, sy))
-            return;
+    for (size_t i = 0; admitted && i < devices.size(); ++i)
+        admitted = devices[i]->scale(sx, sy);
+    if (admitted || bScaleRefusalSaid)
+        return;
+    bScaleRefusalSaid = true;
+    std::fprintf(stderr,
+                 "duoCanvas: scale(%g, %g) is ignored on screen and in the file: the transform "
+                 "would stretch a length past 65,536 times or shrink an area below 2^-32; later "
+                 "such scales are ignored without a word\n",
+                 double(sx), double(sy));
 }
 
 void duoCanvas::pushMatrix() {

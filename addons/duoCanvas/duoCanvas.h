@@ -152,7 +152,13 @@ class duoCanvas {
 
     /// Move, turn (degrees, clockwise on screen) and scale the transform of
     /// both outputs, in the same order; line widths scale with it. A
-    /// non-finite value, or a scale by zero, is ignored on both.
+    /// non-finite value, or a scale by zero, is ignored on both. So is a
+    /// scale after which the transform (the page's fit and resolution
+    /// included, in the file) would stretch a length more than 65,536
+    /// times or shrink an area below 2^-32 of itself, where an arc could
+    /// no longer be drawn to a tenth of a pixel: the first such scale of a
+    /// recording (or, with none, of the canvas) says so in one line on
+    /// standard error, the later ones are ignored in silence.
     void translate(float x, float y);
     void rotate(float angle);
     void scale(float sx, float sy);
@@ -242,6 +248,9 @@ class duoCanvas {
     // pushMatrix calls not yet popped: a pop past them changes nothing on
     // either output.
     size_t pushedMatrices;
+    // Whether a scale past what arcs can be drawn under was refused, and
+    // said, since the last begin.
+    bool bScaleRefusalSaid;
 
     // The screen, drawn through the kit, and the file, while recording;
     // each keeps its own transform and state.

@@ -263,6 +263,7 @@ bool duoKitDevice::addTrueEllipse(float cx, float cy, float rx, float ry, bool f
 
 void duoKitDevice::ellipse(const ofDeviceStyle& s, const float* m, float cx, float cy, float rx,
                            float ry) {
+    const auto hold = recording.lock();
     if (!startCall(s, m, s.bFill))
         return;
     const int segments = std::min(std::max(s.circleResolution, 3), 1024);
@@ -275,6 +276,7 @@ void duoKitDevice::ellipse(const ofDeviceStyle& s, const float* m, float cx, flo
 
 void duoKitDevice::rect(const ofDeviceStyle& s, const float* m, float x, float y, float w,
                         float h) {
+    const auto hold = recording.lock();
     if (!startCall(s, m, s.bFill))
         return;
     // The corners in single precision, as the window's.
@@ -289,6 +291,7 @@ void duoKitDevice::rect(const ofDeviceStyle& s, const float* m, float x, float y
 
 void duoKitDevice::line(const ofDeviceStyle& s, const float* m, float x1, float y1, float x2,
                         float y2) {
+    const auto hold = recording.lock();
     if (!startCall(s, m, false))
         return;
     moveTo(x1, y1);
@@ -298,6 +301,7 @@ void duoKitDevice::line(const ofDeviceStyle& s, const float* m, float x1, float 
 }
 
 void duoKitDevice::triangle(const ofDeviceStyle& s, const float* m, const float* xy) {
+    const auto hold = recording.lock();
     if (!startCall(s, m, s.bFill))
         return;
     moveTo(xy[0], xy[1]);
@@ -309,6 +313,7 @@ void duoKitDevice::triangle(const ofDeviceStyle& s, const float* m, const float*
 }
 
 void duoKitDevice::bezier(const ofDeviceStyle& s, const float* m, const float* xy) {
+    const auto hold = recording.lock();
     if (!startCall(s, m, s.bFill))
         return;
     moveTo(xy[0], xy[1]);
@@ -318,6 +323,7 @@ void duoKitDevice::bezier(const ofDeviceStyle& s, const float* m, const float* x
 }
 
 void duoKitDevice::curve(const ofDeviceStyle& s, const float* m, const float* xy) {
+    const auto hold = recording.lock();
     if (!startCall(s, m, s.bFill))
         return;
     duoCurvePoint cp1, cp2;
@@ -330,6 +336,7 @@ void duoKitDevice::curve(const ofDeviceStyle& s, const float* m, const float* xy
 
 void duoKitDevice::shape(const ofDeviceStyle& s, const float* m, const float* xy, const int* ends,
                          const bool* closed, int contours) {
+    const auto hold = recording.lock();
     if (contours <= 0 || !startCall(s, m, s.bFill))
         return;
     // Filled, the contours are one path; outlined, each is stroked alone,
@@ -362,6 +369,7 @@ void duoKitDevice::shape(const ofDeviceStyle& s, const float* m, const float* xy
 
 void duoKitDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyphs, int count,
                               const ofBitmapFont& font) {
+    const auto hold = recording.lock();
     // No font, no cells: the window drew the text with GL alone.
     if (font.cells == nullptr || font.cellWidth <= 0 || font.cellHeight <= 0 || count <= 0 ||
         !recording.isOpen())
@@ -405,6 +413,7 @@ void duoKitDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyph
 }
 
 void duoKitDevice::clear(const float* rgba) {
+    const auto hold = recording.lock();
     if (!recording.isOpen())
         return;
     bPageInUse = true;
@@ -415,6 +424,7 @@ void duoKitDevice::clear(const float* rgba) {
 }
 
 void duoKitDevice::frameStarted(const float* background, bool cleared) {
+    const auto hold = recording.lock();
     if (!recording.isOpen())
         return;
     if (bPagePerFrame && bPageInUse) {

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -42,6 +44,9 @@ duoRecording::duoRecording()
 }
 
 duoRecording::~duoRecording() {
+    // Taken before the list, so the exit-time save has either finished
+    // with this document or will not find it.
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     release();
     clearCurvePoints();
 }
@@ -77,6 +82,7 @@ std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& place
 }
 
 std::string duoRecording::open(const std::string& path, const duoPage& page) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     kind = duoFormatForName(path);
     backend = &duoBackendOf(kind);
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
@@ -128,14 +134,43 @@ void duoRecording::stopRecording() {
 }
 
 void duoRecording::saveOpenDocumentsAtExit() {
-    std::vector<duoRecording*> open;
-    {
-        const std::lock_guard<std::mutex> hold(openDocumentsLock);
-        open.swap(openDocuments);
-    }
-    for (duoRecording* page : open) {
-        page->isRecording = false;
-        page->save(page->recordingPath);
+    // Another thread may be inside a call on any of these documents, and
+    // may end and destroy one meanwhile: the list is held only while a
+    // document's lock is tried, never waited for, so that a thread ending
+    // its document (which takes the list with its document's lock held)
+    // goes on; a document taken from the list is saved under its lock,
+    // which its destructor takes first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        std::unique_lock<std::mutex> list(openDocumentsLock);
+        if (openDocuments.empty())
+            return;
+        duoRecording* free = nullptr;
+        for (duoRecording* page : openDocuments)
+            if (page->inUse.try_lock()) {
+                free = page;
+                break;
+            }
+        if (free != nullptr) {
+            openDocuments.erase(std::find(openDocuments.begin(), openDocuments.end(), free));
+            list.unlock();
+            free->isRecording = false;
+            free->save(free->recordingPath);
+            free->inUse.unlock();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            for (const duoRecording* page : openDocuments)
+                std::fprintf(stderr,
+                             "duoCanvas: the recording of %s was still being drawn into by "
+                             "another thread at exit; it is not saved and the file is as it "
+                             "was\n",
+                             duoPrintableName(page->recordingPath).c_str());
+            openDocuments.clear();
+            return;
+        }
+        list.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -160,6 +195,7 @@ void duoRecording::sayOpenDocumentsLostAtQuickExit() {
 }
 
 void duoRecording::paintBackground(const float* rgb) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
     cairo_paint(cr);
 }
@@ -175,6 +211,7 @@ bool duoRecording::popOpenGroups() {
 }
 
 bool duoRecording::newPage(const std::string& path, const float* rgb, const duoPage* next) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
@@ -227,6 +264,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
 }
 
 duoSaveResult duoRecording::complete(const std::string& path) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     stopRecording();
     popOpenGroups();
     checkPageCanBeShown();
@@ -276,6 +314,7 @@ duoSaveResult duoRecording::save(const std::string& path) {
 }
 
 void duoRecording::release() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     stopRecording();
     if (cr != nullptr)
         cairo_destroy(cr);
@@ -291,12 +330,14 @@ void duoRecording::release() {
 }
 
 void duoRecording::flush() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_surface_flush(surface);
 }
 
 // ---- state ----
 
 void duoRecording::setLineWidth(float lineWidth) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // cairo writes a non-finite width as "nan w", and one past 2^31 as an
     // integer too long for readers; either would spoil the page, so the file
     // keeps the width it had.
@@ -305,22 +346,26 @@ void duoRecording::setLineWidth(float lineWidth) {
 }
 
 void duoRecording::setColor(int r, int g, int b, int a) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_set_source_rgba(cr, kit::unitOf<double>(r), kit::unitOf<double>(g),
                           kit::unitOf<double>(b), kit::unitOf<double>(a));
 }
 
 void duoRecording::translate(float x, float y) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     if (std::isfinite(x) && std::isfinite(y))
         cairo_translate(cr, x, y);
 }
 
 void duoRecording::rotate(float degrees) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     const float radians = static_cast<float>(degrees * (M_PI / 180.0));
     if (std::isfinite(radians))
         cairo_rotate(cr, radians);
 }
 
 bool duoRecording::scale(float sx, float sy) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // A singular or non-finite transform fails the whole context, and one
     // stretched far enough makes arcs endless.
     cairo_matrix_t m;
@@ -333,12 +378,14 @@ bool duoRecording::scale(float sx, float sy) {
 }
 
 void duoRecording::pushTransform() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     savedTransforms.push_back(m);
 }
 
 void duoRecording::popTransform() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // A recording begun inside the caller's pushes started from the page's
     // own transform, which is what those pushes saved as far as the page
     // knows: the fit stays under the drawing whatever it does.
@@ -351,6 +398,7 @@ void duoRecording::popTransform() {
 }
 
 void duoRecording::setTypeFace(const std::string& typeFace) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // A family name is repaired as text is.
     withValidUtf8(
         typeFace,
@@ -364,6 +412,7 @@ void duoRecording::setTypeFace(const std::string& typeFace) {
 // A group's drawing is painted onto the page at its pop, however the
 // format's backend opens it (in SVG, between a save and a restore).
 void duoRecording::pushGroup() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // A refused push is counted, so that its pop is the one ignored and the
     // groups that were opened stay paired with their own pops.
     const int limit = duoFacts(kind).groupDepth;
@@ -380,6 +429,7 @@ void duoRecording::pushGroup() {
 }
 
 bool duoRecording::popGroup() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     if (refusedGroups > 0) {
         --refusedGroups;
         return false;
@@ -438,6 +488,7 @@ void duoRecording::takeUpShape(cairo_path_t* shape) {
 
 void duoRecording::text(const std::string& text, float x, float y, float size, bool fill,
                         bool asText) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
@@ -541,6 +592,7 @@ bool duoRecording::boxMayShow(const cairo_matrix_t& m, double x0, double y0, dou
 }
 
 void duoRecording::rect(float x, float y, float w, float h, bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x, y);
@@ -558,6 +610,7 @@ void duoRecording::rect(float x, float y, float w, float h, bool fill) {
 
 void duoRecording::circle(float x, float y, float radius, float pageWidth, float pageHeight,
                           bool fill, const duoRgba* outline) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
         duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, fill);
@@ -578,6 +631,7 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
 
 void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, float pageHeight,
                            bool fill, const duoRgba* outline) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     const double rx = 0.5 * double(w), ry = 0.5 * double(h);
     cairo_path_t* shape = setShapeAside();
     if (fill || outline == nullptr) {
@@ -598,6 +652,7 @@ void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, 
 
 void duoRecording::arc(double x, double y, double radius, double angle1, double angle2,
                        float pageWidth, float pageHeight, bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // cairo_arc never returns for an infinite radius or angle, nor for
     // angles too large to change by a turn, aborts on a NaN angle, and
     // spends seconds and megabytes on radii far past the page; duoAddArc
@@ -610,6 +665,7 @@ void duoRecording::arc(double x, double y, double radius, double angle1, double 
 }
 
 void duoRecording::line(float x1, float y1, float x2, float y2) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x1, y1);
@@ -626,6 +682,7 @@ void duoRecording::line(float x1, float y1, float x2, float y2) {
 
 void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                           float y4, bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
     path.moveTo(cr, x1, y1);
@@ -642,6 +699,7 @@ void duoRecording::bezier(float x1, float y1, float x2, float y2, float x3, floa
 
 void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                          float y4, bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     Point cp1, cp2;
     duoCatmullRomToBezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, cp1, cp2);
     cairo_path_t* shape = setShapeAside();
@@ -659,6 +717,7 @@ void duoRecording::curve(float x1, float y1, float x2, float y2, float x3, float
 }
 
 void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // Closed, so that a stroked triangle has its three edges, as on screen.
     cairo_path_t* shape = setShapeAside();
     duoDevicePath& path = startPath();
@@ -681,6 +740,7 @@ void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, fl
 // ---- shapes ----
 
 void duoRecording::beginShape() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_new_path(cr);
     shapePath->clear();
     clearCurvePoints();
@@ -702,11 +762,13 @@ void duoRecording::shapePoint(double x, double y) {
 }
 
 void duoRecording::vertex(float x, float y) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     endCurveRun();
     shapePoint(x, y);
 }
 
 void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     endCurveRun();
     if (!shapeHasPoint) {
         shapePoint(x3, y3);
@@ -717,6 +779,7 @@ void duoRecording::bezierVertex(float x1, float y1, float x2, float y2, float x3
 }
 
 void duoRecording::addCurvePoint(float x, float y) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     // Each point is an array of two doubles of its own: the doubles hold
     // the floats exactly, and the one allocation per curve vertex is the
     // known cost of a recorded curve shape (docs/BENCHMARKS.md).
@@ -738,6 +801,7 @@ void duoRecording::addCurvePoint(float x, float y) {
 }
 
 void duoRecording::clearCurvePoints() {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     for (double* point : curvePts)
         delete[] point;
     curvePts.clear();
@@ -771,6 +835,7 @@ void duoRecording::endCurveRun() {
 }
 
 void duoRecording::endShape(bool close, bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
     endCurveRun();
     // A stroked outline is closed as it is on screen; a fill closes anyway.
     if (close) {

@@ -8,7 +8,9 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ class duoDevicePath;
 // context in an error state on a non-finite transform, an ill-formed UTF-8
 // string or a font too large to scale, and that silently drops the rest of
 // the recording; other values spoil the page or never finish. The canvas
-// calls it only while a recording is open.
+// calls it only while a recording is open. Each call holds the recording's
+// lock, which is what lets the exit-time save finish a document another
+// thread is drawing into.
 class duoRecording {
   public:
     duoRecording();
@@ -61,12 +65,16 @@ class duoRecording {
     // duoFormats) on standard output once the file is in place.
     duoSaveResult save(const std::string& path);
     // Between an open that succeeded and the document's completion.
-    bool isOpen() const { return isRecording; }
+    bool isOpen() const { return isRecording.load(std::memory_order_acquire); }
     // Lets go of cairo's context and surface (of a completed document).
     void release();
     void flush();
-    // The context of the current or last document, or null.
+    // The context of the current or last document, or null. Whoever draws
+    // into it directly holds lock() meanwhile.
     cairo_t* context() const { return cr; }
+    std::unique_lock<std::recursive_mutex> lock() const {
+        return std::unique_lock<std::recursive_mutex>(inUse);
+    }
 
     // ---- state ----
 
@@ -129,9 +137,11 @@ class duoRecording {
 
   private:
     // A document still open when the process exits is saved, and says so,
-    // as end() would; one open at quick_exit, which runs no cleanup, is
-    // said to be lost. abort() runs nothing: its documents are lost in
-    // silence, the old file kept (duoAtomicFile).
+    // as end() would, once the thread drawing into it is between calls; one
+    // whose call does not end within a bound (a thread stopped in one) is
+    // said to be lost, the old file kept. One open at quick_exit, which runs no cleanup, is said to
+    // be lost. abort() runs nothing: its documents are lost in silence, the old file kept
+    // (duoAtomicFile).
     static void saveOpenDocumentsAtExit();
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
@@ -188,8 +198,12 @@ class duoRecording {
     // A primitive's path and the open shape's, in device units.
     std::unique_ptr<duoDevicePath> onePath;
     std::unique_ptr<duoDevicePath> shapePath;
-    bool isRecording;
+    // Read by the canvas's thread while the exit-time save may write it.
+    std::atomic<bool> isRecording;
     std::string recordingPath;
+    // Held by every call into cr and by the exit-time save; recursive, as
+    // calls make others (newPage pops groups).
+    mutable std::recursive_mutex inUse;
     // What quick_exit says of this document, made while it can be.
     std::string lostLine;
     // Why a page could not be handed to the surface, once one could not.

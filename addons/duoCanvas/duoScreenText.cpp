@@ -20,11 +20,29 @@ namespace {
 const int minScaleStep = -6;
 const int maxScaleStep = 6;
 
-// What the caches hold before they are emptied: about 16 MB of glyph
-// points and 6 MB of laid-out strings. A string longer than the layout
-// budget is laid out on every call and kept by nobody.
-const size_t maxOutlinePoints = size_t(1) << 21;
-const size_t maxLayoutGlyphs = size_t(1) << 18;
+// What the caches hold before they are emptied, in bytes of heap: glyphs'
+// points and triangles, and laid-out strings, each counted with its key
+// and its entry, so that entries holding no points (a space, a glyph at a
+// size too small to have an outline) count too. A string whose layout is
+// past the budget alone is laid out on every call and kept by nobody.
+const size_t maxOutlineBytes = size_t(48) << 20;
+const size_t maxLayoutBytes = size_t(16) << 20;
+// What malloc takes for a block of n bytes, near enough: n and its header.
+size_t blockBytes(size_t n) {
+    return n == 0 ? 0 : n + 16;
+}
+template <typename T> size_t heldBytes(const std::vector<T>& v) {
+    return blockBytes(v.capacity() * sizeof(T));
+}
+// A key longer than the string's own room is a block of its own.
+size_t keyBytes(const std::string& key) {
+    return key.capacity() > 15 ? blockBytes(key.capacity() + 1) : 0;
+}
+// An entry of the maps: its node (link, key, value, hash) and its bucket,
+// and the block make_shared made for the value with its counts.
+template <typename T> size_t entryBytes(const std::string& key) {
+    return blockBytes(64) + 8 + keyBytes(key) + blockBytes(sizeof(T) + 16);
+}
 
 // The largest stretch the kit's modelview gives a unit in the plane.
 double modelviewScale(const float* m) {
@@ -75,7 +93,7 @@ bool mayShow(double x0, double y0, double x1, double y1, double margin) {
 } // namespace
 
 duoOutlineText::duoOutlineText()
-    : surface(nullptr), cr(nullptr), layoutGlyphs(0), outlinePoints(0), laidOut(0), outlined(0) {}
+    : surface(nullptr), cr(nullptr), layoutBytes(0), outlineBytes(0), laidOut(0), outlined(0) {}
 
 duoOutlineText::~duoOutlineText() {
     if (cr != nullptr)
@@ -120,6 +138,14 @@ bool duoOutlineText::prepareContext(float size, int scaleStep) {
     cairo_scale(cr, unit, unit);
     cairo_set_font_size(cr, size);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+void duoOutlineText::emptyCaches() {
+    // Strings laid out hold their glyphs, so both caches go together.
+    outlines.clear();
+    layouts.clear();
+    outlineBytes = 0;
+    layoutBytes = 0;
 }
 
 std::shared_ptr<const duoOutlineText::Outline>
@@ -181,16 +207,56 @@ duoOutlineText::glyphOutline(unsigned long glyph, float size, int scaleStep) {
             outline->y1 = std::max(outline->y1, xy[i + 1]);
         }
     }
-    // Strings laid out hold their glyphs, so both caches go together.
-    if (outlinePoints + xy.size() / 2 > maxOutlinePoints) {
-        outlines.clear();
-        layouts.clear();
-        outlinePoints = 0;
-        layoutGlyphs = 0;
-    }
-    outlinePoints += xy.size() / 2;
+    xy.shrink_to_fit();
+    ends.shrink_to_fit();
+    const size_t bytes = entryBytes<Outline>(key) + heldBytes(xy) + heldBytes(ends);
+    if (outlineBytes + bytes > maxOutlineBytes)
+        emptyCaches();
+    outlineBytes += bytes;
     outlines.emplace(std::move(key), outline);
     return outline;
+}
+
+namespace {
+
+// A piece of several glyphs takes at most this many of their points, so
+// that tessellating it stays cheap (GLU's sweep grows faster than its
+// points) and a long run of glyphs whose boxes meet (WWW...) is many
+// pieces, each tessellated once it shows.
+const size_t maxPiecePoints = 2048;
+
+bool boxesMeet(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1,
+               float by1) {
+    return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+}
+
+} // namespace
+
+void duoOutlineText::findPieces(Layout& placed) {
+    std::vector<Piece>& pieces = placed.pieces;
+    size_t points = 0;
+    for (size_t i = 0; i < placed.glyphs.size(); ++i) {
+        const Placed& glyph = placed.glyphs[i];
+        const Outline& o = *glyph.outline;
+        const float x0 = glyph.x + o.x0, y0 = glyph.y + o.y0, x1 = glyph.x + o.x1,
+                    y1 = glyph.y + o.y1;
+        const size_t glyphPoints = o.xy.size() / 2;
+        if (!pieces.empty()) {
+            Piece& last = pieces.back();
+            if (points + glyphPoints <= maxPiecePoints &&
+                boxesMeet(last.x0, last.y0, last.x1, last.y1, x0, y0, x1, y1)) {
+                ++last.count;
+                last.x0 = std::min(last.x0, x0);
+                last.y0 = std::min(last.y0, y0);
+                last.x1 = std::max(last.x1, x1);
+                last.y1 = std::max(last.y1, y1);
+                points += glyphPoints;
+                continue;
+            }
+        }
+        pieces.push_back({i, 1, x0, y0, x1, y1, {}});
+        points = glyphPoints;
+    }
 }
 
 std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::string& text,
@@ -212,7 +278,8 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
                                              ? duoTextRuns(font, utf8)
                                              : std::vector<duoTextRun>{{0, utf8.size(), 0, 0}};
     ++laidOut;
-    auto placed = std::make_shared<Layout>();
+    auto laid = std::make_shared<Layout>();
+    std::vector<Placed>* placed = &laid->glyphs;
     // A long string repeats few glyphs: each distinct one is looked up once.
     std::unordered_map<unsigned long, std::shared_ptr<const Outline>> seen;
     for (const duoTextRun& run : runs) {
@@ -225,7 +292,6 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
             &count, nullptr, nullptr, nullptr);
         if (status != CAIRO_STATUS_SUCCESS)
             return nullptr;
-        placed->reserve(placed->size() + static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<const Outline>& outline = seen[glyphs[i].index];
             if (!outline)
@@ -237,15 +303,20 @@ std::shared_ptr<const duoOutlineText::Layout> duoOutlineText::layout(const std::
         cairo_glyph_free(glyphs);
     }
 
-    if (placed->size() <= maxLayoutGlyphs) {
-        if (layoutGlyphs + placed->size() > maxLayoutGlyphs) {
+    findPieces(*laid);
+
+    placed->shrink_to_fit();
+    const size_t bytes = entryBytes<Layout>(key) + heldBytes(*placed) + heldBytes(laid->pieces);
+    if (bytes <= maxLayoutBytes) {
+        if (layoutBytes + bytes > maxLayoutBytes) {
             layouts.clear();
-            layoutGlyphs = 0;
+            layoutBytes = 0;
         }
-        layoutGlyphs += placed->size();
-        layouts.emplace(std::move(key), placed);
+        layoutBytes += bytes;
+        laid->cached = true;
+        layouts.emplace(std::move(key), laid);
     }
-    return placed;
+    return laid;
 }
 
 void duoOutlineText::draw(const std::string& text, float x, float y, float size, bool fill) {
@@ -258,22 +329,95 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
         return;
     const int scaleStep = scaleStepFor(stretch, size);
 
+    // Triangles made while filling count once the fill is done.
+    if (outlineBytes > maxOutlineBytes || layoutBytes > maxLayoutBytes)
+        emptyCaches();
     const std::shared_ptr<const Layout> placed = layout(text, size, scaleStep);
     if (!placed)
         return;
 
-    const ofStyle style = ofGetStyle();
     // Only glyphs that may reach the window are handed to the kit, so a
     // string far longer than the window is wide costs its layout alone.
-    const double margin = fill ? 1.0 : style.lineWidth / 2 + 1.0;
-    if (style.bFill != fill) {
-        if (fill)
-            ofFill();
-        else
-            ofNoFill();
+    if (fill) {
+        fillPlaced(*placed, x, y);
+        return;
     }
+    const ofStyle style = ofGetStyle();
+    if (style.bFill)
+        ofNoFill();
+    strokePlaced(*placed, x, y, style.lineWidth / 2 + 1.0);
+    if (style.bFill)
+        ofFill();
+}
+
+size_t duoOutlineText::makeTriangles(Triangles& t, const float* xy, const int* ends,
+                                     size_t contours) {
+    ofTessellateContours(xy, ends, static_cast<int>(contours), t.points, t.indices);
+    t.points.shrink_to_fit();
+    t.indices.shrink_to_fit();
+    t.made = true;
+    return heldBytes(t.points) + heldBytes(t.indices);
+}
+
+void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
+    contourParts.clear();
+    triangleParts.clear();
+    for (const Piece& piece : placed.pieces) {
+        if (!mayShow(double(x) + piece.x0, double(y) + piece.y0, double(x) + piece.x1,
+                     double(y) + piece.y1, 1.0))
+            continue;
+        for (size_t g = piece.first; g < piece.first + piece.count; ++g) {
+            const Placed& glyph = placed.glyphs[g];
+            const Outline& outline = *glyph.outline;
+            contourParts.push_back({outline.xy.data(), outline.ends.data(),
+                                    static_cast<int>(outline.ends.size()), double(x) + glyph.x,
+                                    double(y) + glyph.y});
+        }
+        if (piece.count == 1) {
+            const Placed& glyph = placed.glyphs[piece.first];
+            const Outline& outline = *glyph.outline;
+            Triangles& t = outline.triangles;
+            if (!t.made)
+                outlineBytes +=
+                    makeTriangles(t, outline.xy.data(), outline.ends.data(), outline.ends.size());
+            triangleParts.push_back({t.points.data(), static_cast<int>(t.points.size() / 2),
+                                     t.indices.data(), static_cast<int>(t.indices.size()),
+                                     double(x) + glyph.x, double(y) + glyph.y});
+            continue;
+        }
+        Triangles& t = piece.triangles;
+        if (!t.made) {
+            // The glyphs' contours from the string's origin, tessellated
+            // together.
+            pieceContours.clear();
+            pieceEnds.clear();
+            for (size_t g = piece.first; g < piece.first + piece.count; ++g) {
+                const Placed& glyph = placed.glyphs[g];
+                const Outline& outline = *glyph.outline;
+                const int from = static_cast<int>(pieceContours.size() / 2);
+                for (size_t k = 0; k < outline.xy.size(); k += 2) {
+                    pieceContours.push_back(glyph.x + outline.xy[k]);
+                    pieceContours.push_back(glyph.y + outline.xy[k + 1]);
+                }
+                for (const int end : outline.ends)
+                    pieceEnds.push_back(from + end);
+            }
+            const size_t bytes =
+                makeTriangles(t, pieceContours.data(), pieceEnds.data(), pieceEnds.size());
+            if (placed.cached)
+                layoutBytes += bytes;
+        }
+        triangleParts.push_back({t.points.data(), static_cast<int>(t.points.size() / 2),
+                                 t.indices.data(), static_cast<int>(t.indices.size()), double(x),
+                                 double(y)});
+    }
+    ofFillTessellated(contourParts.data(), static_cast<int>(contourParts.size()),
+                      triangleParts.data(), static_cast<int>(triangleParts.size()));
+}
+
+void duoOutlineText::strokePlaced(const Layout& placed, float x, float y, double margin) {
     ofBeginShape();
-    for (const Placed& glyph : *placed) {
+    for (const Placed& glyph : placed.glyphs) {
         const Outline& outline = *glyph.outline;
         const double gx = double(x) + glyph.x, gy = double(y) + glyph.y;
         if (!mayShow(gx + outline.x0, gy + outline.y0, gx + outline.x1, gy + outline.y1, margin))
@@ -287,12 +431,6 @@ void duoOutlineText::draw(const std::string& text, float x, float y, float size,
         }
     }
     ofEndShape(true);
-    if (style.bFill != fill) {
-        if (style.bFill)
-            ofFill();
-        else
-            ofNoFill();
-    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duoTextRuns.h"
+#include "ofGraphics.h"
 
 #include <cairo.h>
 
@@ -37,11 +38,18 @@ class duoOutlineText {
     long glyphsOutlined() const { return outlined; }
 
     // One glyph's contours with its baseline origin at (0, 0), in the
-    // kit's units, and the box they cover.
+    // kit's units, the box they cover and, once the glyph is first filled,
+    // the triangles that fill them (ofTessellateContours).
+    struct Triangles {
+        std::vector<float> points;
+        std::vector<unsigned> indices;
+        bool made = false;
+    };
     struct Outline {
         std::vector<float> xy;
         std::vector<int> ends; // where each contour's points end
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        mutable Triangles triangles;
     };
 
   private:
@@ -49,21 +57,47 @@ class duoOutlineText {
         std::shared_ptr<const Outline> outline;
         float x, y;
     };
-    using Layout = std::vector<Placed>;
+    // Consecutive glyphs whose boxes meet (a kerned pair, a mark on its
+    // letter), filled together so that a translucent colour covers what
+    // they share once, as the file's one fill does; most are one glyph,
+    // filled by its outline's own triangles. The box and, once the piece
+    // is first filled, the triangles of a piece of several glyphs are the
+    // string's, from its origin.
+    struct Piece {
+        size_t first, count;
+        float x0, y0, x1, y1;
+        mutable Triangles triangles;
+    };
+    struct Layout {
+        std::vector<Placed> glyphs;
+        std::vector<Piece> pieces;
+        bool cached = false; // its pieces' triangles then count in layoutBytes
+    };
 
     std::shared_ptr<const Layout> layout(const std::string& text, float size, int scaleStep);
     std::shared_ptr<const Outline> glyphOutline(unsigned long glyph, float size, int scaleStep);
     bool prepareContext(float size, int scaleStep);
+    void emptyCaches();
+    static void findPieces(Layout& placed);
+    void fillPlaced(const Layout& placed, float x, float y);
+    // t made from the contours of xy, once; the bytes it then holds.
+    static size_t makeTriangles(Triangles& t, const float* xy, const int* ends, size_t contours);
+    void strokePlaced(const Layout& placed, float x, float y, double margin);
 
     cairo_surface_t* surface;
     cairo_t* cr;
     std::string family;
 
     std::unordered_map<std::string, std::shared_ptr<const Layout>> layouts;
-    size_t layoutGlyphs;
+    size_t layoutBytes;
     std::unordered_map<std::string, std::shared_ptr<const Outline>> outlines;
-    size_t outlinePoints;
+    size_t outlineBytes;
     long laidOut, outlined;
+    // What one fill hands the kit, kept for the next.
+    std::vector<ofPlacedContours> contourParts;
+    std::vector<ofPlacedTriangles> triangleParts;
+    std::vector<float> pieceContours;
+    std::vector<int> pieceEnds;
 };
 
 // What the kit's bitmap font is given for text at (x, y) under GL's

@@ -440,6 +440,21 @@ void addTriangles(const float* xy, int count) {
         index[i] = GLuint(first + i);
 }
 
+void addIndexedTriangles(const float* xy, int count, const unsigned* indices, int indexCount) {
+    indexCount = indexCount / 3 * 3;
+    if (count <= 0 || indexCount <= 0)
+        return;
+    const long first = addCopied(triangles, xy, count);
+    if (first < 0) {
+        glVertexPointer(2, GL_FLOAT, 0, xy);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indices);
+        return;
+    }
+    GLuint* index = batch().queue[triangles].addIndices(size_t(indexCount));
+    for (int i = 0; i < indexCount; ++i)
+        index[i] = GLuint(first + indices[i]);
+}
+
 void addFan(const float* xy, int count) {
     if (count < 3)
         return;

@@ -2,6 +2,7 @@
 #include "kitDraw.h"
 #include "kitMath.h"
 #include "kitState.h"
+#include "ofGraphics.h"
 
 #include <GL/glu.h>
 
@@ -40,6 +41,9 @@ GLUtesselator* tess = nullptr;
 // tessellator sees any of it, so the addresses handed to GLU hold.
 std::vector<GLdouble> tessInput = reserved<GLdouble>(3 * 1024);
 std::vector<float> triangles = reserved<float>(6 * 1024);
+// The vertex GLU named for each corner of triangles: a point of tessInput
+// or one made where edges cross.
+std::vector<const GLdouble*> corners = reserved<const GLdouble*>(3 * 1024);
 // Where each contour's vertices end in tessInput.
 std::vector<size_t> tessContourEnds = reserved<size_t>(16);
 
@@ -54,6 +58,7 @@ void GLAPIENTRY tessVertex(void* data) {
     const GLdouble* p = static_cast<const GLdouble*>(data);
     triangles.push_back(float(p[0]));
     triangles.push_back(float(p[1]));
+    corners.push_back(p);
 }
 
 void GLAPIENTRY tessCombine(GLdouble coords[3], void* vertexData[4], GLfloat weight[4],
@@ -111,7 +116,9 @@ const size_t maxTessellatedVertices = 2048;
 
 bool isConvex(const std::vector<GLdouble>& p, size_t n);
 void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends);
-void fillByTessellation(GLUtesselator* t);
+size_t takeFiniteInput(const float* xy, const int* ends, int contours);
+// GLU's triangles for tessInput, whole ones only, in triangles.
+void tessellateInput(GLUtesselator* t);
 
 // The finite points as floats again, for the fan.
 std::vector<float> fanPoints = reserved<float>(2 * 1024);
@@ -121,24 +128,7 @@ std::vector<float> fanPoints = reserved<float>(2 * 1024);
 namespace kit {
 
 void fillContours(const float* xy, const int* ends, int contours) {
-    // GLU's sweep can loop or crash on NaN, and clamps infinities with an
-    // error, so such vertices are left out of the fill.
-    tessInput.clear();
-    tessContourEnds.clear();
-    int from = 0;
-    for (int c = 0; c < contours; ++c) {
-        for (int i = from; i < ends[c]; ++i) {
-            float x = xy[2 * i], y = xy[2 * i + 1];
-            if (!std::isfinite(x) || !std::isfinite(y))
-                continue;
-            tessInput.push_back(x);
-            tessInput.push_back(y);
-            tessInput.push_back(0.0);
-        }
-        from = ends[c];
-        tessContourEnds.push_back(tessInput.size() / 3);
-    }
-    const size_t inputCount = tessInput.size() / 3;
+    const size_t inputCount = takeFiniteInput(xy, ends, contours);
     if (inputCount < 3)
         return;
     size_t nonEmpty = 0;
@@ -156,16 +146,78 @@ void fillContours(const float* xy, const int* ends, int contours) {
         fillByRows(tessInput, tessContourEnds);
         return;
     }
-    if (GLUtesselator* t = tesselator())
-        fillByTessellation(t);
+    if (GLUtesselator* t = tesselator()) {
+        tessellateInput(t);
+        if (!triangles.empty())
+            kit::addTriangles(triangles.data(), int(triangles.size() / 2));
+    }
 }
 
 } // namespace kit
 
+void ofTessellateContours(const float* xy, const int* ends, int contours,
+                          std::vector<float>& points, std::vector<unsigned>& indices) {
+    const size_t inputCount = takeFiniteInput(xy, ends, contours);
+    if (inputCount < 3)
+        return;
+    GLUtesselator* t = tesselator();
+    if (!t)
+        return;
+    tessellateInput(t);
+    // Each vertex once, the input's first, in their order, then those made
+    // where edges cross, as the corners first name them.
+    const unsigned first = unsigned(points.size() / 2);
+    for (size_t i = 0; i < inputCount; ++i)
+        points.insert(points.end(), {float(tessInput[3 * i]), float(tessInput[3 * i + 1])});
+    std::vector<unsigned> madeIndex(combineUsed, ~0u);
+    for (const GLdouble* p : corners) {
+        const GLdouble* base = tessInput.data();
+        if (p >= base && p < base + 3 * inputCount) {
+            indices.push_back(first + unsigned((p - base) / 3));
+            continue;
+        }
+        size_t made = 0;
+        for (size_t c = 0; c < combineChunks.size(); ++c) {
+            const GLdouble* chunk = combineChunks[c].get();
+            if (p >= chunk && p < chunk + 3 * combineChunkSize) {
+                made = c * combineChunkSize + size_t(p - chunk) / 3;
+                break;
+            }
+        }
+        if (madeIndex[made] == ~0u) {
+            madeIndex[made] = unsigned(points.size() / 2);
+            points.insert(points.end(), {float(p[0]), float(p[1])});
+        }
+        indices.push_back(madeIndex[made]);
+    }
+}
+
 namespace {
 
-void fillByTessellation(GLUtesselator* t) {
+size_t takeFiniteInput(const float* xy, const int* ends, int contours) {
+    // GLU's sweep can loop or crash on NaN, and clamps infinities with an
+    // error, so such vertices are left out of the fill.
+    tessInput.clear();
+    tessContourEnds.clear();
+    int from = 0;
+    for (int c = 0; c < contours; ++c) {
+        for (int i = from; i < ends[c]; ++i) {
+            float x = xy[2 * i], y = xy[2 * i + 1];
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            tessInput.push_back(x);
+            tessInput.push_back(y);
+            tessInput.push_back(0.0);
+        }
+        from = ends[c];
+        tessContourEnds.push_back(tessInput.size() / 3);
+    }
+    return tessInput.size() / 3;
+}
+
+void tessellateInput(GLUtesselator* t) {
     triangles.clear();
+    corners.clear();
     combineUsed = 0;
     gluTessBeginPolygon(t, nullptr);
     size_t start = 0;
@@ -181,9 +233,8 @@ void fillByTessellation(GLUtesselator* t) {
     gluTessEndPolygon(t);
 
     // Whole triangles only, in case GLU gave up part way.
-    int vertexCount = int(triangles.size() / 2) / 3 * 3;
-    if (vertexCount > 0)
-        kit::addTriangles(triangles.data(), vertexCount);
+    triangles.resize(triangles.size() / 6 * 6);
+    corners.resize(triangles.size() / 2);
 }
 
 int sign(double v) {

@@ -3,6 +3,7 @@
 #include "ofTypes.h"
 
 #include <string>
+#include <vector>
 
 /// Background: every frame is cleared to it while the background is auto.
 void ofBackground(int r, int g, int b);
@@ -157,6 +158,39 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
 /// the same shape; a fill covers all of them together.
 void ofNextContour(bool bClose = false);
 void ofEndShape(bool bClose = false);
+
+/// Filled shapes drawn many times, tessellated once. ofTessellateContours
+/// appends to points the vertices (x, y) of the triangles that fill the
+/// contours by the non-zero rule, each once, and to indices the vertices
+/// of each triangle, three to a triangle, counted from the first point it
+/// appended: contour i holds the points of xy from ends[i - 1] (0 for the
+/// first) up to ends[i]; points that are not finite are left out, as a
+/// fill leaves them out.
+void ofTessellateContours(const float* xy, const int* ends, int contours,
+                          std::vector<float>& points, std::vector<unsigned>& indices);
+/// Contours, as ofTessellateContours takes them, and the triangles it made
+/// of them, each placed at (x, y).
+struct ofPlacedContours {
+    const float* xy;
+    const int* ends;
+    int contours;
+    double x, y;
+};
+struct ofPlacedTriangles {
+    const float* points;
+    int pointCount;
+    const unsigned* indices;
+    int indexCount;
+    double x, y;
+};
+/// A shape filled in the current colour, whatever the fill mode, from the
+/// triangles made for its contours: the window draws the triangles, and
+/// each attached device (ofDevice.h) is handed one filled shape of all the
+/// contours, each closed. Where two placed triangle sets overlap, the
+/// window draws both, so a translucent colour shows twice there: contours
+/// that overlap are tessellated together.
+void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
+                       const ofPlacedTriangles* triangles, int triangleCount);
 
 /// 8 x 13 bitmap text with the left end of its baseline at (x, y).
 void ofDrawBitmapString(std::string textString, float x, float y);

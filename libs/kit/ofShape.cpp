@@ -37,6 +37,15 @@ bool isHairline() {
     return !(kit::state().graphics.style.lineWidth * kit::deviceScale().area > 1.0f);
 }
 
+// ofFillTessellated's placed triangles and contours, and the closing flags
+// of the latter; cleared, not freed, so a frame of text stops allocating.
+std::vector<float> placedTriangles;
+std::vector<unsigned> placedIndices;
+std::vector<float> placedPoints;
+std::vector<int> placedEnds;
+std::unique_ptr<bool[]> allClosed;
+size_t allClosedRoom = 0;
+
 } // namespace
 
 namespace kit {
@@ -241,4 +250,53 @@ void ofEndShape(bool bClose) {
         });
     }
     restart(shape);
+}
+
+void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
+                       const ofPlacedTriangles* triangles, int triangleCount) {
+    if (kit::hasScreen()) {
+        placedTriangles.clear();
+        placedIndices.clear();
+        for (int p = 0; p < triangleCount; ++p) {
+            const ofPlacedTriangles& part = triangles[p];
+            const unsigned first = unsigned(placedTriangles.size() / 2);
+            for (int i = 0; i < part.pointCount; ++i) {
+                placedTriangles.push_back(float(part.x + part.points[2 * i]));
+                placedTriangles.push_back(float(part.y + part.points[2 * i + 1]));
+            }
+            for (int i = 0; i < part.indexCount; ++i)
+                placedIndices.push_back(first + part.indices[i]);
+        }
+        kit::addIndexedTriangles(placedTriangles.data(), int(placedTriangles.size() / 2),
+                                 placedIndices.data(), int(placedIndices.size()));
+    }
+    if (kit::state().devices.attached.empty())
+        return;
+    placedPoints.clear();
+    placedEnds.clear();
+    for (int p = 0; p < contourCount; ++p) {
+        const ofPlacedContours& part = contours[p];
+        const int first = int(placedPoints.size() / 2);
+        const int count = part.contours > 0 ? part.ends[part.contours - 1] : 0;
+        for (int i = 0; i < count; ++i) {
+            placedPoints.push_back(float(part.x + part.xy[2 * i]));
+            placedPoints.push_back(float(part.y + part.xy[2 * i + 1]));
+        }
+        for (int c = 0; c < part.contours; ++c)
+            placedEnds.push_back(first + part.ends[c]);
+    }
+    const int count = int(placedEnds.size());
+    if (count == 0)
+        return;
+    if (size_t(count) > allClosedRoom) {
+        allClosedRoom = std::max<size_t>(size_t(count), 2 * allClosedRoom);
+        allClosed.reset(new bool[allClosedRoom]);
+        std::fill(allClosed.get(), allClosed.get() + allClosedRoom, true);
+    }
+    ofDeviceStyle style = kit::state().graphics.style;
+    style.bFill = true;
+    const bool* closed = allClosed.get();
+    kit::dispatchToAttached([&](auto& device, const float* m) {
+        device.shape(style, m, placedPoints.data(), placedEnds.data(), closed, count);
+    });
 }

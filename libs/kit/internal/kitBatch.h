@@ -21,6 +21,8 @@ void modelviewChanged();
 // lines: GL_LINES, GL_LINE_STRIP or GL_LINE_LOOP.
 void addTriangles(const float* xy, int count);
 void addFan(const float* xy, int count);
+// Triangles of count points named by indices, three to a triangle.
+void addIndexedTriangles(const float* xy, int count, const unsigned* indices, int indexCount);
 void addLines(GLenum mode, const float* xy, int count);
 
 // Independent triangles, count / 3 of them, that together are one

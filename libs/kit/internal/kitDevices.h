@@ -32,11 +32,9 @@ struct DispatchGuard {
 // GlDevice); the attached ones are given the matrix read, if need be,
 // once the GL device is done. Devices attached during the call get the
 // next one; with none attached the cost is a test of an empty list.
-template <typename Call> void dispatch(const Call& call) {
-    KitState& kit = state();
-    if (hasScreen())
-        call(glDevice(), static_cast<const float*>(kit.transform.modelview));
-    DeviceState& devices = kit.devices;
+// dispatchToAttached hands it to the attached ones alone.
+template <typename Call> void dispatchToAttached(const Call& call) {
+    DeviceState& devices = state().devices;
     const size_t count = devices.attached.size();
     if (count == 0)
         return;
@@ -45,6 +43,12 @@ template <typename Call> void dispatch(const Call& call) {
     for (size_t i = 0; i < count; ++i)
         if (ofBaseDevice* device = devices.attached[i])
             call(*device, m);
+}
+
+template <typename Call> void dispatch(const Call& call) {
+    if (hasScreen())
+        call(glDevice(), static_cast<const float*>(state().transform.modelview));
+    dispatchToAttached(call);
 }
 
 // The loop's new frame, after the window's setup and clear and before
