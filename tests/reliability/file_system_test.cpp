@@ -385,11 +385,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
 // recording is lost in silence, the old file kept.
 struct LeftOpenCase {
     const char* name;
-    const char* way;  // record_page's ending
-    bool folderThere; // a folder stands where the file is to go: it cannot be saved
-    bool saved;       // the new file replaced the old one
-    bool exitsZero;   // the process's status is 0
-    const char* err;  // standard error, after "duoCanvas: "; the name is type.EXT
+    const char* way;        // record_page's ending
+    bool folderThere;       // a folder stands where the file is to go: it cannot be saved
+    bool saved;             // the new file replaced the old one
+    bool exitsZero;         // the process's status is 0
+    const char* err;        // standard error, after "duoCanvas: "; the name is type.EXT
+    bool exitDraws = false; // the app's exit() drew a red square at (240, 20, 60, 60)
 };
 
 const LeftOpenCase leftOpenCases[] = {
@@ -404,6 +405,11 @@ const LeftOpenCase leftOpenCases[] = {
     {"OfExitInDraw", "--ofExit", false, true, true, ""},
     {"OfExitInDrawEnded", "--ofExitEnded", false, true, true, ""},
     {"ExitInDraw", "--exitInDraw", false, true, true, ""},
+    // The kit's teardown, the app's exit() first, comes before what is
+    // left open is saved: a recording exit() draws into holds its drawing,
+    // one exit() ends is ended there, once.
+    {"OfExitThenDrawnInExit", "--drawInExit", false, true, true, "", true},
+    {"OfExitThenEndedInExit", "--endInExit", false, true, true, "", true},
 };
 
 // The program that records: the canvas's (record_page) or a duoRecorder of
@@ -441,6 +447,13 @@ TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
         EXPECT_NE(status, 0);
     if (c.saved) {
         expectSaved(format, target, child.out(), child.err());
+        if (c.exitDraws) {
+            const Document document = readDocument(target, format);
+            ASSERT_EQ(document.pages.size(), 1u) << document.fault;
+            const Image& page = document.pages[0];
+            EXPECT_EQ(page.at(270, 50) & 0xffffff, 0xff0000u)
+                << "exit()'s drawing is not in the file";
+        }
     } else {
         EXPECT_EQ(child.out(), "");
         EXPECT_EQ(tree(scratch.path()), before);

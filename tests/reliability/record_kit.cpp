@@ -11,7 +11,11 @@
 //                                           main loop and calls ofExit(0) there,
 //                                           the recording left open;
 //                                           --ofExitEnded ends it first,
-//                                           --exitInDraw calls exit(0) instead
+//                                           --exitInDraw calls exit(0) instead,
+//                                           --drawInExit has the app's exit()
+//                                           draw a red square at (240, 20) into
+//                                           the open recording, --endInExit
+//                                           end it there too
 // PAGES (default 1) pages, each begun by newPage() after the first.
 
 #include "duoCanvas.h"
@@ -42,10 +46,22 @@ void recordPages(duoRecorder& recorder, const char* name, int pages) {
     }
 }
 
+// What the app's exit() does with the recording draw() left open.
+enum class InExit { nothing, draws, drawsAndEnds };
+
 class ExitingApp : public ofBaseApp {
   public:
-    ExitingApp(const char* name, int pages, bool ended, bool exitCall)
-        : name(name), pages(pages), ended(ended), exitCall(exitCall) {}
+    ExitingApp(const char* name, int pages, bool ended, bool exitCall, InExit inExit)
+        : name(name), pages(pages), ended(ended), exitCall(exitCall), inExit(inExit) {}
+    void exit() override {
+        if (inExit == InExit::nothing)
+            return;
+        ofFill();
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(240, 20, 60, 60);
+        if (inExit == InExit::drawsAndEnds)
+            recorder.end();
+    }
     void draw() override {
         recordPages(recorder, name, pages);
         if (ended)
@@ -61,6 +77,7 @@ class ExitingApp : public ofBaseApp {
     int pages;
     bool ended;
     bool exitCall;
+    InExit inExit;
 };
 
 } // namespace
@@ -79,9 +96,13 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0) {
+    const InExit inExit = std::strcmp(last, "--drawInExit") == 0  ? InExit::draws
+                          : std::strcmp(last, "--endInExit") == 0 ? InExit::drawsAndEnds
+                                                                  : InExit::nothing;
+    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0 ||
+        inExit != InExit::nothing) {
         ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
-                                std::strcmp(last, "--exitInDraw") == 0));
+                                std::strcmp(last, "--exitInDraw") == 0, inExit));
         return 1; // ofExit never returns here
     }
     duoRecorder recorder;

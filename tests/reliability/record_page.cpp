@@ -14,6 +14,10 @@
 //   record_page WORKDIR NAME [PAGES] --ofExitEnded  the same with the recording
 //                                            ended first
 //   record_page WORKDIR NAME [PAGES] --exitInDraw  the same, ending with exit(0)
+//   record_page WORKDIR NAME [PAGES] --drawInExit  the same as --ofExit, and the
+//                                            app's exit() draws a red square at
+//                                            (240, 20) into the open recording;
+//                                            --endInExit ends it there too
 // PAGES (default 1) pages, each begun by newPage() after the first. Standard
 // output and error are the canvas's own.
 
@@ -51,10 +55,22 @@ void recordPages(duoCanvas& canvas, const char* name, int pages, bool hold) {
     }
 }
 
+// What the app's exit() does with the recording draw() left open.
+enum class InExit { nothing, draws, drawsAndEnds };
+
 class ExitingApp : public ofBaseApp {
   public:
-    ExitingApp(const char* name, int pages, bool ended, bool exitCall)
-        : name(name), pages(pages), ended(ended), exitCall(exitCall) {}
+    ExitingApp(const char* name, int pages, bool ended, bool exitCall, InExit inExit)
+        : name(name), pages(pages), ended(ended), exitCall(exitCall), inExit(inExit) {}
+    void exit() override {
+        if (inExit == InExit::nothing)
+            return;
+        canvas.fill();
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(240, 20, 60, 60);
+        if (inExit == InExit::drawsAndEnds)
+            canvas.end();
+    }
     void draw() override {
         recordPages(canvas, name, pages, false);
         if (ended)
@@ -70,6 +86,7 @@ class ExitingApp : public ofBaseApp {
     int pages;
     bool ended;
     bool exitCall;
+    InExit inExit;
 };
 
 } // namespace
@@ -89,9 +106,13 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0) {
+    const InExit inExit = std::strcmp(last, "--drawInExit") == 0  ? InExit::draws
+                          : std::strcmp(last, "--endInExit") == 0 ? InExit::drawsAndEnds
+                                                                  : InExit::nothing;
+    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0 ||
+        inExit != InExit::nothing) {
         ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
-                                std::strcmp(last, "--exitInDraw") == 0));
+                                std::strcmp(last, "--exitInDraw") == 0, inExit));
         return 1; // ofExit never returns here
     }
     duoCanvas canvas;
