@@ -3,6 +3,7 @@
 #include "kitDevices.h"
 #include "kitDraw.h"
 #include "kitState.h"
+#include "kitWindowLoss.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
@@ -166,6 +167,12 @@ void onMouseMove(int x, int y) {
     runningApp()->mouseMoved(x, y);
 }
 
+// The window manager's close button ends the program as Escape does;
+// left to the toolkit, it would exit with the app's exit() still to run.
+void onClose() {
+    ofExit(0);
+}
+
 // Window managers and desktop tools find a program's windows by this
 // property; the toolkit does not set it.
 void publishProcessId() {
@@ -195,7 +202,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     glutInitWindowSize(w, h);
     glutCreateWindow("");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
+    glutCloseFunc(onClose);
     publishProcessId();
+    kit::endWhenTheWindowIsLost();
 
     windowMode = screenMode;
     if (screenMode == OF_FULLSCREEN) {

@@ -10,6 +10,7 @@
 #include "otherUser.h"
 #include "process.h"
 #include "scratch.h"
+#include "xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,14 @@ struct Recorder {
 };
 const Recorder recorders[] = {{"", RECORD_PAGE}, {"_Kit", RECORD_KIT}};
 
+// The red square record_page's and record_kit's exit() draw.
+void expectExitsDrawing(duoFormat format, const std::string& path) {
+    const Document document = readDocument(path, format);
+    ASSERT_EQ(document.pages.size(), 1u) << document.fault;
+    EXPECT_EQ(document.pages[0].at(270, 50) & 0xffffff, 0xff0000u)
+        << "exit()'s drawing is not in the file";
+}
+
 using LeftOpenFormatCase = std::tuple<duoFormat, LeftOpenCase, Recorder>;
 
 class LeftOpen : public testing::TestWithParam<LeftOpenFormatCase> {};
@@ -447,13 +456,8 @@ TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
         EXPECT_NE(status, 0);
     if (c.saved) {
         expectSaved(format, target, child.out(), child.err());
-        if (c.exitDraws) {
-            const Document document = readDocument(target, format);
-            ASSERT_EQ(document.pages.size(), 1u) << document.fault;
-            const Image& page = document.pages[0];
-            EXPECT_EQ(page.at(270, 50) & 0xffffff, 0xff0000u)
-                << "exit()'s drawing is not in the file";
-        }
+        if (c.exitDraws)
+            expectExitsDrawing(format, target);
     } else {
         EXPECT_EQ(child.out(), "");
         EXPECT_EQ(tree(scratch.path()), before);
@@ -474,6 +478,34 @@ INSTANTIATE_TEST_SUITE_P(Endings, LeftOpen,
                                                    std::get<1>(info.param).name) +
                                     std::get<2>(info.param).name;
                          });
+
+// A window whose connection another client kills (xdotool windowkill, as
+// xkill does) ends the program as Escape does: exit() runs and draws into
+// the recording left open, which is then saved, and the status is 0. The
+// toolkit left alone died of SIGPIPE or exited with status 1 before
+// exit() ran, and at times spun for ever, so each program is killed at
+// several points of its loop.
+TEST(WindowKilled, EndsAsEscapeDoesAndSavesWhatIsOpen) {
+    for (const Recorder& recorder : recorders)
+        for (int run = 0; run < 4; ++run) {
+            SCOPED_TRACE(std::string(recorder.program) + " run " + std::to_string(run));
+            ScratchDir scratch;
+            const std::string work = dataLayout(scratch.path());
+            const std::string target = scratch / "data/type.pdf";
+            ChildProcess child;
+            const std::string window = startWithWindow(
+                child, {recorder.program, work, "type.pdf", "1", "--untilClosed"}, "/");
+            ASSERT_FALSE(window.empty()) << child.err();
+            ASSERT_TRUE(child.waitForLines("recording", 1, hangCeilingMs)) << child.err();
+            // Frames go on meanwhile: the kill meets the loop wherever it is.
+            usleep(useconds_t(run) * 40000);
+            EXPECT_EQ(xdotool("windowkill " + window).status, 0);
+            EXPECT_EQ(child.waitForExit(hangCeilingMs), 0) << child.err();
+            EXPECT_EQ(child.out(), "recording\nPDF Saved...\n") << child.err();
+            EXPECT_EQ(readerFault(target, {duoFormat::pdf, 320, 240, 1}), "");
+            expectExitsDrawing(duoFormat::pdf, target);
+        }
+}
 
 // Fifty pages of a PDF or PostScript recording, each begun by newPage.
 class ManyPages : public testing::TestWithParam<duoFormat> {};

@@ -18,6 +18,10 @@
 //                                            app's exit() draws a red square at
 //                                            (240, 20) into the open recording;
 //                                            --endInExit ends it there too
+//   record_page WORKDIR NAME [PAGES] --untilClosed  records in the first frame,
+//                                            prints "recording" and runs on until
+//                                            the window goes; exit() draws the red
+//                                            square into the open recording
 // PAGES (default 1) pages, each begun by newPage() after the first. Standard
 // output and error are the canvas's own.
 
@@ -55,27 +59,58 @@ void recordPages(duoCanvas& canvas, const char* name, int pages, bool hold) {
     }
 }
 
-// What the app's exit() does with the recording draw() left open.
-enum class InExit { nothing, draws, drawsAndEnds };
+// The ways an app in the kit's loop ends with its recording, by the flag
+// that asks for each.
+struct Ending {
+    const char* flag;
+    bool endsInDraw;   // the recording ended in draw() first
+    bool exitCall;     // exit(0) from draw() rather than ofExit(0)
+    bool keepsRunning; // neither: the loop goes on until the window goes
+    bool exitDraws;    // exit() draws a red square at (240, 20) into the recording
+    bool exitEnds;     // and ends it
+};
+
+const Ending endings[] = {
+    {"--ofExit", false, false, false, false, false},
+    {"--ofExitEnded", true, false, false, false, false},
+    {"--exitInDraw", false, true, false, false, false},
+    {"--drawInExit", false, false, false, true, false},
+    {"--endInExit", false, false, false, true, true},
+    {"--untilClosed", false, false, true, true, false},
+};
+
+const Ending* endingOf(const char* flag) {
+    for (const Ending& e : endings)
+        if (std::strcmp(e.flag, flag) == 0)
+            return &e;
+    return nullptr;
+}
 
 class ExitingApp : public ofBaseApp {
   public:
-    ExitingApp(const char* name, int pages, bool ended, bool exitCall, InExit inExit)
-        : name(name), pages(pages), ended(ended), exitCall(exitCall), inExit(inExit) {}
+    ExitingApp(const char* name, int pages, const Ending& ending)
+        : name(name), pages(pages), ending(ending) {}
     void exit() override {
-        if (inExit == InExit::nothing)
+        if (!ending.exitDraws)
             return;
         canvas.fill();
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(240, 20, 60, 60);
-        if (inExit == InExit::drawsAndEnds)
+        if (ending.exitEnds)
             canvas.end();
     }
     void draw() override {
+        if (ofGetFrameNum() > 0)
+            return;
         recordPages(canvas, name, pages, false);
-        if (ended)
+        if (ending.endsInDraw)
             canvas.end();
-        if (exitCall)
+        if (ending.keepsRunning) {
+            std::puts("recording");
+            std::fflush(stdout);
+            return;
+        }
+        if (ending.exitCall)
             std::exit(0);
         ofExit(0);
     }
@@ -84,9 +119,7 @@ class ExitingApp : public ofBaseApp {
     duoCanvas canvas;
     const char* name;
     int pages;
-    bool ended;
-    bool exitCall;
-    InExit inExit;
+    const Ending& ending;
 };
 
 } // namespace
@@ -106,13 +139,8 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    const InExit inExit = std::strcmp(last, "--drawInExit") == 0  ? InExit::draws
-                          : std::strcmp(last, "--endInExit") == 0 ? InExit::drawsAndEnds
-                                                                  : InExit::nothing;
-    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0 ||
-        inExit != InExit::nothing) {
-        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
-                                std::strcmp(last, "--exitInDraw") == 0, inExit));
+    if (const Ending* ending = endingOf(last)) {
+        ofRunApp(new ExitingApp(argv[2], pages, *ending));
         return 1; // ofExit never returns here
     }
     duoCanvas canvas;
