@@ -200,6 +200,11 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(w, h);
+    // With no window manager to place it, the toolkit's "anywhere" puts a
+    // window at (-1, -1), a pixel off the screen's corner: it goes to the
+    // corner itself. (Centred, the toolkit stopped drawing it once it left
+    // full screen.)
+    glutInitWindowPosition(0, 0);
     glutCreateWindow("");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
     glutCloseFunc(onClose);
