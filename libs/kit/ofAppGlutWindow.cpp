@@ -101,6 +101,7 @@ void waitForFrameSlot() {
 }
 
 void onIdle() {
+    kit::endIfTheWindowWasDestroyed();
     waitForFrameSlot();
     runningApp()->update();
     glutPostRedisplay();

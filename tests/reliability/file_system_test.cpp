@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -479,32 +482,55 @@ INSTANTIATE_TEST_SUITE_P(Endings, LeftOpen,
                                     std::get<2>(info.param).name;
                          });
 
-// A window whose connection another client kills (xdotool windowkill, as
-// xkill does) ends the program as Escape does: exit() runs and draws into
-// the recording left open, which is then saved, and the status is 0. The
-// toolkit left alone died of SIGPIPE or exited with status 1 before
-// exit() ran, and at times spun for ever, so each program is killed at
-// several points of its loop.
-TEST(WindowKilled, EndsAsEscapeDoesAndSavesWhatIsOpen) {
-    for (const Recorder& recorder : recorders)
-        for (int run = 0; run < 4; ++run) {
-            SCOPED_TRACE(std::string(recorder.program) + " run " + std::to_string(run));
-            ScratchDir scratch;
-            const std::string work = dataLayout(scratch.path());
-            const std::string target = scratch / "data/type.pdf";
-            ChildProcess child;
-            const std::string window = startWithWindow(
-                child, {recorder.program, work, "type.pdf", "1", "--untilClosed"}, "/");
-            ASSERT_FALSE(window.empty()) << child.err();
-            ASSERT_TRUE(child.waitForLines("recording", 1, hangCeilingMs)) << child.err();
-            // Frames go on meanwhile: the kill meets the loop wherever it is.
-            usleep(useconds_t(run) * 40000);
-            EXPECT_EQ(xdotool("windowkill " + window).status, 0);
-            EXPECT_EQ(child.waitForExit(hangCeilingMs), 0) << child.err();
-            EXPECT_EQ(child.out(), "recording\nPDF Saved...\n") << child.err();
-            EXPECT_EQ(readerFault(target, {duoFormat::pdf, 320, 240, 1}), "");
-            expectExitsDrawing(duoFormat::pdf, target);
-        }
+// Destroys another client's window, as a desktop tool may, from a
+// connection of the test's own.
+bool destroyWindow(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XDestroyWindow(display, Window(std::stoul(window)));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+// A window lost to another client, its connection killed (xdotool
+// windowkill, as xkill does) or the window destroyed, ends the program as
+// Escape does: exit() runs and draws into the recording left open, which
+// is then saved, and the status is 0. The toolkit left alone died of
+// SIGPIPE or exited with status 1 before exit() ran once its connection
+// was killed, and spun for ever once its window was destroyed, so each
+// program loses its window at several points of its loop.
+TEST(WindowLost, EndsAsEscapeDoesAndSavesWhatIsOpen) {
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> lose;
+    } ways[] = {
+        {"connection killed",
+         [](const std::string& window) { return xdotool("windowkill " + window).status == 0; }},
+        {"window destroyed", destroyWindow},
+    };
+    for (const auto& way : ways)
+        for (const Recorder& recorder : recorders)
+            for (int run = 0; run < 3; ++run) {
+                SCOPED_TRACE(std::string(way.name) + ", " + recorder.program + ", run " +
+                             std::to_string(run));
+                ScratchDir scratch;
+                const std::string work = dataLayout(scratch.path());
+                const std::string target = scratch / "data/type.pdf";
+                ChildProcess child;
+                const std::string window = startWithWindow(
+                    child, {recorder.program, work, "type.pdf", "1", "--untilClosed"}, "/");
+                ASSERT_FALSE(window.empty()) << child.err();
+                ASSERT_TRUE(child.waitForLines("recording", 1, hangCeilingMs)) << child.err();
+                // Frames go on meanwhile: the loss meets the loop wherever it is.
+                usleep(useconds_t(run) * 40000);
+                EXPECT_TRUE(way.lose(window));
+                EXPECT_EQ(child.waitForExit(hangCeilingMs), 0) << child.err();
+                EXPECT_EQ(child.out(), "recording\nPDF Saved...\n") << child.err();
+                EXPECT_EQ(readerFault(target, {duoFormat::pdf, 320, 240, 1}), "");
+                expectExitsDrawing(duoFormat::pdf, target);
+            }
 }
 
 // Fifty pages of a PDF or PostScript recording, each begun by newPage.

@@ -10,4 +10,9 @@ namespace kit {
 // Called once the window and its GL context are made.
 void endWhenTheWindowIsLost();
 
+// Where the loop may end the program: a destroyed window is noted while
+// Xlib is inside a request, and the program ended here, at the loop's next
+// turn.
+void endIfTheWindowWasDestroyed();
+
 } // namespace kit
