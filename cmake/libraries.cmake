@@ -11,6 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/dependencies.cmake)
 add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/kitBatch.cpp
   ${VORLIN_ROOT}/libs/kit/kitFill.cpp
+  ${VORLIN_ROOT}/libs/kit/kitWindowLoss.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp

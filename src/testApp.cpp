@@ -1,6 +1,7 @@
 #include "testApp.h"
 
 void testApp::setup() {
+    ofSetWindowTitle("vorlin");
     ofSetVerticalSync(true);
     ofBackground(90, 90, 90);
     bOutput = false;

@@ -723,4 +723,41 @@ TEST(KitBatch, FillsOfManyLongEdgesCoverThePixelCentresTheWindingRulePutsInside)
     }
 }
 
+// "String art" stars: points round a circle joined with a step of about
+// half their number, so nearly every edge crosses every other, a quarter
+// of the count squared crossings. However few their vertices, they fill in
+// bounded time and cover what the winding rule puts inside.
+TEST(KitBatch, OutlinesCrossingThemselvesEverywhereFillInBoundedTimeByTheWindingRule) {
+    for (int points : {257, 512, 1024, 2048}) {
+        std::vector<float> xy;
+        const int step = points / 2 - 1 + points % 2;
+        for (int i = 0; i < points; ++i) {
+            const double a = TWO_PI * double(i) * step / points;
+            xy.insert(xy.end(), {160 + 110 * float(std::cos(a)), 120 + 110 * float(std::sin(a))});
+        }
+        double spent = 0;
+        const Image image = frameOf([&] {
+            ofSetColor(255, 0, 0);
+            const double start = threadSeconds();
+            ofBeginShape();
+            for (size_t i = 0; i < xy.size(); i += 2)
+                ofVertex(xy[i], xy[i + 1]);
+            ofEndShape(true);
+            ofFlush();
+            glFinish();
+            spent = threadSeconds() - start;
+        });
+        EXPECT_LT(spent, callBound) << points << " points";
+        const std::vector<int> inside = insideByWinding({xy});
+        size_t wrong = 0, covered = 0;
+        for (size_t i = 0; i < inside.size(); ++i) {
+            const bool drawn = (image.pixels[i] & 0xffffff) == 0xff0000u;
+            covered += drawn;
+            wrong += inside[i] >= 0 && drawn != (inside[i] == 1);
+        }
+        EXPECT_EQ(wrong, 0u) << points << " points";
+        EXPECT_GT(covered, 10000u) << points << " points";
+    }
+}
+
 } // namespace

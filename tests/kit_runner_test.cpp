@@ -90,7 +90,9 @@ TEST_F(KitRunner, SetupThenUpdateComeBeforeTheFirstDraw) {
     EXPECT_EQ(lines[draw], "draw 400 300");
 }
 
-TEST_F(KitRunner, WindowHasTheAskedSizeAndNoTitle) {
+// With no window manager (the test's display has none) the window is at
+// the screen's corner, not left at the toolkit's (-1, -1).
+TEST_F(KitRunner, WindowHasTheAskedSizeNoTitleAndSitsAtTheCorner) {
     const Result name = xdotool("getwindowname " + window);
     ASSERT_EQ(name.status, 0);
     EXPECT_EQ(name.out, "");
@@ -98,6 +100,8 @@ TEST_F(KitRunner, WindowHasTheAskedSizeAndNoTitle) {
     ASSERT_EQ(geometry.status, 0);
     EXPECT_EQ(shellValue(geometry.out, "WIDTH"), 400) << geometry.out;
     EXPECT_EQ(shellValue(geometry.out, "HEIGHT"), 300) << geometry.out;
+    EXPECT_EQ(shellValue(geometry.out, "X"), 0) << geometry.out;
+    EXPECT_EQ(shellValue(geometry.out, "Y"), 0) << geometry.out;
 }
 
 TEST_F(KitRunner, KeysArriveAsCharacterCodesOrToolkitCodesPlus256) {

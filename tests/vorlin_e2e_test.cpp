@@ -52,6 +52,7 @@ class Vorlin : public ::testing::Test {
 };
 
 TEST_F(Vorlin, SpaceWritesOnePageAndEscapeEndsWithStatusZero) {
+    EXPECT_EQ(xdotool("getwindowname " + window).out, "vorlin");
     EXPECT_FALSE(fileExists(pdfPath)) << "no file before any space press";
 
     press("space");

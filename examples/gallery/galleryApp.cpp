@@ -15,6 +15,7 @@ const float labelSize = 13;
 } // namespace
 
 void galleryApp::setup() {
+    ofSetWindowTitle("gallery");
     ofSetVerticalSync(true);
     ofBackground(40, 40, 40);
     // The window draws text from the font's outlines, so labels and text

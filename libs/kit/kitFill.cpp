@@ -14,9 +14,12 @@
 
 // Filling by the non-zero winding rule. GLU's sweep handles any outline but
 // costs far more than linear time on large ones (a million vertices took
-// over a minute), so it gets the small outlines that are not convex; a
-// convex one is a fan, and a large one that is not is filled row by row on
-// the device's own pixels. That costs a sort of its edges and a step for
+// over a minute) and on ones crossing themselves often (each crossing
+// costs it a step per vertex: a star of 2,048 points, each edge crossing
+// nearly all the others, took half a minute and a gigabyte), so it gets
+// the small outlines that are not convex and cross themselves little; a
+// convex one is a fan, and any other is filled row by row on the device's
+// own pixels. That costs a sort of its edges and a step for
 // each pixel row an edge crosses; where so many edges cross so many rows
 // (a star of a million points) that sorting each row's crossings would
 // cost more than a pass over the rows' pixels, the crossings are counted
@@ -113,8 +116,13 @@ namespace {
 
 // Past this many vertices an outline that is not convex is filled by rows.
 const size_t maxTessellatedVertices = 2048;
+// GLU's work grows with the vertices times the crossings; past this much
+// (some 30 ms of it) the outline is filled by rows. Every outline up to
+// 256 vertices stays under it, however it crosses.
+const size_t maxTessellationWork = maxTessellatedVertices * maxTessellatedVertices;
 
 bool isConvex(const std::vector<GLdouble>& p, size_t n);
+bool crossesMoreThan(const std::vector<GLdouble>& p, const std::vector<size_t>& ends, size_t limit);
 void fillByRows(const std::vector<GLdouble>& p, const std::vector<size_t>& ends);
 size_t takeFiniteInput(const float* xy, const int* ends, int contours);
 // GLU's triangles for tessInput, whole ones only, in triangles.
@@ -142,7 +150,8 @@ void fillContours(const float* xy, const int* ends, int contours) {
         addFan(fanPoints.data(), int(inputCount));
         return;
     }
-    if (inputCount > maxTessellatedVertices) {
+    if (inputCount > maxTessellatedVertices ||
+        crossesMoreThan(tessInput, tessContourEnds, maxTessellationWork / inputCount)) {
         fillByRows(tessInput, tessContourEnds);
         return;
     }
@@ -284,6 +293,65 @@ bool isConvex(const std::vector<GLdouble>& p, size_t n) {
     return xFlips <= 2 && yFlips <= 2;
 }
 
+// An edge of the outline as given, with its extent across y.
+struct SweepEdge {
+    double ax, ay, bx, by, top, bottom;
+};
+
+std::vector<SweepEdge> sweepEdges = reserved<SweepEdge>(1024);
+std::vector<const SweepEdge*> sweepActive = reserved<const SweepEdge*>(1024);
+
+double orientation(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// Each edge's ends strictly on either side of the other: a crossing GLU
+// must make a vertex for. Edges meeting at a shared end do not count.
+bool cross(const SweepEdge& e, const SweepEdge& f) {
+    const double d1 = orientation(e.ax, e.ay, e.bx, e.by, f.ax, f.ay);
+    const double d2 = orientation(e.ax, e.ay, e.bx, e.by, f.bx, f.by);
+    const double d3 = orientation(f.ax, f.ay, f.bx, f.by, e.ax, e.ay);
+    const double d4 = orientation(f.ax, f.ay, f.bx, f.by, e.bx, e.by);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Whether the contours' edges cross one another more than limit times.
+// Edges are swept down y so that only those overlapping in y are paired,
+// which leaves glyphs and other simple outlines close to linear; the count
+// stops at the limit, so an outline crossing everywhere is given up early.
+bool crossesMoreThan(const std::vector<GLdouble>& p, const std::vector<size_t>& ends,
+                     size_t limit) {
+    sweepEdges.clear();
+    for (size_t c = 0, start = 0; c < ends.size(); start = ends[c++])
+        for (size_t i = start; i < ends[c]; ++i) {
+            const size_t j = i + 1 < ends[c] ? i + 1 : start;
+            const double ax = p[3 * i], ay = p[3 * i + 1], bx = p[3 * j], by = p[3 * j + 1];
+            sweepEdges.push_back({ax, ay, bx, by, std::min(ay, by), std::max(ay, by)});
+        }
+    std::sort(sweepEdges.begin(), sweepEdges.end(),
+              [](const SweepEdge& a, const SweepEdge& b) { return a.top < b.top; });
+    sweepActive.clear();
+    size_t crossings = 0;
+    for (const SweepEdge& e : sweepEdges) {
+        const double left = std::min(e.ax, e.bx), right = std::max(e.ax, e.bx);
+        for (size_t k = 0; k < sweepActive.size();) {
+            const SweepEdge& f = *sweepActive[k];
+            if (f.bottom < e.top) {
+                sweepActive[k] = sweepActive.back();
+                sweepActive.pop_back();
+                continue;
+            }
+            ++k;
+            if (std::max(f.ax, f.bx) < left || std::min(f.ax, f.bx) > right)
+                continue;
+            if (cross(e, f) && ++crossings > limit)
+                return true;
+        }
+        sweepActive.push_back(&e);
+    }
+    return false;
+}
+
 // An edge in window pixels over the pixel rows whose centres it crosses.
 struct RowEdge {
     double x0, y0, slope;
@@ -369,11 +437,18 @@ void addSpan(float x0, float x1, int row) {
     spans.insert(spans.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
 }
 
+// The first pixel column whose centre lies at or right of x, within the
+// viewport's columns and the one past them.
+double columnAtOrRightOf(double x, const GLint* vp) {
+    return std::clamp(std::ceil(x - 0.5), double(vp[0]), double(vp[0]) + vp[2]);
+}
+
 // Edges' crossings of each row sorted along it; each run where the winding
-// is not zero becomes one rectangle from crossing to crossing.
+// is not zero becomes one rectangle over the pixels whose centres it
+// covers. Its ends are whole pixels: GL would snap a crossing's own x to
+// its subpixel grid, which moves it past a centre lying that close.
 void fillBySortedCrossings(const GLint* vp) {
     const int top = vp[1] + vp[3] - 1;
-    const double left = vp[0] - 1.0, right = vp[0] + vp[2] + 1.0;
     active.clear();
     spans.clear();
     size_t next = 0;
@@ -403,8 +478,11 @@ void fillBySortedCrossings(const GLint* vp) {
             winding += dir;
             if (before == 0 && winding != 0)
                 from = x;
-            else if (before != 0 && winding == 0 && x > left && from < right)
-                addSpan(float(std::max(from, left)), float(std::min(x, right)), row);
+            else if (before != 0 && winding == 0) {
+                const double first = columnAtOrRightOf(from, vp), past = columnAtOrRightOf(x, vp);
+                if (first < past)
+                    addSpan(float(first), float(past), row);
+            }
         }
         drawSpans(false);
     }

@@ -3,6 +3,7 @@
 #include "kitDevices.h"
 #include "kitDraw.h"
 #include "kitState.h"
+#include "kitWindowLoss.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
@@ -102,6 +103,7 @@ void waitForFrameSlot() {
 }
 
 void onIdle() {
+    kit::endIfTheWindowWasDestroyed();
     waitForFrameSlot();
     runningApp()->update();
     glutPostRedisplay();
@@ -168,6 +170,12 @@ void onMouseMove(int x, int y) {
     runningApp()->mouseMoved(x, y);
 }
 
+// The window manager's close button ends the program as Escape does;
+// left to the toolkit, it would exit with the app's exit() still to run.
+void onClose() {
+    ofExit(0);
+}
+
 // Window managers and desktop tools find a program's windows by this
 // property; the toolkit does not set it.
 void publishProcessId() {
@@ -197,9 +205,16 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     // twice where they overlap (kitBatch.cpp).
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(w, h);
+    // With no window manager to place it, the toolkit's "anywhere" puts a
+    // window at (-1, -1), a pixel off the screen's corner: it goes to the
+    // corner itself. (Centred, the toolkit stopped drawing it once it left
+    // full screen.)
+    glutInitWindowPosition(0, 0);
     glutCreateWindow("");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
+    glutCloseFunc(onClose);
     publishProcessId();
+    kit::endWhenTheWindowIsLost();
 
     windowMode = screenMode;
     if (screenMode == OF_FULLSCREEN) {

@@ -16,8 +16,12 @@
 
 namespace {
 
-// Runs on every normal process exit, Escape included, so the app's
-// destructor (and whatever its members must complete) always runs.
+// The kit's teardown: the app's exit(), then its destructor. The kit's
+// own ways out (Escape, ofExit, the end of a headless run) run it before
+// they exit, so that it comes before every exit handler: what exit() draws
+// and ends reaches its recordings before the handlers save what is still
+// open. An exit the kit does not make (exit() called by the app) runs it
+// from the exit handler registered when the app started.
 void releaseApp() {
     kit::AppState& state = kit::state().app;
     state.bExiting = true;
@@ -97,6 +101,7 @@ void ofRunApp(ofBaseApp* app) {
         ofSetupScreen();
         kit::frameStarted(ofBgColorPtr(), true);
         app->draw();
+        releaseApp();
         std::exit(EXIT_SUCCESS);
     }
     if (window == nullptr) {
@@ -116,6 +121,7 @@ void ofExit(int status) {
     // exit() from inside the exit handlers would be undefined.
     if (kit::state().app.bExiting)
         return;
+    releaseApp();
     std::exit(status);
 }
 

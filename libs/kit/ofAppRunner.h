@@ -24,13 +24,15 @@ bool ofHasScreen();
 /// Takes ownership of the app: it is deleted when the process exits.
 /// After ofSetupHeadless it runs the app's setup(), update() and draw() once
 /// each (the devices told of the frame before the draw) and ends the
-/// program with status 0 as Escape does (exit(), then the destructor). Without a window from ofSetupOpenGL and with no
-/// ofSetupHeadless there is nothing to run it in: the app is deleted, one
+/// program with status 0 as Escape does (exit(), then the destructor). Without a window from
+/// ofSetupOpenGL and with no ofSetupHeadless there is nothing to run it in: the app is deleted, one
 /// line on standard error says so and the program ends with status 1.
 void ofRunApp(ofBaseApp* app);
 
 /// Ends the program with status by the path Escape takes: the app's exit()
-/// runs, then its destructor. Does not return, except when called from that
+/// runs, then its destructor, both before the process's exit handlers, so
+/// what exit() draws and ends reaches its recordings before the recordings
+/// still open are saved. Does not return, except when called from that
 /// exit() or destructor, where the program is ending already.
 void ofExit(int status = 0);
 

@@ -29,6 +29,8 @@ class GalleryProgram {
     Image capture();
 
     const std::string& failure() const { return reason; }
+    // The window's X id, for xdotool.
+    const std::string& windowId() const { return window; }
     std::string pdfPath() const { return dataFile(pdfName); }
     // A file the program wrote in its data folder.
     std::string dataFile(const std::string& name) const { return scratch / ("data/" + name); }

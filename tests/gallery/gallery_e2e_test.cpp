@@ -3,6 +3,7 @@
 
 #include "galleryProgram.h"
 #include "pdfContent.h"
+#include "xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace {
 TEST(Gallery, SpaceWritesGalleryPdfInTheDataFolderAndEscapeEndsWithStatusZero) {
     GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
     ASSERT_TRUE(gallery.start()) << gallery.failure();
+    EXPECT_EQ(xdotool("getwindowname " + gallery.windowId()).out, "gallery");
     EXPECT_FALSE(fileExists(gallery.pdfPath())) << "no file before any space press";
 
     gallery.press("space");

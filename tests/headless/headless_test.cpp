@@ -3,6 +3,7 @@
 // memcheck, read what GL never wrote.
 
 #include "canvasChecks.h"
+#include "deviceLog.h"
 #include "readDocument.h"
 #include "duoCanvas.h"
 #include "everyCall.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,6 +71,49 @@ TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
             EXPECT_PIXEL(more, 100, 100, kitBackground);
         }
     }
+}
+
+// Every kit call, with a duoRecorder attached and no screen: the calls skip
+// GL, and what reaches the recorder makes a file its reader reads. Under
+// memcheck (headless_memcheck) nothing unwritten is read; in the sanitized
+// build UBSan holds the arithmetic, far and non-finite shapes included.
+TEST_P(Headless, EveryKitCallRecordedByARecorderMakesAFileItsReaderReads) {
+    ASSERT_FALSE(ofHasScreen());
+    const duoFormat format = GetParam();
+    const std::string path = scratch / (std::string("kit.") + extensionOf(format));
+    duoRecorder recorder;
+    recorder.begin(path, duoPage::points(240, 160));
+    ASSERT_TRUE(recorder.isRecording());
+    for (const KitCallCase& c : kitCallTable())
+        c.draw();
+    ofSetupScreen();
+    ofFill();
+    ofSetColor(0, 0, 255);
+    ofBeginShape();
+    for (int i = 0; i < 2048; ++i) {
+        const double a = TWO_PI * double(i) * 1023 / 2048;
+        ofVertex(120 + 70 * float(std::cos(a)), 80 + 70 * float(std::sin(a)));
+    }
+    ofEndShape(true);
+    // Far and non-finite shapes, outlined so the star shows.
+    ofNoFill();
+    const float far = 3e38f, nan = std::nanf("");
+    const float farShape[][2] = {{-far, -far}, {far, 10}, {nan, 20}, {10, far}};
+    ofBeginShape();
+    for (const auto& v : farShape)
+        ofVertex(v[0], v[1]);
+    ofEndShape(true);
+    ofDrawCircle(1e30f, -1e30f, 1e30f);
+    ofDrawBitmapString("far", 2e9f, -2e9f);
+    duoSaveResult saved;
+    const Captured printed = capture([&] { saved = recorder.end(); });
+    EXPECT_TRUE(saved) << saved.reason;
+    EXPECT_EQ(printed.err, "");
+    EXPECT_EQ(readerFault(path, {format, 240, 160, 1}), "");
+    // The star's middle, inside by the winding rule.
+    const Image page = onlyPage(readDocument(path, format));
+    ASSERT_FALSE(page.empty());
+    EXPECT_PIXEL(page, 120, 80, (Rgb{0, 0, 255}));
 }
 
 TEST_P(Headless, TheDataPathResolvesTheNameAsWithAWindow) {

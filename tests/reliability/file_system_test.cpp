@@ -10,8 +10,11 @@
 #include "otherUser.h"
 #include "process.h"
 #include "scratch.h"
+#include "xdotool.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 #include <dirent.h>
 #include <signal.h>
@@ -22,6 +25,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -385,11 +389,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
 // recording is lost in silence, the old file kept.
 struct LeftOpenCase {
     const char* name;
-    const char* way;  // record_page's ending
-    bool folderThere; // a folder stands where the file is to go: it cannot be saved
-    bool saved;       // the new file replaced the old one
-    bool exitsZero;   // the process's status is 0
-    const char* err;  // standard error, after "duoCanvas: "; the name is type.EXT
+    const char* way;        // record_page's ending
+    bool folderThere;       // a folder stands where the file is to go: it cannot be saved
+    bool saved;             // the new file replaced the old one
+    bool exitsZero;         // the process's status is 0
+    const char* err;        // standard error, after "duoCanvas: "; the name is type.EXT
+    bool exitDraws = false; // the app's exit() drew a red square at (240, 20, 60, 60)
 };
 
 const LeftOpenCase leftOpenCases[] = {
@@ -404,6 +409,11 @@ const LeftOpenCase leftOpenCases[] = {
     {"OfExitInDraw", "--ofExit", false, true, true, ""},
     {"OfExitInDrawEnded", "--ofExitEnded", false, true, true, ""},
     {"ExitInDraw", "--exitInDraw", false, true, true, ""},
+    // The kit's teardown, the app's exit() first, comes before what is
+    // left open is saved: a recording exit() draws into holds its drawing,
+    // one exit() ends is ended there, once.
+    {"OfExitThenDrawnInExit", "--drawInExit", false, true, true, "", true},
+    {"OfExitThenEndedInExit", "--endInExit", false, true, true, "", true},
 };
 
 // The program that records: the canvas's (record_page) or a duoRecorder of
@@ -413,6 +423,14 @@ struct Recorder {
     const char* program;
 };
 const Recorder recorders[] = {{"", RECORD_PAGE}, {"_Kit", RECORD_KIT}};
+
+// The red square record_page's and record_kit's exit() draw.
+void expectExitsDrawing(duoFormat format, const std::string& path) {
+    const Document document = readDocument(path, format);
+    ASSERT_EQ(document.pages.size(), 1u) << document.fault;
+    EXPECT_EQ(document.pages[0].at(270, 50) & 0xffffff, 0xff0000u)
+        << "exit()'s drawing is not in the file";
+}
 
 using LeftOpenFormatCase = std::tuple<duoFormat, LeftOpenCase, Recorder>;
 
@@ -441,6 +459,8 @@ TEST_P(LeftOpen, SaysWhatBecameOfTheRecording) {
         EXPECT_NE(status, 0);
     if (c.saved) {
         expectSaved(format, target, child.out(), child.err());
+        if (c.exitDraws)
+            expectExitsDrawing(format, target);
     } else {
         EXPECT_EQ(child.out(), "");
         EXPECT_EQ(tree(scratch.path()), before);
@@ -461,6 +481,57 @@ INSTANTIATE_TEST_SUITE_P(Endings, LeftOpen,
                                                    std::get<1>(info.param).name) +
                                     std::get<2>(info.param).name;
                          });
+
+// Destroys another client's window, as a desktop tool may, from a
+// connection of the test's own.
+bool destroyWindow(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XDestroyWindow(display, Window(std::stoul(window)));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+// A window lost to another client, its connection killed (xdotool
+// windowkill, as xkill does) or the window destroyed, ends the program as
+// Escape does: exit() runs and draws into the recording left open, which
+// is then saved, and the status is 0. The toolkit left alone died of
+// SIGPIPE or exited with status 1 before exit() ran once its connection
+// was killed, and spun for ever once its window was destroyed, so each
+// program loses its window at several points of its loop.
+TEST(WindowLost, EndsAsEscapeDoesAndSavesWhatIsOpen) {
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> lose;
+    } ways[] = {
+        {"connection killed",
+         [](const std::string& window) { return xdotool("windowkill " + window).status == 0; }},
+        {"window destroyed", destroyWindow},
+    };
+    for (const auto& way : ways)
+        for (const Recorder& recorder : recorders)
+            for (int run = 0; run < 3; ++run) {
+                SCOPED_TRACE(std::string(way.name) + ", " + recorder.program + ", run " +
+                             std::to_string(run));
+                ScratchDir scratch;
+                const std::string work = dataLayout(scratch.path());
+                const std::string target = scratch / "data/type.pdf";
+                ChildProcess child;
+                const std::string window = startWithWindow(
+                    child, {recorder.program, work, "type.pdf", "1", "--untilClosed"}, "/");
+                ASSERT_FALSE(window.empty()) << child.err();
+                ASSERT_TRUE(child.waitForLines("recording", 1, hangCeilingMs)) << child.err();
+                // Frames go on meanwhile: the loss meets the loop wherever it is.
+                usleep(useconds_t(run) * 40000);
+                EXPECT_TRUE(way.lose(window));
+                EXPECT_EQ(child.waitForExit(hangCeilingMs), 0) << child.err();
+                EXPECT_EQ(child.out(), "recording\nPDF Saved...\n") << child.err();
+                EXPECT_EQ(readerFault(target, {duoFormat::pdf, 320, 240, 1}), "");
+                expectExitsDrawing(duoFormat::pdf, target);
+            }
+}
 
 // Fifty pages of a PDF or PostScript recording, each begun by newPage.
 class ManyPages : public testing::TestWithParam<duoFormat> {};

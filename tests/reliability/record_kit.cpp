@@ -11,7 +11,14 @@
 //                                           main loop and calls ofExit(0) there,
 //                                           the recording left open;
 //                                           --ofExitEnded ends it first,
-//                                           --exitInDraw calls exit(0) instead
+//                                           --exitInDraw calls exit(0) instead,
+//                                           --drawInExit has the app's exit()
+//                                           draw a red square at (240, 20) into
+//                                           the open recording, --endInExit
+//                                           end it there too, --untilClosed
+//                                           prints "recording" and runs on until
+//                                           the window goes, exit() drawing the
+//                                           red square
 // PAGES (default 1) pages, each begun by newPage() after the first.
 
 #include "duoCanvas.h"
@@ -42,15 +49,58 @@ void recordPages(duoRecorder& recorder, const char* name, int pages) {
     }
 }
 
+// The ways an app in the kit's loop ends with its recording, by the flag
+// that asks for each.
+struct Ending {
+    const char* flag;
+    bool endsInDraw;   // the recording ended in draw() first
+    bool exitCall;     // exit(0) from draw() rather than ofExit(0)
+    bool keepsRunning; // neither: the loop goes on until the window goes
+    bool exitDraws;    // exit() draws a red square at (240, 20) into the recording
+    bool exitEnds;     // and ends it
+};
+
+const Ending endings[] = {
+    {"--ofExit", false, false, false, false, false},
+    {"--ofExitEnded", true, false, false, false, false},
+    {"--exitInDraw", false, true, false, false, false},
+    {"--drawInExit", false, false, false, true, false},
+    {"--endInExit", false, false, false, true, true},
+    {"--untilClosed", false, false, true, true, false},
+};
+
+const Ending* endingOf(const char* flag) {
+    for (const Ending& e : endings)
+        if (std::strcmp(e.flag, flag) == 0)
+            return &e;
+    return nullptr;
+}
+
 class ExitingApp : public ofBaseApp {
   public:
-    ExitingApp(const char* name, int pages, bool ended, bool exitCall)
-        : name(name), pages(pages), ended(ended), exitCall(exitCall) {}
-    void draw() override {
-        recordPages(recorder, name, pages);
-        if (ended)
+    ExitingApp(const char* name, int pages, const Ending& ending)
+        : name(name), pages(pages), ending(ending) {}
+    void exit() override {
+        if (!ending.exitDraws)
+            return;
+        ofFill();
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(240, 20, 60, 60);
+        if (ending.exitEnds)
             recorder.end();
-        if (exitCall)
+    }
+    void draw() override {
+        if (ofGetFrameNum() > 0)
+            return;
+        recordPages(recorder, name, pages);
+        if (ending.endsInDraw)
+            recorder.end();
+        if (ending.keepsRunning) {
+            std::puts("recording");
+            std::fflush(stdout);
+            return;
+        }
+        if (ending.exitCall)
             std::exit(0);
         ofExit(0);
     }
@@ -59,8 +109,7 @@ class ExitingApp : public ofBaseApp {
     duoRecorder recorder;
     const char* name;
     int pages;
-    bool ended;
-    bool exitCall;
+    const Ending& ending;
 };
 
 } // namespace
@@ -79,9 +128,8 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0) {
-        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
-                                std::strcmp(last, "--exitInDraw") == 0));
+    if (const Ending* ending = endingOf(last)) {
+        ofRunApp(new ExitingApp(argv[2], pages, *ending));
         return 1; // ofExit never returns here
     }
     duoRecorder recorder;

@@ -14,6 +14,14 @@
 //   record_page WORKDIR NAME [PAGES] --ofExitEnded  the same with the recording
 //                                            ended first
 //   record_page WORKDIR NAME [PAGES] --exitInDraw  the same, ending with exit(0)
+//   record_page WORKDIR NAME [PAGES] --drawInExit  the same as --ofExit, and the
+//                                            app's exit() draws a red square at
+//                                            (240, 20) into the open recording;
+//                                            --endInExit ends it there too
+//   record_page WORKDIR NAME [PAGES] --untilClosed  records in the first frame,
+//                                            prints "recording" and runs on until
+//                                            the window goes; exit() draws the red
+//                                            square into the open recording
 // PAGES (default 1) pages, each begun by newPage() after the first. Standard
 // output and error are the canvas's own.
 
@@ -51,15 +59,58 @@ void recordPages(duoCanvas& canvas, const char* name, int pages, bool hold) {
     }
 }
 
+// The ways an app in the kit's loop ends with its recording, by the flag
+// that asks for each.
+struct Ending {
+    const char* flag;
+    bool endsInDraw;   // the recording ended in draw() first
+    bool exitCall;     // exit(0) from draw() rather than ofExit(0)
+    bool keepsRunning; // neither: the loop goes on until the window goes
+    bool exitDraws;    // exit() draws a red square at (240, 20) into the recording
+    bool exitEnds;     // and ends it
+};
+
+const Ending endings[] = {
+    {"--ofExit", false, false, false, false, false},
+    {"--ofExitEnded", true, false, false, false, false},
+    {"--exitInDraw", false, true, false, false, false},
+    {"--drawInExit", false, false, false, true, false},
+    {"--endInExit", false, false, false, true, true},
+    {"--untilClosed", false, false, true, true, false},
+};
+
+const Ending* endingOf(const char* flag) {
+    for (const Ending& e : endings)
+        if (std::strcmp(e.flag, flag) == 0)
+            return &e;
+    return nullptr;
+}
+
 class ExitingApp : public ofBaseApp {
   public:
-    ExitingApp(const char* name, int pages, bool ended, bool exitCall)
-        : name(name), pages(pages), ended(ended), exitCall(exitCall) {}
-    void draw() override {
-        recordPages(canvas, name, pages, false);
-        if (ended)
+    ExitingApp(const char* name, int pages, const Ending& ending)
+        : name(name), pages(pages), ending(ending) {}
+    void exit() override {
+        if (!ending.exitDraws)
+            return;
+        canvas.fill();
+        canvas.setColor(255, 0, 0, 255);
+        canvas.rect(240, 20, 60, 60);
+        if (ending.exitEnds)
             canvas.end();
-        if (exitCall)
+    }
+    void draw() override {
+        if (ofGetFrameNum() > 0)
+            return;
+        recordPages(canvas, name, pages, false);
+        if (ending.endsInDraw)
+            canvas.end();
+        if (ending.keepsRunning) {
+            std::puts("recording");
+            std::fflush(stdout);
+            return;
+        }
+        if (ending.exitCall)
             std::exit(0);
         ofExit(0);
     }
@@ -68,8 +119,7 @@ class ExitingApp : public ofBaseApp {
     duoCanvas canvas;
     const char* name;
     int pages;
-    bool ended;
-    bool exitCall;
+    const Ending& ending;
 };
 
 } // namespace
@@ -89,9 +139,8 @@ int main(int argc, char** argv) {
 
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
-    if (std::strncmp(last, "--ofExit", 8) == 0 || std::strcmp(last, "--exitInDraw") == 0) {
-        ofRunApp(new ExitingApp(argv[2], pages, std::strcmp(last, "--ofExitEnded") == 0,
-                                std::strcmp(last, "--exitInDraw") == 0));
+    if (const Ending* ending = endingOf(last)) {
+        ofRunApp(new ExitingApp(argv[2], pages, *ending));
         return 1; // ofExit never returns here
     }
     duoCanvas canvas;
