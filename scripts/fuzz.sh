@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the canvas fuzzer with clang and runs it on a virtual display.
+# Builds the fuzzers with clang and runs them: canvas_fuzz (the canvas, on a
+# virtual display; corpus fuzz/corpus/) and kit_record_fuzz (the kit's own
+# calls with no screen, recorded by duoRecorders; fuzz/kit_record_corpus/).
 #
-#   scripts/fuzz.sh gate      what CI runs: every input of the committed
-#                             corpus replayed, then a run of a fixed number
-#                             of executions from a fixed seed, in one
-#                             process. The same sources give the same
+#   scripts/fuzz.sh gate      what CI runs, for each fuzzer: every input of
+#                             its committed corpus replayed, then a run of a
+#                             fixed number of executions from a fixed seed,
+#                             in one process. The same sources give the same
 #                             inputs, so only a change can fail it.
 #   scripts/fuzz.sh campaign  (make fuzz) an open-ended search from the
 #                             corpus, as long and as wide as asked; what it
@@ -12,7 +14,9 @@
 #
 # Fails on any crash, sanitizer report, broken file, call taking over a
 # second, or input running past the timeout; prints executions and time.
-#   FUZZ_RUNS      gate: executions of the fixed-seed run (default 600)
+#   FUZZ_RUNS      gate: executions of the canvas's fixed-seed run (default 600)
+#   FUZZ_KIT_RUNS  gate: those of the kit recorder's (default 600)
+#   FUZZ_TARGET    campaign: canvas (the default) or kit_record
 #   FUZZ_SEED      gate: its seed (default 1)
 #   FUZZ_SECONDS   campaign: how long at most (default 600)
 #   FUZZ_RUNS      campaign: stop after this many executions (default: none)
@@ -54,11 +58,17 @@ cmake --build "$build" -j "$(( cores > 8 ? 8 : cores ))"
 
 # New inputs go to a corpus in the build folder; the committed seeds stay as
 # they are. The fuzzer's recordings go to a folder removed afterwards.
-mkdir -p "$build/corpus" "$build/artifacts"
+mkdir -p "$build/artifacts"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-log=$build/fuzz-$mode.log
-stats=$scratch/recordings
+
+# Each fuzzer's committed corpus.
+corpus_of() {
+  case $1 in
+    canvas) echo "$root/fuzz/corpus" ;;
+    kit_record) echo "$root/fuzz/kit_record_corpus" ;;
+  esac
+}
 
 # Reports name their frames, so suppressions by function name match, where
 # a symbolizer is installed (Debian: llvm-14).
@@ -72,69 +82,100 @@ fi
 # stopping all threads: the GL driver is kept to the drawing thread alone,
 # and thread-local storage is not scanned (see tests/sanitizer/lsan.supp).
 fuzz() {
-  TMPDIR=$scratch CANVAS_FUZZ_STATS=$stats \
+  local target=$1
+  shift
+  local display=("$root/tests/with-display.sh")
+  # The kit recorder's fuzzer opens no window and needs no display.
+  [ "$target" = canvas ] || display=(env -u DISPLAY)
+  TMPDIR=$scratch FUZZ_STATS=$stats \
     LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
     LD_PRELOAD="$build/libkeep_modules.so" \
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 \
     LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$root/tests/with-display.sh" "$build/fuzz/canvas_fuzz" \
+    "${display[@]}" "$build/fuzz/${target}_fuzz" \
     -max_len=4096 -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/" "$@"
 }
 
-set +e
-started=$(date +%s)
-if [ "$mode" = gate ]; then
-  runs=${FUZZ_RUNS:-600}
-  seed=${FUZZ_SEED:-1}
-  mkdir -p "$scratch/new-inputs"
-  # Every input of the committed corpus runs first, then the seeded run
-  # mutates from them; new inputs go to a folder dropped afterwards. The
-  # mutations must depend on the seed and the coverage alone: operands of
-  # comparisons (which hold the random names of scratch folders and
-  # temporary files) would steer them differently each run.
-  fuzz -seed="$seed" -runs="$runs" -use_cmp=0 -use_memmem=0 \
-    "$scratch/new-inputs" "$root/fuzz/corpus" >"$log" 2>&1
-  status=$?
-  workers=1
-else
-  seconds=${FUZZ_SECONDS:-600}
-  runs=${FUZZ_RUNS:--1}
-  case ${FUZZ_LEAKS:-each} in
-    each) each_input=1 ;;
-    exit) each_input=0 ;;
-    *)
-      echo "fuzz: FUZZ_LEAKS is each or exit" >&2
-      exit 2
-      ;;
-  esac
-  # In fork mode libFuzzer would carry on past crashes, leaks and timeouts
-  # unless told not to.
-  fuzz -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
-    -detect_leaks="$each_input" -runs="$runs" -max_total_time="$seconds" \
-    "$build/corpus" "$root/fuzz/corpus" >"$log" 2>&1
-  status=$?
-  workers=$jobs
-fi
-set -e
-elapsed=$(( $(date +%s) - started ))
+# Runs one fuzzer in the mode asked and reports it; status 1 on a failure.
+run() {
+  local target=$1 corpus
+  corpus=$(corpus_of "$target")
+  local log=$build/fuzz-$target-$mode.log stats=$scratch/recordings-$target
+  local status workers executions what started elapsed
+  set +e
+  started=$(date +%s)
+  if [ "$mode" = gate ]; then
+    local runs=$2 seed=${FUZZ_SEED:-1}
+    rm -rf "$scratch/new-inputs" && mkdir -p "$scratch/new-inputs"
+    # Every input of the committed corpus runs first, then the seeded run
+    # mutates from them; new inputs go to a folder dropped afterwards. The
+    # mutations must depend on the seed and the coverage alone: operands of
+    # comparisons (which hold the random names of scratch folders and
+    # temporary files) would steer them differently each run.
+    fuzz "$target" -seed="$seed" -runs="$runs" -use_cmp=0 -use_memmem=0 \
+      "$scratch/new-inputs" "$corpus" >"$log" 2>&1
+    status=$?
+    workers=1
+  else
+    local seconds=${FUZZ_SECONDS:-600} runs=${FUZZ_RUNS:--1} each_input
+    case ${FUZZ_LEAKS:-each} in
+      each) each_input=1 ;;
+      exit) each_input=0 ;;
+      *)
+        echo "fuzz: FUZZ_LEAKS is each or exit" >&2
+        exit 2
+        ;;
+    esac
+    # The canvas's corpus of earlier campaigns keeps its old place.
+    local found=$build/corpus
+    [ "$target" = canvas ] || found=$build/${target}_corpus
+    mkdir -p "$found"
+    # In fork mode libFuzzer would carry on past crashes, leaks and timeouts
+    # unless told not to.
+    fuzz "$target" -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
+      -detect_leaks="$each_input" -runs="$runs" -max_total_time="$seconds" \
+      "$found" "$corpus" >"$log" 2>&1
+    status=$?
+    workers=$jobs
+  fi
+  set -e
+  elapsed=$(( $(date +%s) - started ))
+
+  if [ "$mode" = gate ]; then
+    local seeds
+    seeds=$(find "$corpus" -type f | wc -l)
+    executions=$(sed -n 's/^#\([0-9]*\)\t*\(DONE\|pulse\|NEW\|REDUCE\|INITED\).*/\1/p' "$log" | tail -1)
+    what="$seeds corpus inputs replayed, then ${executions:-?} executions from seed ${FUZZ_SEED:-1}"
+  else
+    # Fork mode reports the executions of all workers as "#N: cov: ...".
+    executions=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
+    what="${executions:-?} executions"
+  fi
+  if [ -s "$stats" ]; then
+    awk -v t="$target" '{ r += $1; s += $2 } END { printf "fuzz %s: %d recordings completed, %d of them saved, the rest reported\n", t, r, s }' "$stats"
+  fi
+  if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
+    echo "fuzz ${target}: FAILED (status $status); the report:" >&2
+    grep -vE '^#[0-9]+' "$log" | tail -80 >&2
+    echo "fuzz ${target}: the input that failed is in $build/artifacts/; once fixed, add it to ${corpus#"$root/"}/" >&2
+    return 1
+  fi
+  echo "fuzz $target ($mode): $what in $elapsed s with $workers worker(s), no crash, leak, slow call or broken file"
+}
 
 if [ "$mode" = gate ]; then
-  seeds=$(find "$root/fuzz/corpus" -type f | wc -l)
-  executions=$(sed -n 's/^#\([0-9]*\)\t*\(DONE\|pulse\|NEW\|REDUCE\|INITED\).*/\1/p' "$log" | tail -1)
-  what="$seeds corpus inputs replayed, then ${executions:-?} executions from seed $seed"
-else
-  # Fork mode reports the executions of all workers as "#N: cov: ...".
-  executions=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
-  what="${executions:-?} executions"
+  failed=0
+  run canvas "${FUZZ_RUNS:-600}" || failed=1
+  run kit_record "${FUZZ_KIT_RUNS:-600}" || failed=1
+  exit "$failed"
 fi
-if [ -s "$stats" ]; then
-  awk '{ r += $1; s += $2 } END { printf "fuzz: %d recordings completed, %d of them saved, the rest reported\n", r, s }' "$stats"
-fi
-if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
-  echo "fuzz: FAILED (status $status); the report:" >&2
-  grep -vE '^#[0-9]+' "$log" | tail -80 >&2
-  echo "fuzz: the input that failed is in $build/artifacts/; once fixed, add it to fuzz/corpus/" >&2
-  exit 1
-fi
-echo "fuzz ($mode): $what in $elapsed s with $workers worker(s), no crash, leak, slow call or broken file"
+target=${FUZZ_TARGET:-canvas}
+case $target in
+  canvas | kit_record) ;;
+  *)
+    echo "fuzz: FUZZ_TARGET is canvas or kit_record" >&2
+    exit 2
+    ;;
+esac
+run "$target"

@@ -84,7 +84,7 @@ runs=(plain fuzzer)
 declare -A title=(
   [plain]="test suite and vorlin under valgrind memcheck"
   [sanitized]="test suite under AddressSanitizer, LeakSanitizer and UBSan"
-  [fuzzer]="canvas fuzzer: the corpus replayed and ${FUZZ_RUNS:-600} executions from a fixed seed"
+  [fuzzer]="fuzzers (canvas, kit recorder): each corpus replayed and ${FUZZ_RUNS:-600} and ${FUZZ_KIT_RUNS:-600} executions from a fixed seed"
 )
 declare -A pid
 for run in "${runs[@]}"; do

@@ -100,6 +100,9 @@ TEST(Backend, EveryFormatThatHoldsPagesTakesEachAtItsOwnSize) {
         const bool saved = bool(recording.complete(path));
         recording.release();
         ASSERT_TRUE(saved);
+        // The document's own check too: PostScript's header box encloses
+        // every page, the widest and the tallest.
+        EXPECT_EQ(readerFault(path, {row.format, 200, 300, int(std::size(sizes))}), "");
         const Document read = readDocument(path, row.format);
         ASSERT_TRUE(read.sound()) << read.fault;
         ASSERT_EQ(read.pages.size(), std::size(sizes));

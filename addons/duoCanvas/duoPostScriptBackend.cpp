@@ -62,7 +62,8 @@ void setFallbackResolution(cairo_surface_t* surface, double width, double height
 const double scratchMarginBytes = 1 << 16;
 
 double scratchBytesForPage(double width, double height) {
-    const double pixelsPerPoint = fallbackPixelsPerInch / kit::pointsPerInch * fallbackScale(width, height);
+    const double pixelsPerPoint =
+        fallbackPixelsPerInch / kit::pointsPerInch * fallbackScale(width, height);
     return width * height * pixelsPerPoint * pixelsPerPoint * 3 * 5 / 4 + scratchMarginBytes;
 }
 
@@ -93,16 +94,32 @@ std::string scratchRoomProblem(double width, double height) {
 
 // Passes the document through to its file, counting its pages: a page
 // cairo lost in its scratch file is missing from the file with no error
-// said, while the header gives the number shown.
+// said, while the header gives the number shown. It also mends the
+// header's %%BoundingBox, which should enclose every page: on pages of
+// more than one size cairo 1.16 writes one of the smallest page's width and
+// the first page's height (pages of 200 x 150 then 120 x 240 gave "0 0 120
+// 150"). Every page is painted whole with the background, so the
+// document's box is the widest width and tallest height of its pages.
 class PageCount {
   public:
     explicit PageCount(duoAtomicFile& file) : file(file) {}
 
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
         auto* self = static_cast<PageCount*>(closure);
+        std::string out;
+        out.reserve(length);
         for (unsigned int i = 0; i < length; ++i)
-            self->take(static_cast<char>(data[i]));
-        return duoAtomicFile::write(&self->file, data, length);
+            self->take(static_cast<char>(data[i]), out);
+        return duoAtomicFile::write(&self->file, reinterpret_cast<const unsigned char*>(out.data()),
+                                    static_cast<unsigned int>(out.size()));
+    }
+
+    // A page of width x height points, the first or a later one.
+    void sized(double width, double height) {
+        if (widest > 0 && (width != widest || height != tallest))
+            bMixedSizes = true;
+        widest = std::max(widest, width);
+        tallest = std::max(tallest, height);
     }
 
     // Whether every page the header counts is in the document.
@@ -110,22 +127,51 @@ class PageCount {
 
   private:
     // Only the start of each line is kept: the comments counted are short.
-    void take(char c) {
-        if (c != '\n') {
-            if (line.size() < 24)
-                line += c;
+    // A line that may be the header's box is held back until it ends.
+    void take(char c, std::string& out) {
+        if (c == '\n') {
+            if (!held.empty()) {
+                const bool box = held.size() >= boxLength;
+                out += box && bMixedSizes ? mendedBox() : held;
+                bBoxSeen = bBoxSeen || box;
+                held.clear();
+            }
+            out += c;
+            if (line.compare(0, 9, "%%Pages: ") == 0)
+                declared = std::atoi(line.c_str() + 9);
+            else if (line.compare(0, 8, "%%Page: ") == 0)
+                ++found;
+            line.clear();
             return;
         }
-        if (line.compare(0, 9, "%%Pages: ") == 0)
-            declared = std::atoi(line.c_str() + 9);
-        else if (line.compare(0, 8, "%%Page: ") == 0)
-            ++found;
-        line.clear();
+        if (line.size() < 24)
+            line += c;
+        const bool wholeLineHeld = held.size() + 1 == line.size();
+        if (!bBoxSeen &&
+            (held.size() >= boxLength || (wholeLineHeld && c == boxComment[held.size()]))) {
+            held += c;
+            return;
+        }
+        out += held;
+        held.clear();
+        out += c;
     }
 
+    std::string mendedBox() const {
+        char box[96];
+        std::snprintf(box, sizeof box, "%s0 0 %.0f %.0f", boxComment, std::ceil(widest),
+                      std::ceil(tallest));
+        return box;
+    }
+
+    static constexpr const char* boxComment = "%%BoundingBox: ";
+    static constexpr size_t boxLength = 15;
+
     duoAtomicFile& file;
-    std::string line;
+    std::string line, held;
     int declared = -1, found = 0;
+    double widest = 0, tallest = 0;
+    bool bMixedSizes = false, bBoxSeen = false;
 };
 
 const cairo_user_data_key_t pageCountKey = {};
@@ -161,6 +207,8 @@ class PostScriptBackend : public duoBackend {
         if (cairo_surface_set_user_data(surface, &pageCountKey, count, destroyPageCount) !=
             CAIRO_STATUS_SUCCESS)
             delete count; // a surface in error, which writes nothing
+        else
+            count->sized(width, height);
         cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_3);
         cairo_ps_surface_set_eps(surface, encapsulated);
         setFallbackResolution(surface, width, height);
@@ -170,6 +218,9 @@ class PostScriptBackend : public duoBackend {
     void setPageSize(cairo_surface_t* surface, double width, double height) const override {
         cairo_ps_surface_set_size(surface, width, height);
         setFallbackResolution(surface, width, height);
+        if (auto* count =
+                static_cast<PageCount*>(cairo_surface_get_user_data(surface, &pageCountKey)))
+            count->sized(width, height);
     }
 
     std::string cannotShowPage(double width, double height) const override {
