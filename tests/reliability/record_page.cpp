@@ -27,6 +27,7 @@
 
 #include "duoCanvas.h"
 #include "ofMain.h"
+#include "recordEnding.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,67 +60,23 @@ void recordPages(duoCanvas& canvas, const char* name, int pages, bool hold) {
     }
 }
 
-// The ways an app in the kit's loop ends with its recording, by the flag
-// that asks for each.
-struct Ending {
-    const char* flag;
-    bool endsInDraw;   // the recording ended in draw() first
-    bool exitCall;     // exit(0) from draw() rather than ofExit(0)
-    bool keepsRunning; // neither: the loop goes on until the window goes
-    bool exitDraws;    // exit() draws a red square at (240, 20) into the recording
-    bool exitEnds;     // and ends it
-};
-
-const Ending endings[] = {
-    {"--ofExit", false, false, false, false, false},
-    {"--ofExitEnded", true, false, false, false, false},
-    {"--exitInDraw", false, true, false, false, false},
-    {"--drawInExit", false, false, false, true, false},
-    {"--endInExit", false, false, false, true, true},
-    {"--untilClosed", false, false, true, true, false},
-};
-
-const Ending* endingOf(const char* flag) {
-    for (const Ending& e : endings)
-        if (std::strcmp(e.flag, flag) == 0)
-            return &e;
-    return nullptr;
-}
-
-class ExitingApp : public ofBaseApp {
+class ExitingApp : public EndingApp {
   public:
     ExitingApp(const char* name, int pages, const Ending& ending)
-        : name(name), pages(pages), ending(ending) {}
-    void exit() override {
-        if (!ending.exitDraws)
-            return;
+        : EndingApp(ending), name(name), pages(pages) {}
+
+  private:
+    void record() override { recordPages(canvas, name, pages, false); }
+    void drawExitSquare() override {
         canvas.fill();
         canvas.setColor(255, 0, 0, 255);
         canvas.rect(240, 20, 60, 60);
-        if (ending.exitEnds)
-            canvas.end();
     }
-    void draw() override {
-        if (ofGetFrameNum() > 0)
-            return;
-        recordPages(canvas, name, pages, false);
-        if (ending.endsInDraw)
-            canvas.end();
-        if (ending.keepsRunning) {
-            std::puts("recording");
-            std::fflush(stdout);
-            return;
-        }
-        if (ending.exitCall)
-            std::exit(0);
-        ofExit(0);
-    }
+    void endRecording() override { canvas.end(); }
 
-  private:
     duoCanvas canvas;
     const char* name;
     int pages;
-    const Ending& ending;
 };
 
 } // namespace
