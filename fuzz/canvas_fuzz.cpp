@@ -494,36 +494,19 @@ void run(Input& in) {
         expectSilence("the destructor");
 }
 
-// Removes the scratch folder and tells how many recordings were checked. In
-// fork mode each worker's output is dropped, so the counts can also be
-// appended to the file FUZZ_STATS names.
 void report() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDir, ignored);
-    if (recordings == 0)
-        return;
-    dprintf(2, "canvas_fuzz: %llu recordings completed, %llu saved\n", recordings, saved);
-    if (const char* stats = std::getenv("FUZZ_STATS"))
-        if (FILE* f = std::fopen(stats, "a")) {
-            std::fprintf(f, "%llu %llu\n", recordings, saved);
-            std::fclose(f);
-        }
+    fuzz::reportAtExit("canvas_fuzz", scratchDir, recordings, saved);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/canvas-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
+    const fuzz::ScratchFolders folders = fuzz::makeScratchFolders("canvas-fuzz");
+    if (folders.scratch.empty())
         fault("cannot make a scratch folder");
-    const std::string base = pattern;
-    scratchDir = base;
-    const std::string work = base + "/app/Contents/MacOS";
-    dataDir = base + "/data";
-    for (const std::string& dir : {base + "/app", base + "/app/Contents", work, dataDir})
-        mkdir(dir.c_str(), 0755);
-    workDir = work;
+    scratchDir = folders.scratch;
+    workDir = folders.work;
+    dataDir = folders.data;
     static ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOW);
     std::atexit(report);

@@ -7,6 +7,7 @@
 #include "soundDocument.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
@@ -185,5 +187,44 @@ class Said {
     char *outText = nullptr, *errText = nullptr;
     size_t outLength = 0, errLength = 0, outSeen = 0, errSeen = 0;
 };
+
+// ---- the scratch folders and the counts told at exit ----
+
+// A sketch's folders, as a bundled app has them: it runs in work, and its
+// data folder, ../../../data from there, is data.
+struct ScratchFolders {
+    std::string scratch, work, data;
+};
+
+// Made under TMPDIR (else /tmp) with a name that starts with stem; scratch
+// is empty when the folder cannot be made.
+inline ScratchFolders makeScratchFolders(const char* stem) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    const ScratchFolders folders{pattern, pattern + "/app/Contents/MacOS", pattern + "/data"};
+    for (const std::string& dir :
+         {pattern + "/app", pattern + "/app/Contents", folders.work, folders.data})
+        mkdir(dir.c_str(), 0755);
+    return folders;
+}
+
+// Removes the scratch folder and tells how many recordings were checked. In
+// fork mode each worker's output is dropped, so the counts can also be
+// appended to the file FUZZ_STATS names.
+inline void reportAtExit(const char* target, const std::string& scratchDir,
+                         unsigned long long recordings, unsigned long long saved) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDir, ignored);
+    if (recordings == 0)
+        return;
+    dprintf(2, "%s: %llu recordings completed, %llu saved\n", target, recordings, saved);
+    if (const char* stats = std::getenv("FUZZ_STATS"))
+        if (FILE* f = std::fopen(stats, "a")) {
+            std::fprintf(f, "%llu %llu\n", recordings, saved);
+            std::fclose(f);
+        }
+}
 
 } // namespace fuzz

@@ -734,35 +734,19 @@ void resetKit() {
     ofBeginShape();
 }
 
-// Removes the scratch folder and tells how many recordings were checked. In
-// fork mode each worker's output is dropped, so the counts can also be
-// appended to the file FUZZ_STATS names.
 void report() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDir, ignored);
-    if (recordings == 0)
-        return;
-    dprintf(2, "kit_record_fuzz: %llu recordings completed, %llu saved\n", recordings, saved);
-    if (const char* stats = std::getenv("FUZZ_STATS"))
-        if (FILE* f = std::fopen(stats, "a")) {
-            std::fprintf(f, "%llu %llu\n", recordings, saved);
-            std::fclose(f);
-        }
+    fuzz::reportAtExit("kit_record_fuzz", scratchDir, recordings, saved);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kit-record-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
+    const fuzz::ScratchFolders folders = fuzz::makeScratchFolders("kit-record-fuzz");
+    if (folders.scratch.empty())
         fault("cannot make a scratch folder");
-    scratchDir = pattern;
-    workDir = scratchDir + "/app/Contents/MacOS";
-    dataDir = scratchDir + "/data";
-    for (const std::string& dir :
-         {scratchDir + "/app", scratchDir + "/app/Contents", workDir, dataDir})
-        mkdir(dir.c_str(), 0755);
+    scratchDir = folders.scratch;
+    workDir = folders.work;
+    dataDir = folders.data;
     std::atexit(report);
     return 0;
 }
