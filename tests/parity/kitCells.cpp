@@ -30,20 +30,10 @@ const Kind sharedKinds[] = {Kind::rect,
                             Kind::bezierVertexFirst,
                             Kind::vertexThenCurveVertices,
                             Kind::curveVerticesThenVertex};
-// The canvas's round shapes across the page, drawn on screen through the
-// kit's shapes, each alone on its frame.
-const Kind spanningKinds[] = {Kind::hugeCircle, Kind::hugeEllipse, Kind::scaledCircle,
-                              Kind::scaledEllipse};
-const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
-                                Transform::scale2, Transform::textFirst};
-const float lineWidths[] = {1, 8};
 // The translucent kinds as parityCells.cpp lays them out, less the text:
 // the kit's is its bitmap font, which has no stroke.
 const Kind translucentKinds[] = {Kind::crossingOutline, Kind::scribble, Kind::thereAndBack,
                                  Kind::longArc, Kind::wideRect};
-const Transform translucentTransforms[] = {Transform::identity, Transform::rotate30,
-                                           Transform::scale2};
-const float translucentWidths[] = {3, 8};
 
 void setColour(Colour c, int alpha = 255) {
     ofSetColor(c.r, c.g, c.b, alpha);
@@ -401,8 +391,8 @@ std::vector<Cell> layOut() {
     };
     for (Kind kind : sharedKinds)
         for (bool filled : {true, false})
-            for (float width : lineWidths)
-                for (Transform t : transforms)
+            for (float width : parityLineWidths)
+                for (Transform t : parityTransforms)
                     add(kind, filled, width, t);
     for (Kind kind : translucentKinds)
         for (bool filled : {true, false})
@@ -414,7 +404,7 @@ std::vector<Cell> layOut() {
     place = (place + cellsPerFrame - 1) / cellsPerFrame * cellsPerFrame;
     add(Kind::clearMidFrame, true, 1, Transform::identity);
     for (bool filled : {true, false})
-        for (float width : lineWidths)
+        for (float width : parityLineWidths)
             add(Kind::hexagon, filled, width, Transform::identity);
     add(Kind::kitTranslateThenCanvasRect, true, 1, Transform::identity);
     add(Kind::pushPopStyle, true, 1, Transform::identity);
@@ -426,9 +416,11 @@ std::vector<Cell> layOut() {
     add(Kind::oddPushPop, false, 8, Transform::identity);
     add(Kind::bitmapString, true, 1, Transform::identity);
     add(Kind::bitmapString, true, 1, Transform::rotate30);
+    // The canvas's round shapes across the page, drawn on screen through
+    // the kit's shapes, each alone on its frame.
     for (Kind kind : spanningKinds)
         for (bool filled : {true, false})
-            for (float width : lineWidths) {
+            for (float width : parityLineWidths) {
                 place = (place + cellsPerFrame - 1) / cellsPerFrame * cellsPerFrame;
                 add(kind, filled, width, Transform::identity);
                 place += cellsPerFrame - 1;

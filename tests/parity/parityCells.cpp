@@ -27,19 +27,8 @@ const Kind kinds[] = {Kind::rect,
                       Kind::bezierVertexFirst,
                       Kind::vertexThenCurveVertices,
                       Kind::curveVerticesThenVertex};
-const Kind spanningKinds[] = {Kind::hugeCircle, Kind::hugeEllipse, Kind::scaledCircle,
-                              Kind::scaledEllipse};
-const Transform transforms[] = {Transform::identity, Transform::nestedPushPop, Transform::rotate30,
-                                Transform::scale2, Transform::textFirst};
-const float lineWidths[] = {1, 8};
-// The translucent kinds under the transforms that change a stroke's
-// width on the device and turn its joins, at a width that overlaps their
-// sharp turns and one that overlaps their whole.
 const Kind translucentKinds[] = {Kind::crossingOutline, Kind::scribble, Kind::thereAndBack,
                                  Kind::longArc,         Kind::wideRect, Kind::translucentText};
-const Transform translucentTransforms[] = {Transform::identity, Transform::rotate30,
-                                           Transform::scale2};
-const float translucentWidths[] = {3, 8};
 
 const char* transformName(Transform t) {
     switch (t) {
@@ -328,8 +317,8 @@ std::vector<Cell> layOut() {
     std::vector<Cell> cells;
     for (Kind kind : kinds)
         for (bool filled : {true, false})
-            for (float width : lineWidths)
-                for (Transform t : transforms) {
+            for (float width : parityLineWidths)
+                for (Transform t : parityTransforms) {
                     const int i = static_cast<int>(cells.size());
                     const int slot = i % cellsPerFrame;
                     cells.push_back({kind, filled, width, t, i / cellsPerFrame,
@@ -348,7 +337,7 @@ std::vector<Cell> layOut() {
     int frame = parityFramesOf(cells);
     for (Kind kind : spanningKinds)
         for (bool filled : {true, false})
-            for (float width : lineWidths)
+            for (float width : parityLineWidths)
                 cells.push_back({kind, filled, width, Transform::identity, frame++, 1, 0});
     return cells;
 }

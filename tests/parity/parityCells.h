@@ -77,6 +77,21 @@ const int cellWidth = 106;
 const int cellHeight = 120;
 const int cellsPerFrame = 6;
 
+// The axes both tables lay each kind out on (kitCells.cpp too): the
+// transforms and line widths, those of the translucent kinds, which change
+// a stroke's width on the device and turn its joins at a width that
+// overlaps their sharp turns and one that overlaps their whole, and the
+// round shapes that span the page.
+inline const Transform parityTransforms[] = {Transform::identity, Transform::nestedPushPop,
+                                             Transform::rotate30, Transform::scale2,
+                                             Transform::textFirst};
+inline const float parityLineWidths[] = {1, 8};
+inline const Transform translucentTransforms[] = {Transform::identity, Transform::rotate30,
+                                                  Transform::scale2};
+inline const float translucentWidths[] = {3, 8};
+inline const Kind spanningKinds[] = {Kind::hugeCircle, Kind::hugeEllipse, Kind::scaledCircle,
+                                     Kind::scaledEllipse};
+
 // Every kind x fill x width x transform, laid out frame by frame.
 const std::vector<Cell>& parityCells();
 int parityFrameCount();
