@@ -198,6 +198,33 @@ std::string runAsNobody() {
 
 using FaultCase = std::tuple<duoFormat, Fault, Ending>;
 
+// A fault arranged in an app's folders of its own, and the data folder as
+// it was before the recording; skip says why the fault cannot be arranged
+// here.
+struct ArrangedFault {
+    ArrangedFault(const Fault& fault, duoFormat format)
+        : work(dataLayout(scratch.path(), false)),
+          skip(fault.arrange(scratch.path(), format, disk)), data(scratch / "data"),
+          before(skip.empty() ? tree(data) : decltype(before){}) {}
+
+    ScratchDir scratch;
+    Tmpfs disk; // after scratch: unmounted before the folder goes
+    const std::string work, skip, data;
+    const std::map<std::string, std::string> before;
+};
+
+// Draws lines - 1 lines through line(x0, y0, x1, y1). Scattered
+// points keep the compressed page about as large as the drawing, well past
+// the writer's buffer.
+template <class Line> void scatterLines(int lines, Line line) {
+    unsigned seed = 12345;
+    for (int i = 1; i < lines; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        line(100 + (seed >> 8) % 20000 / 100.0f, 100 + (seed >> 12) % 13000 / 100.0f,
+             100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
+    }
+}
+
 class ExportFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(ExportFault, IsReportedAndLosesNothing) {
@@ -212,15 +239,12 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
         return;
     }
 
-    ScratchDir scratch;
-    Tmpfs disk; // after scratch: unmounted before the folder goes
-    const std::string work = dataLayout(scratch.path(), false);
-    const std::string skip = fault.arrange(scratch.path(), format, disk);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    const std::string data = scratch / "data";
-    const auto before = tree(data);
-    WorkingDir in(work);
+    const ArrangedFault arranged(fault, format);
+    if (!arranged.skip.empty())
+        GTEST_SKIP() << arranged.skip;
+    const std::string& data = arranged.data;
+    const auto& before = arranged.before;
+    WorkingDir in(arranged.work);
 
     ofBackground(40, 40, 40);
     ofFill();
@@ -238,14 +262,8 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
         if (ending == Ending::NewPageThenEnd)
             canvas.newPage();
         canvas.noFill();
-        // Scattered points keep the compressed page about as large as the
-        // drawing, well past the writer's buffer.
-        unsigned seed = 12345;
-        for (int i = 1; i < fault.lines; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            canvas.line(100 + (seed >> 8) % 20000 / 100.0f, 100 + (seed >> 12) % 13000 / 100.0f,
-                        100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
-        }
+        scatterLines(fault.lines,
+                     [&](float x0, float y0, float x1, float y1) { canvas.line(x0, y0, x1, y1); });
         if (ending != Ending::Destructor)
             result = canvas.end();
     });
@@ -266,7 +284,7 @@ TEST_P(ExportFault, IsReportedAndLosesNothing) {
         EXPECT_EQ(result.reason, std::strerror(fault.reasonErrno));
     }
     EXPECT_EQ(tree(data), before) << "the earlier file changed or a temporary was left";
-    EXPECT_FALSE(fs::exists(scratch / "app/Contents/data"));
+    EXPECT_FALSE(fs::exists(arranged.scratch / "app/Contents/data"));
 
     // The screen got the drawing and goes on drawing after the failure.
     EXPECT_EQ(captureFrame().at(50, 50) & 0xffffff, 0xff0000u);
@@ -306,15 +324,12 @@ TEST_P(RecorderFault, EndSaysWhyAndLosesNothing) {
         return;
     }
 
-    ScratchDir scratch;
-    Tmpfs disk;
-    const std::string work = dataLayout(scratch.path(), false);
-    const std::string skip = fault.arrange(scratch.path(), format, disk);
-    if (!skip.empty())
-        GTEST_SKIP() << skip;
-    const std::string data = scratch / "data";
-    const auto before = tree(data);
-    WorkingDir in(work);
+    const ArrangedFault arranged(fault, format);
+    if (!arranged.skip.empty())
+        GTEST_SKIP() << arranged.skip;
+    const std::string& data = arranged.data;
+    const auto& before = arranged.before;
+    WorkingDir in(arranged.work);
 
     ofBackground(40, 40, 40);
     ofFill();
@@ -325,12 +340,8 @@ TEST_P(RecorderFault, EndSaysWhyAndLosesNothing) {
         recorder.begin(name, duoPage::points(320, 240));
         ofSetColor(255, 0, 0);
         ofDrawRectangle(20, 20, 60, 60);
-        unsigned seed = 12345;
-        for (int i = 1; i < fault.lines; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            ofDrawLine(100 + (seed >> 8) % 20000 / 100.0f, 100 + (seed >> 12) % 13000 / 100.0f,
-                       100 + (seed >> 4) % 20000 / 100.0f, 100 + (seed >> 16) % 13000 / 100.0f);
-        }
+        scatterLines(fault.lines,
+                     [](float x0, float y0, float x1, float y1) { ofDrawLine(x0, y0, x1, y1); });
         result = recorder.end();
         EXPECT_FALSE(recorder.isRecording());
     });
