@@ -119,6 +119,20 @@ void judge(const std::vector<Cell>& cells, const std::vector<CellResult>& result
                   << " (the worst as screen | file crops in " << folder << "):" << list;
 }
 
+// The frame's cells, each measured on the screen against the file in the
+// format numbered format.
+void measureFrame(const std::vector<Cell>& cells, int frame, int format, const Image& screen,
+                  const Image& file, std::vector<CellResult>& results, WorstCells& worst) {
+    for (const Cell& cell : cells)
+        if (cell.frame == frame) {
+            results.push_back({&cell, format,
+                               compareRegion(screen, file, inkOn(argb(backgroundColour)), cell.x0,
+                                             cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight,
+                                             nullptr, Blends::counted)});
+            worst.offer(results.back(), screen, file);
+        }
+}
+
 TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     ASSERT_GE(screenWidth(), 3 * cellWidth + 1);
     ASSERT_GE(screenHeight(), 2 * cellHeight);
@@ -155,15 +169,7 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
             const Image file = format.read(path);
             ASSERT_EQ(file.width, screenWidth()) << format.name() << " " << path;
             ASSERT_EQ(file.height, screenHeight()) << format.name() << " " << path;
-            for (const Cell& cell : parityCells())
-                if (cell.frame == frame) {
-                    results.push_back(
-                        {&cell, static_cast<int>(f),
-                         compareRegion(screen, file, inkOn(argb(backgroundColour)), cell.x0,
-                                       cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight, nullptr,
-                                       Blends::counted)});
-                    worst.offer(results.back(), screen, file);
-                }
+            measureFrame(parityCells(), frame, static_cast<int>(f), screen, file, results, worst);
         }
     }
 
@@ -201,15 +207,8 @@ TEST(Parity, EveryCellTheKitDrawsIsWhatItsRecorderRecords) {
             const Image file = format.read(path);
             ASSERT_EQ(file.width, screenWidth()) << format.name() << " " << path;
             ASSERT_EQ(file.height, screenHeight()) << format.name() << " " << path;
-            for (const Cell& cell : kitParityCells())
-                if (cell.frame == frame) {
-                    results.push_back(
-                        {&cell, static_cast<int>(f),
-                         compareRegion(screen, file, inkOn(argb(backgroundColour)), cell.x0,
-                                       cell.y0, cell.x0 + cellWidth, cell.y0 + cellHeight, nullptr,
-                                       Blends::counted)});
-                    worst.offer(results.back(), screen, file);
-                }
+            measureFrame(kitParityCells(), frame, static_cast<int>(f), screen, file, results,
+                         worst);
         }
     }
 
