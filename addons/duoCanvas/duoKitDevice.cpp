@@ -261,6 +261,16 @@ bool duoKitDevice::addTrueEllipse(float cx, float cy, float rx, float ry, bool f
     return true;
 }
 
+template <class Build>
+void duoKitDevice::drawPath(const ofDeviceStyle& s, const float* m, bool fill, Build build) {
+    const auto hold = recording.lock();
+    if (!startCall(s, m, fill))
+        return;
+    build();
+    addPath(fill);
+    paint(s, fill);
+}
+
 void duoKitDevice::ellipse(const ofDeviceStyle& s, const float* m, float cx, float cy, float rx,
                            float ry) {
     const auto hold = recording.lock();
@@ -276,62 +286,48 @@ void duoKitDevice::ellipse(const ofDeviceStyle& s, const float* m, float cx, flo
 
 void duoKitDevice::rect(const ofDeviceStyle& s, const float* m, float x, float y, float w,
                         float h) {
-    const auto hold = recording.lock();
-    if (!startCall(s, m, s.bFill))
-        return;
-    // The corners in single precision, as the window's.
-    moveTo(x, y);
-    lineTo(x + w, y);
-    lineTo(x + w, y + h);
-    lineTo(x, y + h);
-    closePath();
-    addPath(s.bFill);
-    paint(s, s.bFill);
+    drawPath(s, m, s.bFill, [&] {
+        // The corners in single precision, as the window's.
+        moveTo(x, y);
+        lineTo(x + w, y);
+        lineTo(x + w, y + h);
+        lineTo(x, y + h);
+        closePath();
+    });
 }
 
 void duoKitDevice::line(const ofDeviceStyle& s, const float* m, float x1, float y1, float x2,
                         float y2) {
-    const auto hold = recording.lock();
-    if (!startCall(s, m, false))
-        return;
-    moveTo(x1, y1);
-    lineTo(x2, y2);
-    addPath(false);
-    paint(s, false);
+    drawPath(s, m, false, [&] {
+        moveTo(x1, y1);
+        lineTo(x2, y2);
+    });
 }
 
 void duoKitDevice::triangle(const ofDeviceStyle& s, const float* m, const float* xy) {
-    const auto hold = recording.lock();
-    if (!startCall(s, m, s.bFill))
-        return;
-    moveTo(xy[0], xy[1]);
-    lineTo(xy[2], xy[3]);
-    lineTo(xy[4], xy[5]);
-    closePath();
-    addPath(s.bFill);
-    paint(s, s.bFill);
+    drawPath(s, m, s.bFill, [&] {
+        moveTo(xy[0], xy[1]);
+        lineTo(xy[2], xy[3]);
+        lineTo(xy[4], xy[5]);
+        closePath();
+    });
 }
 
 void duoKitDevice::bezier(const ofDeviceStyle& s, const float* m, const float* xy) {
-    const auto hold = recording.lock();
-    if (!startCall(s, m, s.bFill))
-        return;
-    moveTo(xy[0], xy[1]);
-    curveTo(xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
-    addPath(s.bFill);
-    paint(s, s.bFill);
+    drawPath(s, m, s.bFill, [&] {
+        moveTo(xy[0], xy[1]);
+        curveTo(xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
+    });
 }
 
 void duoKitDevice::curve(const ofDeviceStyle& s, const float* m, const float* xy) {
-    const auto hold = recording.lock();
-    if (!startCall(s, m, s.bFill))
-        return;
-    duoCurvePoint cp1, cp2;
-    duoCatmullRomToBezier({xy[0], xy[1]}, {xy[2], xy[3]}, {xy[4], xy[5]}, {xy[6], xy[7]}, cp1, cp2);
-    moveTo(xy[2], xy[3]);
-    curveTo(cp1.x, cp1.y, cp2.x, cp2.y, xy[4], xy[5]);
-    addPath(s.bFill);
-    paint(s, s.bFill);
+    drawPath(s, m, s.bFill, [&] {
+        duoCurvePoint cp1, cp2;
+        duoCatmullRomToBezier({xy[0], xy[1]}, {xy[2], xy[3]}, {xy[4], xy[5]}, {xy[6], xy[7]}, cp1,
+                              cp2);
+        moveTo(xy[2], xy[3]);
+        curveTo(cp1.x, cp1.y, cp2.x, cp2.y, xy[4], xy[5]);
+    });
 }
 
 void duoKitDevice::shape(const ofDeviceStyle& s, const float* m, const float* xy, const int* ends,

@@ -66,6 +66,10 @@ class duoKitDevice : public ofBaseDevice {
     // (a modelview that is not finite, a pen the surface cannot take).
     // The context then has an empty path and the identity matrix.
     bool startCall(const ofDeviceStyle& s, const float* m, bool fill);
+    // One call of a single path: under the recording's lock, started,
+    // built by build through moveTo and its kin, added and painted.
+    template <class Build>
+    void drawPath(const ofDeviceStyle& s, const float* m, bool fill, Build build);
     // An empty path, under the identity, for the call's next path.
     void startPath(bool fill);
     // The call's path, built since startCall, filled or stroked in s.
