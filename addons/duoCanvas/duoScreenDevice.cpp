@@ -35,6 +35,12 @@ class ScreenFill {
     bool before;
 };
 
+// One of the kit's shapes in the canvas's fill mode.
+template <typename Draw> void drawFilled(bool fill, Draw draw) {
+    ScreenFill screenFill(fill);
+    draw();
+}
+
 // A circle or an ellipse: filled or outlined by fill, then outlined in the
 // stroke colour when there is one, at the current line width. Unfilled,
 // the outline in the stroke colour is the only one: a ring in the current
@@ -338,10 +344,8 @@ void duoScreenDevice::text(const std::string& text, float x, float y, float size
 // ---- primitives ----
 
 void duoScreenDevice::rect(float x, float y, float w, float h, bool fill) {
-    if (!onScreen())
-        return;
-    ScreenFill screenFill(fill);
-    ofRect(x, y, w, h);
+    if (onScreen())
+        drawFilled(fill, [&] { ofRect(x, y, w, h); });
 }
 
 // Round shapes are the file's own paths, flattened as arcs are, rather than
@@ -445,26 +449,20 @@ void duoScreenDevice::line(float x1, float y1, float x2, float y2) {
 
 void duoScreenDevice::bezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                              float y4, bool fill) {
-    if (!onScreen())
-        return;
-    ScreenFill screenFill(fill);
-    ofBezier(x1, y1, x2, y2, x3, y3, x4, y4);
+    if (onScreen())
+        drawFilled(fill, [&] { ofBezier(x1, y1, x2, y2, x3, y3, x4, y4); });
 }
 
 void duoScreenDevice::curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                             float y4, bool fill) {
-    if (!onScreen())
-        return;
-    ScreenFill screenFill(fill);
-    ofCurve(x1, y1, x2, y2, x3, y3, x4, y4);
+    if (onScreen())
+        drawFilled(fill, [&] { ofCurve(x1, y1, x2, y2, x3, y3, x4, y4); });
 }
 
 void duoScreenDevice::triangle(float x1, float y1, float x2, float y2, float x3, float y3,
                                bool fill) {
-    if (!onScreen())
-        return;
-    ScreenFill screenFill(fill);
-    ofTriangle(x1, y1, x2, y2, x3, y3);
+    if (onScreen())
+        drawFilled(fill, [&] { ofTriangle(x1, y1, x2, y2, x3, y3); });
 }
 
 // ---- shapes ----
