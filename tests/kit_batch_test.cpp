@@ -525,6 +525,19 @@ TEST(KitBatch, TheFrameEndAndAReadOfPixelsDrawWhatIsPending) {
     EXPECT_EQ(at(image, 20, 20), 0x00ff00u);
 }
 
+// Fills the closed outline xy (x, y pairs) as one shape, drawn to the end
+// on the GPU, and returns the drawing thread's time it took.
+double timedFill(const std::vector<float>& xy) {
+    const double start = threadSeconds();
+    ofBeginShape();
+    for (size_t i = 0; i < xy.size(); i += 2)
+        ofVertex(xy[i], xy[i + 1]);
+    ofEndShape(true);
+    ofFlush();
+    glFinish();
+    return threadSeconds() - start;
+}
+
 struct BigFill {
     const char* name;
     std::function<void(int, std::vector<float>&)> outline;
@@ -572,14 +585,7 @@ TEST(KitBatch, AMillionVertexFillOfAnyShapeTakesUnderASecondAndKeepsItsShape) {
         beginFrame();
         ofFill();
         ofSetColor(255, 0, 0);
-        const double start = threadSeconds();
-        ofBeginShape();
-        for (size_t i = 0; i < xy.size(); i += 2)
-            ofVertex(xy[i], xy[i + 1]);
-        ofEndShape(true);
-        ofFlush();
-        glFinish();
-        const double spent = threadSeconds() - start;
+        const double spent = timedFill(xy);
         EXPECT_LT(spent, callBound) << f.name;
         const Image image = captureFrame();
         EXPECT_EQ(at(image, f.insideX, f.insideY), 0xff0000u) << f.name;
@@ -738,14 +744,7 @@ TEST(KitBatch, OutlinesCrossingThemselvesEverywhereFillInBoundedTimeByTheWinding
         double spent = 0;
         const Image image = frameOf([&] {
             ofSetColor(255, 0, 0);
-            const double start = threadSeconds();
-            ofBeginShape();
-            for (size_t i = 0; i < xy.size(); i += 2)
-                ofVertex(xy[i], xy[i + 1]);
-            ofEndShape(true);
-            ofFlush();
-            glFinish();
-            spent = threadSeconds() - start;
+            spent = timedFill(xy);
         });
         EXPECT_LT(spent, callBound) << points << " points";
         const std::vector<int> inside = insideByWinding({xy});
