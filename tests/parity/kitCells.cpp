@@ -7,29 +7,6 @@
 
 namespace {
 
-// The kinds both tables draw, as in parityCells.cpp, less the clipping
-// group.
-const Kind sharedKinds[] = {Kind::rect,
-                            Kind::circle,
-                            Kind::strokedCircle,
-                            Kind::ellipse,
-                            Kind::strokedEllipse,
-                            Kind::arc,
-                            Kind::line,
-                            Kind::triangle,
-                            Kind::bezier,
-                            Kind::curve,
-                            Kind::concaveShape,
-                            Kind::starShape,
-                            Kind::curveVertexShape,
-                            Kind::bezierVertexShape,
-                            Kind::text,
-                            Kind::negativeCircle,
-                            Kind::turtleHexagon,
-                            Kind::translateBetweenVertices,
-                            Kind::bezierVertexFirst,
-                            Kind::vertexThenCurveVertices,
-                            Kind::curveVerticesThenVertex};
 // The translucent kinds as parityCells.cpp lays them out, less the text:
 // the kit's is its bitmap font, which has no stroke.
 const Kind translucentKinds[] = {Kind::crossingOutline, Kind::scribble, Kind::thereAndBack,
@@ -389,11 +366,14 @@ std::vector<Cell> layOut() {
                          (slot / 3) * cellHeight});
         ++place;
     };
-    for (Kind kind : sharedKinds)
-        for (bool filled : {true, false})
-            for (float width : parityLineWidths)
-                for (Transform t : parityTransforms)
-                    add(kind, filled, width, t);
+    // The kinds both tables draw, less the clipping group: a group is the
+    // canvas's way of composing a file, and the kit has none.
+    for (Kind kind : parityKinds)
+        if (kind != Kind::clippingGroup)
+            for (bool filled : {true, false})
+                for (float width : parityLineWidths)
+                    for (Transform t : parityTransforms)
+                        add(kind, filled, width, t);
     for (Kind kind : translucentKinds)
         for (bool filled : {true, false})
             for (float width : translucentWidths)

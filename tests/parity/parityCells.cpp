@@ -5,28 +5,6 @@
 
 namespace {
 
-const Kind kinds[] = {Kind::rect,
-                      Kind::circle,
-                      Kind::strokedCircle,
-                      Kind::ellipse,
-                      Kind::strokedEllipse,
-                      Kind::arc,
-                      Kind::line,
-                      Kind::triangle,
-                      Kind::bezier,
-                      Kind::curve,
-                      Kind::concaveShape,
-                      Kind::starShape,
-                      Kind::curveVertexShape,
-                      Kind::bezierVertexShape,
-                      Kind::text,
-                      Kind::clippingGroup,
-                      Kind::negativeCircle,
-                      Kind::turtleHexagon,
-                      Kind::translateBetweenVertices,
-                      Kind::bezierVertexFirst,
-                      Kind::vertexThenCurveVertices,
-                      Kind::curveVerticesThenVertex};
 const Kind translucentKinds[] = {Kind::crossingOutline, Kind::scribble, Kind::thereAndBack,
                                  Kind::longArc,         Kind::wideRect, Kind::translucentText};
 
@@ -315,7 +293,7 @@ void drawCell(duoCanvas& canvas, const Cell& cell) {
 
 std::vector<Cell> layOut() {
     std::vector<Cell> cells;
-    for (Kind kind : kinds)
+    for (Kind kind : parityKinds)
         for (bool filled : {true, false})
             for (float width : parityLineWidths)
                 for (Transform t : parityTransforms) {

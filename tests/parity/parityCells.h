@@ -77,6 +77,31 @@ const int cellWidth = 106;
 const int cellHeight = 120;
 const int cellsPerFrame = 6;
 
+// The kinds drawn under every transform, filled or not, at each line
+// width; the kit's table draws all but the clipping group.
+inline const Kind parityKinds[] = {Kind::rect,
+                                   Kind::circle,
+                                   Kind::strokedCircle,
+                                   Kind::ellipse,
+                                   Kind::strokedEllipse,
+                                   Kind::arc,
+                                   Kind::line,
+                                   Kind::triangle,
+                                   Kind::bezier,
+                                   Kind::curve,
+                                   Kind::concaveShape,
+                                   Kind::starShape,
+                                   Kind::curveVertexShape,
+                                   Kind::bezierVertexShape,
+                                   Kind::text,
+                                   Kind::clippingGroup,
+                                   Kind::negativeCircle,
+                                   Kind::turtleHexagon,
+                                   Kind::translateBetweenVertices,
+                                   Kind::bezierVertexFirst,
+                                   Kind::vertexThenCurveVertices,
+                                   Kind::curveVerticesThenVertex};
+
 // The axes both tables lay each kind out on (kitCells.cpp too): the
 // transforms and line widths, those of the translucent kinds, which change
 // a stroke's width on the device and turn its joins at a width that
