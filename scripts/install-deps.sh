@@ -12,6 +12,10 @@ run_packages=(
   cmake make g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
   libcairo2-dev libpng-dev libfontconfig-dev fonts-liberation2
+  # Images (JPEG decoding and its orientation), vectors, polygon clipping
+  # for the plotter output, and single-stroke fonts for plotted text.
+  libjpeg62-turbo-dev libexif-dev libglm-dev libpolyclipping-dev
+  libhersheyfont-dev hershey-fonts-data
   # Without a display, make run starts a virtual one, presses the keys and
   # takes a screenshot.
   xvfb xdotool imagemagick
