@@ -16,9 +16,12 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
   ${VORLIN_ROOT}/libs/kit/ofColor.cpp
+  ${VORLIN_ROOT}/libs/kit/ofEvents.cpp
+  ${VORLIN_ROOT}/libs/kit/ofLog.cpp
   ${VORLIN_ROOT}/libs/kit/ofDevice.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsNames.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
+  ${VORLIN_ROOT}/libs/kit/ofGraphicsToday.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
   ${VORLIN_ROOT}/libs/kit/ofNoise.cpp
   ${VORLIN_ROOT}/libs/kit/ofPrimitives.cpp
