@@ -17,6 +17,7 @@ class ofColor {
     constexpr ofColor() : r(255.0f), g(255.0f), b(255.0f), a(255.0f) {}
     /// A grey.
     constexpr explicit ofColor(float gray, float _a = 255.0f) : r(gray), g(gray), b(gray), a(_a) {}
+    /// Red, green and blue, opaque unless alpha is given.
     constexpr ofColor(float _r, float _g, float _b, float _a = 255.0f)
         : r(_r), g(_g), b(_b), a(_a) {}
     /// The colour with another alpha.

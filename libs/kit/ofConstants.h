@@ -33,7 +33,8 @@
 #endif
 
 /// Keys without a character arrive as the window toolkit's special-key code
-/// plus OF_KEY_MODIFIER, so they never collide with a character code.
+/// plus OF_KEY_MODIFIER, so they never collide with a character code (the
+/// keypad's Delete comes as the main block's, OF_KEY_DEL).
 #define OF_KEY_MODIFIER 0x0100
 #define OF_KEY_RETURN 13
 #define OF_KEY_ESC 27
