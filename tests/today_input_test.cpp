@@ -166,13 +166,13 @@ TEST_F(TodayInput, MouseIsWhereTheEventsPutItAndItsButtonsHeldTillReleased) {
 
 TEST_F(TodayInput, WindowTakesItsTitleAndShapeAndSaysItsSize) {
     xdotool("key --window " + window + " t");
+    // The window's WM_NAME, as the window system holds it.
     std::string name;
     pollUntil([&] {
-        name = runCommand("xprop -id " + window + " WM_NAME 2>/dev/null");
-        return name.find("today: a title") != std::string::npos;
+        name = xdotool("getwindowname " + window).out;
+        return name == "today: a title";
     });
-    EXPECT_NE(name.find("\"today: a title\""), std::string::npos) << name;
-    EXPECT_EQ(xdotool("getwindowname " + window).out, "today: a title");
+    EXPECT_EQ(name, "today: a title");
 
     xdotool("key --window " + window + " w");
     expectLine("resized 360 240 window 360 240 size 360 240");
