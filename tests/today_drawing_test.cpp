@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -28,7 +29,7 @@ const uint32_t greyRgb = 0x5a5a5a;
 const uint32_t greyBackground = 0xff000000 | greyRgb;
 const Rgb grey{90, 90, 90};
 
-Image drawnBy(void (*draw)()) {
+Image drawnBy(const std::function<void()>& draw) {
     ofBackground(90, 90, 90);
     ofSetColor(250, 150, 40);
     ofFill();
@@ -225,21 +226,15 @@ TEST_F(TodayDrawing, EachNameOfTodayDrawsThePixelsOfTheKitsOwnCall) {
     for (const Case& c : cases) {
         for (bool fill : {true, false}) {
             SCOPED_TRACE(::testing::Message() << c.what << (fill ? ", filled" : ", outlined"));
-            static bool bFill;
-            bFill = fill;
-            static void (*call)();
-            call = c.own;
-            const Image own = drawnBy([] {
-                if (!bFill)
-                    ofNoFill();
-                call();
-            });
-            call = c.today;
-            const Image today = drawnBy([] {
-                if (!bFill)
-                    ofNoFill();
-                call();
-            });
+            const auto styled = [fill](void (*call)()) {
+                return [fill, call] {
+                    if (!fill)
+                        ofNoFill();
+                    call();
+                };
+            };
+            const Image own = drawnBy(styled(c.own));
+            const Image today = drawnBy(styled(c.today));
             int drawn = 0, differ = 0;
             for (size_t i = 0; i < own.pixels.size(); ++i) {
                 drawn += (own.pixels[i] & 0xffffff) != greyRgb;
@@ -256,9 +251,8 @@ TEST_F(TodayDrawing, RoundedRectangleHasQuarterCircleCornersOfTheCircleResolutio
     // A 100 x 60 rectangle at (40, 30), corners of radius 20: the corner's
     // own pixel is outside the arc, (46, 36) inside it (19.8 from the
     // arc's centre) but outside the chamfer one segment a corner makes.
-    static float radius;
-    radius = 20;
-    Image round = drawnBy([] { ofDrawRectRounded(40, 30, 100, 60, radius); });
+    const float radius = 20;
+    Image round = drawnBy([&] { ofDrawRectRounded(40, 30, 100, 60, radius); });
     EXPECT_PIXEL(round, 40, 30, grey);
     EXPECT_PIXEL(round, 41, 31, grey);
     EXPECT_PIXEL(round, 46, 36, orange);
@@ -268,7 +262,7 @@ TEST_F(TodayDrawing, RoundedRectangleHasQuarterCircleCornersOfTheCircleResolutio
     EXPECT_PIXEL(round, 133, 83, orange);
     EXPECT_EQ(litBox(round, greyRgb), (PixelBox{40, 30, 139, 89}));
 
-    const Image chamfered = drawnBy([] {
+    const Image chamfered = drawnBy([&] {
         ofSetCircleResolution(4);
         ofDrawRectRounded(40, 30, 100, 60, radius);
     });
@@ -276,8 +270,8 @@ TEST_F(TodayDrawing, RoundedRectangleHasQuarterCircleCornersOfTheCircleResolutio
     EXPECT_PIXEL(chamfered, 52, 42, orange);
 
     // Negative sizes and the centre mode place it as ofDrawRectangle would.
-    const Image backwards = drawnBy([] { ofDrawRectRounded(140, 90, -100, -60, radius); });
-    const Image centred = drawnBy([] {
+    const Image backwards = drawnBy([&] { ofDrawRectRounded(140, 90, -100, -60, radius); });
+    const Image centred = drawnBy([&] {
         ofSetRectMode(OF_RECTMODE_CENTER);
         ofDrawRectRounded(glm::vec2(90, 60), 100, 60, radius);
     });
@@ -297,7 +291,7 @@ TEST_F(TodayDrawing, RoundedRectangleHasQuarterCircleCornersOfTheCircleResolutio
     EXPECT_PIXEL(oneCorner, 138, 88, grey);
 
     // Outlined: the ring of the filled shape's edge, not its inside.
-    const Image outlined = drawnBy([] {
+    const Image outlined = drawnBy([&] {
         ofNoFill();
         ofDrawRectRounded(40, 30, 100, 60, radius);
     });
