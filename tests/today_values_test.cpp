@@ -51,6 +51,11 @@ TEST(TodayColour, FromHsbGivesTheComponentsColorsysGives) {
         // Saturation and brightness are kept to the scale.
         {0.0f, 400.0f, 300.0f, 255.0f, 0.0f, 0.0f},
         {0.0f, -5.0f, 100.0f, 100.0f, 100.0f, 100.0f},
+        // What is not a number counts as 0; an endless hue as red.
+        {std::nanf(""), 255.0f, 255.0f, 255.0f, 0.0f, 0.0f},
+        {INFINITY, 255.0f, 255.0f, 255.0f, 0.0f, 0.0f},
+        {0.0f, std::nanf(""), 100.0f, 100.0f, 100.0f, 100.0f},
+        {0.0f, 255.0f, std::nanf(""), 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "hsb " << c.h << " " << c.s << " " << c.v);

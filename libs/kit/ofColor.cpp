@@ -7,8 +7,9 @@ namespace {
 
 const float scale = ofColor::limit();
 
+// NaN as 0, as drawing takes it.
 float kept(float component) {
-    return std::min(std::max(component, 0.0f), scale);
+    return component > 0.0f ? std::min(component, scale) : 0.0f;
 }
 
 // Made at compile time, so a named colour holds its value before any
