@@ -27,8 +27,8 @@ class ofColor {
     static constexpr float limit() { return 255.0f; }
 
     /// From hue, saturation and brightness, each 0-255; a hue outside the
-    /// scale wraps round to it, saturation and brightness are kept to it,
-    /// and what is not a finite number counts as 0.
+    /// scale wraps round to it (one not finite is 0), saturation and
+    /// brightness are kept to it (NaN as 0).
     static ofColor fromHsb(float hue, float saturation, float brightness, float alpha = 255.0f);
     /// From 0xRRGGBB.
     static ofColor fromHex(int hexColor, float alpha = 255.0f);
