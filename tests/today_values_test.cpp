@@ -424,6 +424,10 @@ TEST(TodayVectors, ThreeDimensionsAgainstHandValues) {
                     .match(ofVec3f(1, 2, 0)));
     EXPECT_TRUE(
         ofVec3f(1, 0, 0).getRotatedRad(float(HALF_PI), ofVec3f(0, 0, 1)).match(ofVec3f(0, 1, 0)));
+    // About x, then y, then z.
+    EXPECT_TRUE(ofVec3f(0, 1, 0).rotate(90, 0, 0).match(ofVec3f(0, 0, 1)));
+    EXPECT_TRUE(ofVec3f(1, 0, 0).rotate(0, 0, 90).match(ofVec3f(0, 1, 0)));
+    EXPECT_TRUE(ofVec3f(0, 1, 0).rotate(90, 90, 0).match(ofVec3f(1, 0, 0)));
     EXPECT_NEAR(ofVec3f(1, 0, 0).angle(ofVec3f(0, 0, -3)), 90.0f, 1e-4f);
     EXPECT_EQ(v * 2.0f, ofVec3f(4, 6, 12));
     EXPECT_EQ(v - ofVec3f(1, 1, 1), ofVec3f(1, 2, 5));
