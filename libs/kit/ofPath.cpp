@@ -178,8 +178,14 @@ const std::vector<ofPolyline>& ofPath::getOutline() const {
                           circleResolution);
             break;
         case Kind::close:
-            if (!outline.empty() && !bStartNew)
+            if (!outline.empty() && !bStartNew) {
+                // A closing point back on the first (a whole turn's end)
+                // would be a segment of no length.
+                std::vector<glm::vec3>& points = outline.back().getVertices();
+                if (points.size() > 2 && points.back() == points.front())
+                    points.pop_back();
                 outline.back().close();
+            }
             bStartNew = true;
             break;
         case Kind::newSubPath:

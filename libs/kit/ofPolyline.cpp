@@ -78,8 +78,13 @@ void keepFarPoints(const std::vector<glm::vec3>& points, size_t first, size_t la
 
 ofPolyline::ofPolyline(const std::vector<glm::vec3>& vertices) : points(vertices) {}
 
-void ofPolyline::addVertex(const glm::vec3& p) {
+void ofPolyline::endCurveRun() {
     curveRun.clear();
+    curveRunLength = 0;
+}
+
+void ofPolyline::addVertex(const glm::vec3& p) {
+    endCurveRun();
     points.push_back(p);
 }
 
@@ -88,7 +93,7 @@ void ofPolyline::addVertex(float x, float y, float z) {
 }
 
 void ofPolyline::addVertices(const std::vector<glm::vec3>& vertices) {
-    curveRun.clear();
+    endCurveRun();
     points.insert(points.end(), vertices.begin(), vertices.end());
 }
 
@@ -96,10 +101,14 @@ void ofPolyline::curveTo(const glm::vec3& to, int curveResolution) {
     if (curveRun.size() == 4)
         curveRun.erase(curveRun.begin());
     curveRun.push_back(to);
+    ++curveRunLength;
     if (curveRun.size() < 4)
         return;
+    // A run's later segments go on from the end of the one before; its first
+    // starts at its second point, unless the polyline is there already.
     const glm::vec3* c = curveRun.data();
-    const int first = (points.empty() || points.back() != c[1]) ? 0 : 1;
+    const bool bStartPlaced = curveRunLength > 4 || (!points.empty() && points.back() == c[1]);
+    const int first = bStartPlaced ? 1 : 0;
     appendCurve(points, c, stepsOf(curveResolution), first, kit::catmullRomPoints);
 }
 
@@ -109,7 +118,7 @@ void ofPolyline::curveTo(float x, float y, float z, int curveResolution) {
 
 void ofPolyline::bezierTo(const glm::vec3& cp1, const glm::vec3& cp2, const glm::vec3& to,
                           int curveResolution) {
-    curveRun.clear();
+    endCurveRun();
     if (points.empty()) {
         points.push_back(to);
         return;
@@ -137,7 +146,7 @@ void ofPolyline::quadBezierTo(const glm::vec3& cp, const glm::vec3& to, int curv
 
 void ofPolyline::arc(const glm::vec3& center, float radiusX, float radiusY, float angleBegin,
                      float angleEnd, bool clockwise, int circleResolution) {
-    curveRun.clear();
+    endCurveRun();
     if (!std::isfinite(angleBegin) || !std::isfinite(angleEnd))
         return;
     double sweep = clockwise ? double(angleEnd) - angleBegin : double(angleBegin) - angleEnd;
@@ -182,7 +191,7 @@ void ofPolyline::arcNegative(float x, float y, float radiusX, float radiusY, flo
 
 void ofPolyline::clear() {
     points.clear();
-    curveRun.clear();
+    endCurveRun();
     bClosed = false;
 }
 
@@ -315,7 +324,7 @@ ofPolyline ofPolyline::getSmoothed(int smoothingSize, float smoothingShape) cons
     for (int j = 1; j < smoothingSize; ++j)
         weights[size_t(j)] = 1.0f + (shape - 1.0f) * float(j) / float(smoothingSize);
     ofPolyline result(*this);
-    result.curveRun.clear();
+    result.endCurveRun();
     for (int i = 0; i < n; ++i) {
         glm::dvec3 sum(points[size_t(i)]);
         double total = 1.0;
@@ -336,7 +345,7 @@ ofPolyline ofPolyline::getSmoothed(int smoothingSize, float smoothingShape) cons
 }
 
 void ofPolyline::simplify(float tolerance) {
-    curveRun.clear();
+    endCurveRun();
     const std::size_t n = points.size();
     if (n < 3)
         return;

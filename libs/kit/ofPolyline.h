@@ -2,7 +2,7 @@
 
 #include "ofRectangle.h"
 
-#include <glm/vec3.hpp>
+#include <glm/glm.hpp>
 
 #include <cstddef>
 #include <vector>
@@ -148,10 +148,12 @@ class ofPolyline {
     // The segment i runs from point i to point i + 1 (round to 0 for the
     // closing one); their count.
     std::size_t segmentCount() const;
+    void endCurveRun();
 
     std::vector<glm::vec3> points;
     bool bClosed = false;
-    // The curveTo points of the run being made, the last four at most.
+    // The curveTo points of the run being made, the last four at most, and
+    // how many the run has had.
     std::vector<glm::vec3> curveRun;
     std::size_t curveRunLength = 0;
 };
