@@ -28,3 +28,9 @@ if(NOT TARGET PkgConfig::VORLIN_CAIRO)
   pkg_check_modules(VORLIN_GLUT REQUIRED IMPORTED_TARGET GLOBAL glut)
   pkg_check_modules(VORLIN_GLU REQUIRED IMPORTED_TARGET GLOBAL glu)
 endif()
+# glm, the vector types the kit's public headers use beside its own
+# (ofVec2f and ofVec3f convert to and from glm::vec2 and glm::vec3), so an
+# app that includes the kit finds it too.
+if(NOT TARGET PkgConfig::VORLIN_GLM)
+  pkg_check_modules(VORLIN_GLM REQUIRED IMPORTED_TARGET GLOBAL glm)
+endif()
