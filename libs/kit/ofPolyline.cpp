@@ -266,35 +266,49 @@ glm::vec3 ofPolyline::getPointAtLength(float length) const {
         return glm::vec3(0.0f);
     if (!(length > 0.0f))
         return points[0];
-    double walked = 0.0;
-    const std::size_t segments = segmentCount();
-    for (std::size_t i = 0; i < segments; ++i) {
-        const glm::vec3& a = points[i];
-        const glm::vec3& b = points[(i + 1) % points.size()];
-        const double step = glm::distance(a, b);
-        if (step > 0.0 && walked + step >= length) {
-            const float t = float((length - walked) / step);
-            return a + (b - a) * t;
-        }
-        walked += step;
-    }
-    return bClosed ? points[0] : points.back();
+    return pointsAt({double(length)})[0];
 }
 
 glm::vec3 ofPolyline::getPointAtPercent(float f) const {
     return getPointAtLength(f * getPerimeter());
 }
 
+std::vector<glm::vec3> ofPolyline::pointsAt(const std::vector<double>& lengths) const {
+    // One walk along the segments for all of them, as they come in order.
+    std::vector<glm::vec3> found;
+    found.reserve(lengths.size());
+    const std::size_t segments = segmentCount();
+    std::size_t segment = 0;
+    double walked = 0.0;
+    for (const double length : lengths) {
+        while (segment < segments) {
+            const glm::vec3& a = points[segment];
+            const glm::vec3& b = points[(segment + 1) % points.size()];
+            const double step = glm::distance(a, b);
+            if (step > 0.0 && walked + step >= length) {
+                found.push_back(a + (b - a) * float(std::max(0.0, length - walked) / step));
+                break;
+            }
+            walked += step;
+            ++segment;
+        }
+        if (segment == segments)
+            found.push_back(bClosed ? points[0] : points.back());
+    }
+    return found;
+}
+
 ofPolyline ofPolyline::getResampledBySpacing(float spacing) const {
     if (!(spacing > 0.0f) || points.size() < 2)
         return *this;
     const double perimeter = getPerimeter();
-    ofPolyline result;
     // A last step this close to the end is the end itself, not a point
     // beside it.
     const double near = 1e-4 * spacing;
+    std::vector<double> lengths;
     for (double at = 0.0; at < perimeter - near; at += spacing)
-        result.points.push_back(getPointAtLength(float(at)));
+        lengths.push_back(at);
+    ofPolyline result(pointsAt(lengths));
     if (!bClosed)
         result.points.push_back(points.back());
     result.bClosed = bClosed;
@@ -305,10 +319,11 @@ ofPolyline ofPolyline::getResampledByCount(int count) const {
     if (count < 2 || points.size() < 2)
         return *this;
     const double perimeter = getPerimeter();
-    ofPolyline result;
     const int gaps = bClosed ? count : count - 1;
+    std::vector<double> lengths;
     for (int i = 0; i < count; ++i)
-        result.points.push_back(getPointAtLength(float(perimeter * i / gaps)));
+        lengths.push_back(perimeter * i / gaps);
+    ofPolyline result(pointsAt(lengths));
     if (!bClosed)
         result.points.back() = points.back();
     result.bClosed = bClosed;

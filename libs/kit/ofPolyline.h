@@ -149,6 +149,9 @@ class ofPolyline {
     // closing one); their count.
     std::size_t segmentCount() const;
     void endCurveRun();
+    // The points at each of lengths along the polyline, given in order
+    // from the shortest; past the end, its last point (its first, closed).
+    std::vector<glm::vec3> pointsAt(const std::vector<double>& lengths) const;
 
     std::vector<glm::vec3> points;
     bool bClosed = false;
