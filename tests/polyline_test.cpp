@@ -410,6 +410,8 @@ TEST(Polyline, ArcsSweepTheWayAskedWithTheirShareOfTheResolution) {
         {"clockwise across 0", 315, 45, true, 6, 369},
         {"a whole turn", 0, 360, true, 21, 180},
         {"more than a turn is one", 0, 1000, true, 21, 180},
+        {"a whole turn against the clock", 0, 360, false, 21, -180},
+        {"two turns apart", 90, -630, true, 21, 270},
         {"no sweep: one point", 30, 30, true, 1, 30},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,6 @@ void todayApp::keyPressed(int key) {
 
 void todayApp::update() {
     time = bStillTime ? stillTime : ofGetElapsedTimef();
-    const glm::vec2 mouse(ofGetMouseX(), ofGetMouseY());
-    traceFlowLines(time, mouse);
 }
 
 void todayApp::draw() {
@@ -45,6 +43,10 @@ void todayApp::draw() {
         recorder.begin(next);
         next.clear();
     }
+    // Traced here rather than in update(): the mouse may move between the
+    // two, and a frame is drawn from one place of it, the ring's.
+    const glm::vec2 mouse(ofGetMouseX(), ofGetMouseY());
+    traceFlowLines(time, mouse);
     ofEnableAlphaBlending();
 
     // The flow lines, each a colour along the hue wheel.
@@ -55,7 +57,7 @@ void todayApp::draw() {
     }
 
     drawBlob(time);
-    drawRing(glm::vec2(ofGetMouseX(), ofGetMouseY()));
+    drawRing(mouse);
     drawBeads();
     drawLegend();
 
@@ -129,7 +131,7 @@ void todayApp::drawRing(const glm::vec2& at) {
     ring.setCircleResolution(90);
     ring.circle(at.x, at.y, 60);
     ring.moveTo(at.x + 40, at.y);
-    ring.arcNegative(at.x, at.y, 40, 40, 0, 0.001f - 360);
+    ring.arcNegative(at.x, at.y, 40, 40, 0, 360);
     ring.close();
     ring.setFillColor(ofColor::fromHsb(200, 140, 255, 170));
     ring.draw();

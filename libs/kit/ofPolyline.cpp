@@ -152,6 +152,9 @@ void ofPolyline::arc(const glm::vec3& center, float radiusX, float radiusY, floa
     double sweep = clockwise ? double(angleEnd) - angleBegin : double(angleBegin) - angleEnd;
     if (sweep < 0.0)
         sweep += 360.0 * std::ceil(-sweep / 360.0);
+    // Angles a whole number of turns apart, but not the same, go round once.
+    if (sweep == 0.0 && angleBegin != angleEnd)
+        sweep = 360.0;
     sweep = std::min(sweep, 360.0);
     const int segments =
         sweep == 0.0 ? 0 : std::max(1, int(std::ceil(sweep / 360.0 * stepsOf(circleResolution))));

@@ -52,8 +52,9 @@ class ofPolyline {
     /// angleBegin to angleEnd in degrees (0 along +x), joined by a line to
     /// the last point: clockwise on screen (the angles increasing) or
     /// against it. circleResolution is the segments a whole turn would
-    /// have; the arc gets its share of them, at least one. A sweep of more
-    /// than a turn is one turn; angles that are the same draw one point.
+    /// have; the arc gets its share of them, at least one. A sweep of a
+    /// turn or more (angles whole turns apart) is one turn; angles that are
+    /// the same draw one point.
     void arc(const glm::vec3& center, float radiusX, float radiusY, float angleBegin,
              float angleEnd, bool clockwise, int circleResolution = 20);
     void arc(const glm::vec3& center, float radiusX, float radiusY, float angleBegin,
