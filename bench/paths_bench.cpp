@@ -33,7 +33,7 @@ struct Ring {
 // A ring 20 across with a hole 10 across, filled and stroked 2 wide.
 std::vector<Ring> rings(int n) {
     Scatter scatter;
-    std::vector<Ring> made(size_t(n));
+    std::vector<Ring> made(static_cast<size_t>(n));
     for (Ring& r : made) {
         const float x = 20 + scatter.next(benchWidth - 40), y = 20 + scatter.next(benchHeight - 40);
         r.fill = ofColor::fromHsb(scatter.next(255), 200, 230);
@@ -104,7 +104,7 @@ BENCHMARK(pathFrame)
 void polylineFrame(benchmark::State& state) {
     const int n = int(state.range(0)), pairs = cappedPairs(int(state.range(1)));
     Scatter scatter;
-    std::vector<ofPolyline> lines(size_t(n));
+    std::vector<ofPolyline> lines(static_cast<size_t>(n));
     for (ofPolyline& line : lines) {
         const float x = scatter.next(benchWidth - 200), y = scatter.next(benchHeight);
         const float phase = scatter.next(6.28f);

@@ -4,7 +4,6 @@
 #include "ofGraphics.h"
 
 #include <algorithm>
-#include <memory>
 
 void ofPath::add(const Command& command) {
     commands.push_back(command);
@@ -209,35 +208,31 @@ void ofPath::draw(float x, float y) const {
 
 void ofPath::drawAt(float x, float y) const {
     const std::vector<ofPolyline>& lines = getOutline();
-    xy.clear();
-    ends.clear();
+    if (lines.empty())
+        return;
+    kit::Contours& contours = kit::contoursToDraw();
+    contours.clear();
     for (const ofPolyline& line : lines) {
         for (const glm::vec3& p : line) {
-            xy.push_back(p.x + x);
-            xy.push_back(p.y + y);
+            contours.xy.push_back(p.x + x);
+            contours.xy.push_back(p.y + y);
         }
-        ends.push_back(int(xy.size() / 2));
+        contours.endContour(line.isClosed());
     }
-    const int contours = int(ends.size());
-    if (contours == 0)
-        return;
-    std::unique_ptr<bool[]> closed(new bool[size_t(contours)]);
-    for (int i = 0; i < contours; ++i)
-        closed[size_t(i)] = lines[size_t(i)].isClosed();
 
     const bool bStroke = strokeWidth > 0.0f || !bFilled;
     const ofStyle before = ofGetStyle();
     if (bFilled) {
         if (bUseShapeColor)
             ofSetColor(fillColor);
-        kit::drawContours(xy.data(), ends.data(), closed.get(), contours, true);
+        kit::drawContours(contours, true);
     }
     if (bStroke) {
         if (bUseShapeColor) {
             ofSetColor(strokeColor);
             ofSetLineWidth(strokeWidth > 0.0f ? strokeWidth : 1.0f);
         }
-        kit::drawContours(xy.data(), ends.data(), closed.get(), contours, false);
+        kit::drawContours(contours, false);
     }
     ofSetStyle(before);
 }

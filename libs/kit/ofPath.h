@@ -124,9 +124,7 @@ class ofPath {
     int curveResolution = 20;
 
     // The outline, made from the commands when first asked for after a
-    // change, and its points as the devices take them.
+    // change.
     mutable std::vector<ofPolyline> outline;
     mutable bool bOutlineStale = true;
-    mutable std::vector<float> xy;
-    mutable std::vector<int> ends;
 };

@@ -447,13 +447,12 @@ void ofPolyline::rotateDeg(float degrees, const glm::vec3& axis) {
 void ofPolyline::draw() const {
     if (points.size() < 2)
         return;
-    std::vector<float> xy;
-    xy.reserve(2 * points.size());
+    kit::Contours& contours = kit::contoursToDraw();
+    contours.clear();
     for (const glm::vec3& p : points) {
-        xy.push_back(p.x);
-        xy.push_back(p.y);
+        contours.xy.push_back(p.x);
+        contours.xy.push_back(p.y);
     }
-    const int ends[1] = {int(points.size())};
-    const bool closed[1] = {bClosed};
-    kit::drawContours(xy.data(), ends, closed, 1, false);
+    contours.endContour(bClosed);
+    kit::drawContours(contours, false);
 }
