@@ -150,9 +150,14 @@ void ofPolyline::arc(const glm::vec3& center, float radiusX, float radiusY, floa
     if (!std::isfinite(angleBegin) || !std::isfinite(angleEnd))
         return;
     double sweep = clockwise ? double(angleEnd) - angleBegin : double(angleBegin) - angleEnd;
-    if (sweep < 0.0)
-        sweep += 360.0 * std::ceil(-sweep / 360.0);
-    // Angles a whole number of turns apart, but not the same, go round once.
+    // A sweep the wrong way round is the rest of the turn; one past a turn
+    // is the turn, and angles a whole number of turns apart (but not the
+    // same) go round once.
+    if (sweep < 0.0) {
+        sweep = std::fmod(sweep, 360.0);
+        if (sweep < 0.0)
+            sweep += 360.0;
+    }
     if (sweep == 0.0 && angleBegin != angleEnd)
         sweep = 360.0;
     sweep = std::min(sweep, 360.0);
