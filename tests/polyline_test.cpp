@@ -2,8 +2,10 @@
 // centres, points along the line, resampling, smoothing, simplifying and
 // the inside test, each against values worked out by hand (squares,
 // triangles, regular polygons with their closed-form perimeter and area)
-// rather than by the code under test.
+// rather than by the code under test; and what a device attached to the
+// kit is handed when they are drawn with no screen.
 
+#include "deviceLog.h"
 #include "ofMain.h"
 
 #include <gtest/gtest.h>
@@ -484,6 +486,72 @@ TEST(Path, SubpathsBecomeOnePolylineEachAtTheResolutionsSet) {
     EXPECT_EQ(curves.getOutline()[0].size(), 9u);
     curves.translate(glm::vec3(5, 5, 0));
     EXPECT_POINT(curves.getOutline()[0][8], 15, 5, 0);
+}
+
+TEST(PathDrawing, DevicesAreHandedTheContoursInThePathsStyleAndTheKitsIsLeftAsItWas) {
+    // No screen: the calls reach the attached device alone.
+    LoggingDevice device;
+    ofAttachDevice(&device);
+    ofSetColor(10, 20, 30);
+    ofSetLineWidth(1);
+    ofFill();
+
+    ofPolyline line = polylineOf({{0, 0}, {10, 0}, {10, 5}}, true);
+    line.draw();
+    ofPolyline().draw(); // no points, no call
+    polylineOf({{1, 1}}, false).draw();
+
+    ofPath path;
+    path.rectangle(0, 0, 4, 4);
+    path.moveTo(10, 10);
+    path.lineTo(12, 10); // left open
+    path.setFillColor(ofColor(255, 0, 0));
+    path.setStrokeColor(ofColor(0, 0, 255));
+    path.setStrokeWidth(3);
+    path.draw(100, 200);
+    ofPath().draw();
+    ofDetachDevice(&device);
+
+    ASSERT_EQ(device.calls.size(), 3u);
+    const DeviceCall& outline = device.calls[0];
+    EXPECT_EQ(outline.kind, "shape");
+    EXPECT_FALSE(outline.style.bFill) << "a polyline is an outline whatever the fill mode";
+    EXPECT_NEAR(outline.style.color[2], 30 / 255.0f, 1e-6);
+    EXPECT_EQ(outline.values, (std::vector<float>{0, 0, 10, 0, 10, 5}));
+    EXPECT_EQ(outline.ends, std::vector<int>{3});
+    EXPECT_EQ(outline.closed, std::vector<bool>{true});
+
+    const std::vector<float> placed = {100, 200, 104, 200, 104, 204, 100, 204, 110, 210, 112, 210};
+    const DeviceCall& fill = device.calls[1];
+    EXPECT_TRUE(fill.style.bFill);
+    EXPECT_EQ(fill.style.color[0], 1.0f);
+    EXPECT_EQ(fill.style.color[2], 0.0f);
+    EXPECT_EQ(fill.values, placed);
+    EXPECT_EQ(fill.ends, (std::vector<int>{4, 6}));
+    const DeviceCall& stroke = device.calls[2];
+    EXPECT_FALSE(stroke.style.bFill);
+    EXPECT_EQ(stroke.style.color[2], 1.0f);
+    EXPECT_EQ(stroke.style.lineWidth, 3);
+    EXPECT_EQ(stroke.values, placed);
+    EXPECT_EQ(stroke.closed, (std::vector<bool>{true, false}));
+
+    const ofStyle after = ofGetStyle();
+    EXPECT_EQ(after.color.r, 10);
+    EXPECT_EQ(after.color.b, 30);
+    EXPECT_EQ(after.lineWidth, 1);
+    EXPECT_TRUE(after.bFill);
+
+    // Told not to use its own colours, it draws in the kit's.
+    LoggingDevice plain;
+    ofAttachDevice(&plain);
+    path.setUseShapeColor(false);
+    path.setFilled(false);
+    path.draw();
+    ofDetachDevice(&plain);
+    ASSERT_EQ(plain.calls.size(), 1u);
+    EXPECT_FALSE(plain.calls[0].style.bFill);
+    EXPECT_NEAR(plain.calls[0].style.color[0], 10 / 255.0f, 1e-6);
+    EXPECT_EQ(plain.calls[0].style.lineWidth, 1);
 }
 
 } // namespace
