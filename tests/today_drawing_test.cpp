@@ -388,6 +388,10 @@ TEST_F(TodayDrawing, BackgroundColourUnderItsNameOfToday) {
     EXPECT_EQ(ofGetBackgroundColor(), ofColor(10, 20, 30));
     ofSetBackgroundColor(ofColor::teal);
     EXPECT_EQ(ofGetBackgroundColor(), ofColor(0, 128, 128));
+    ofSetBackgroundColorHex(0x102030);
+    EXPECT_EQ(ofGetBackgroundColor(), ofColor(16, 32, 48));
+    ofBackgroundHex(0x30);
+    EXPECT_EQ(ofGetBackgroundColor(), ofColor(0, 0, 48));
     ofSetBackgroundColor(77);
     EXPECT_EQ(ofGetBackgroundColor(), ofColor(77));
     const float* bg = ofBgColorPtr();

@@ -493,6 +493,9 @@ TEST(TodayMaths, WrapAndAngleDifference) {
         EXPECT_NEAR(ofAngleDifferenceDegrees(t.current, t.target), t.want, 1e-4f)
             << t.current << " to " << t.target;
     EXPECT_NEAR(ofAngleDifferenceRadians(0.1f, float(TWO_PI) - 0.1f), -0.2f, 1e-5f);
+    EXPECT_NEAR(ofLerpDegrees(350, 10, 0.5f), 360.0f, 1e-4f) << "the short way, through 0";
+    EXPECT_NEAR(ofLerpDegrees(10, 350, 0.25f), 5.0f, 1e-4f);
+    EXPECT_NEAR(ofLerpRadians(0, float(PI) * 1.5f, 0.5f), float(-PI) * 0.25f, 1e-5f);
     EXPECT_NEAR(ofWrapDegrees(540), -180.0f, 1e-4f);
     EXPECT_NEAR(ofWrapRadians(float(3 * HALF_PI)), float(-HALF_PI), 1e-5f);
 }
@@ -524,6 +527,8 @@ TEST(TodayMaths, HelpersAgainstHandValues) {
         const float n = ofSignedNoise(i * 0.37f, i * 0.11f);
         ASSERT_TRUE(n >= -1 && n <= 1) << n;
         ASSERT_NEAR(n, 2 * ofNoise(i * 0.37f, i * 0.11f) - 1, 1e-6f);
+        ASSERT_EQ(ofNoise(glm::vec2(i * 0.37f, i * 0.11f)), ofNoise(i * 0.37f, i * 0.11f));
+        ASSERT_EQ(ofSignedNoise(ofVec3f(i, 0.5f, 2)), ofSignedNoise(float(i), 0.5f, 2.0f));
     }
     EXPECT_LT(lowest, -0.9f) << "ofRandomf spans -1 ... 1";
     EXPECT_GT(highest, 0.9f);

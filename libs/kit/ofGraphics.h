@@ -207,6 +207,9 @@ void ofSetColor(int gray, int alpha);
 void ofSetBackgroundColor(int r, int g, int b);
 void ofSetBackgroundColor(int gray);
 void ofSetBackgroundColor(const ofColor& color);
+/// From 0xRRGGBB.
+void ofSetBackgroundColorHex(int hexColor);
+void ofBackgroundHex(int hexColor);
 ofColor ofGetBackgroundColor();
 bool ofGetBackgroundAuto();
 /// ofClear with one grey for r, g and b; or a colour.

@@ -33,6 +33,15 @@ void ofSetBackgroundColor(const ofColor& color) {
     ofBackground(color);
 }
 
+void ofSetBackgroundColorHex(int hexColor) {
+    const kit::HexRgb c = kit::hexRgbOf(hexColor);
+    ofBackground(c.r, c.g, c.b);
+}
+
+void ofBackgroundHex(int hexColor) {
+    ofSetBackgroundColorHex(hexColor);
+}
+
 ofColor ofGetBackgroundColor() {
     const float* bg = ofBgColorPtr();
     return ofColor(kit::componentOfUnit(bg[0]), kit::componentOfUnit(bg[1]),

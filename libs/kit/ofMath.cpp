@@ -131,3 +131,27 @@ float ofAngleDifferenceDegrees(float currentAngle, float targetAngle) {
 float ofAngleDifferenceRadians(float currentAngle, float targetAngle) {
     return ofWrapRadians(targetAngle - currentAngle);
 }
+
+float ofLerpDegrees(float currentAngle, float targetAngle, float amount) {
+    return currentAngle + ofAngleDifferenceDegrees(currentAngle, targetAngle) * amount;
+}
+
+float ofLerpRadians(float currentAngle, float targetAngle, float amount) {
+    return currentAngle + ofAngleDifferenceRadians(currentAngle, targetAngle) * amount;
+}
+
+float ofNoise(const glm::vec2& p) {
+    return ofNoise(p.x, p.y);
+}
+
+float ofNoise(const glm::vec3& p) {
+    return ofNoise(p.x, p.y, p.z);
+}
+
+float ofSignedNoise(const glm::vec2& p) {
+    return ofSignedNoise(p.x, p.y);
+}
+
+float ofSignedNoise(const glm::vec3& p) {
+    return ofSignedNoise(p.x, p.y, p.z);
+}

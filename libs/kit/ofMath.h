@@ -1,5 +1,8 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 /// Angles between degrees and radians.
 float ofDegToRad(float degrees);
 float ofRadToDeg(float radians);
@@ -63,3 +66,11 @@ float ofWrapRadians(float angle, float from = -3.14159265f, float to = 3.1415926
 /// -PI ... PI): positive the way angles grow.
 float ofAngleDifferenceDegrees(float currentAngle, float targetAngle);
 float ofAngleDifferenceRadians(float currentAngle, float targetAngle);
+/// From currentAngle amount of the shortest turn towards targetAngle.
+float ofLerpDegrees(float currentAngle, float targetAngle, float amount);
+float ofLerpRadians(float currentAngle, float targetAngle, float amount);
+/// The noise at a point.
+float ofNoise(const glm::vec2& p);
+float ofNoise(const glm::vec3& p);
+float ofSignedNoise(const glm::vec2& p);
+float ofSignedNoise(const glm::vec3& p);
