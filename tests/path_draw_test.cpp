@@ -191,6 +191,7 @@ TEST_F(PathDrawing, APolylineIsAnOutlineWhateverTheFillMode) {
     const std::vector<Probe> probes = {
         {90, 51, greenColour, "the star's top point"},
         {90, 122, grey, "the star's middle, left unfilled"},
+        {250, 200, grey, "the turned star's middle"},
     };
     recordKit(
         [&] {
@@ -199,6 +200,15 @@ TEST_F(PathDrawing, APolylineIsAnOutlineWhateverTheFillMode) {
             ofSetLineWidth(4);
             star.draw();
             wave.draw();
+            // Under the transform, its width scaled with it, as the kit's
+            // shapes are: the star again, half size, turned, at the right.
+            ofPushMatrix();
+            ofTranslate(250, 200);
+            ofRotateDeg(36);
+            ofScale(0.5f);
+            ofTranslate(-90, -120);
+            star.draw();
+            ofPopMatrix();
             EXPECT_TRUE(ofGetFill());
         },
         [&](const Image& window, const Image& file) {
