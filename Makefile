@@ -2,6 +2,7 @@
 # make gallery  the same for the gallery example
 # make sketch   the same for the sketch example
 # make record   the same for the record example
+# make today    the same for the today example
 # make test     install what is missing, build, run the whole test suite
 # make check    the quick loop: build the plain tree, run its unit and
 #               end-to-end tests (ctest -L 'unit|e2e')
@@ -16,7 +17,7 @@ export BUILD_DIR
 
 # Each build's cache options are its preset's, in CMakePresets.json; -B
 # keeps the folders these variables name.
-.PHONY: all build run gallery sketch record test check bench fuzz deps clean
+.PHONY: all build run gallery sketch record today test check bench fuzz deps clean
 
 all: build
 
@@ -38,6 +39,9 @@ sketch: build
 
 record: build
 	@bash scripts/run.sh record
+
+today: build
+	@bash scripts/run.sh today
 
 test:
 	@bash scripts/install-deps.sh test

@@ -47,6 +47,15 @@ target_link_libraries(kit
   PRIVATE OpenGL::GLX X11::X11)
 target_link_libraries(kit PUBLIC PkgConfig::VORLIN_GLM)
 
+# Today's geometry types: rectangles, polylines and paths, drawn through the
+# kit's devices as its shapes are.
+target_sources(kit PRIVATE
+  ${VORLIN_ROOT}/libs/kit/kitContours.cpp
+  ${VORLIN_ROOT}/libs/kit/ofPath.cpp
+  ${VORLIN_ROOT}/libs/kit/ofPolyline.cpp
+  ${VORLIN_ROOT}/libs/kit/ofRectangle.cpp
+)
+
 # The version is the one on the top CMakeLists.txt's project() line; the
 # fuzzer, a project of its own, reads it from there.
 if(PROJECT_NAME STREQUAL "vorlin")

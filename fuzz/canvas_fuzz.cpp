@@ -420,9 +420,28 @@ void run(Input& in) {
             case 30:
                 canvas.beginShape();
                 break;
-            case 31:
-                canvas.endShape(in.byte() % 2);
+            case 31: {
+                // The shape's end, closed or open, or today's spellings
+                // round it: endShape() with no argument, the next contour,
+                // a style pushed or popped, a circle resolution, a scale
+                // of one number.
+                const uint8_t pick = in.byte();
+                if (pick % 8 < 4)
+                    canvas.endShape(pick % 2);
+                else if (pick % 8 == 4)
+                    canvas.endShape();
+                else if (pick % 8 == 5)
+                    canvas.nextContour(pick & 16);
+                else if (pick % 8 == 6 && pick & 16)
+                    canvas.pushStyle();
+                else if (pick % 8 == 6)
+                    canvas.popStyle();
+                else if (pick & 16)
+                    canvas.setCircleResolution(in.integer());
+                else
+                    canvas.scale(in.f());
                 break;
+            }
             case 32:
             case 33: {
                 // Runs of vertices, so shapes have something to tessellate.

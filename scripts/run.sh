@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts a built program, vorlin unless another is named (gallery, sketch,
-# record),
+# record, today),
 # where its data folder is ../../../data, that is bin/data: the program is
 # run from bin/NAME.app/Contents/MacOS, the bundle layout the kit's
 # data-path rule was made for. Without a display it runs on a virtual one,
@@ -34,8 +34,13 @@ case $program in
     pdf=$data/record.pdf
     screenshot=$data/record-screenshot.png
     ;;
+  today)
+    binary=$build/examples/today
+    pdf=$data/today.pdf
+    screenshot=$data/today-screenshot.png
+    ;;
   *)
-    echo "run.sh: unknown program '$program' (vorlin, gallery, sketch or record)" >&2
+    echo "run.sh: unknown program '$program' (vorlin, gallery, sketch, record or today)" >&2
     exit 2
     ;;
 esac

@@ -321,3 +321,48 @@ void duoCanvas::endShape(bool bClose) {
     for (duoCanvasDevice* device : devices)
         device->endShape(bClose, bFill);
 }
+
+void duoCanvas::nextContour(bool bClose) {
+    for (duoCanvasDevice* device : devices)
+        device->nextContour(bClose);
+}
+
+// ---- today's spellings ----
+
+void duoCanvas::scale(float s) {
+    scale(s, s);
+}
+
+void duoCanvas::pushStyle() {
+    savedStyles.push_back({colour, bFill, strokeSize, strokeColor, bStroke, typeFace, screenText,
+                           textMode, circleResolution});
+}
+
+void duoCanvas::popStyle() {
+    if (savedStyles.empty())
+        return;
+    const Style saved = savedStyles.back();
+    savedStyles.pop_back();
+    // Through the setters, so each output is told as it would be by the
+    // calls themselves; the face only when it changed, as setting one
+    // looks the font up again.
+    setColor(saved.colour.r, saved.colour.g, saved.colour.b, saved.colour.a);
+    if (saved.bFill)
+        fill();
+    else
+        noFill();
+    setLineWidth(saved.strokeSize);
+    strokeColor = saved.strokeColor;
+    bStroke = saved.bStroke;
+    if (saved.typeFace != typeFace)
+        setTypeFace(saved.typeFace);
+    screenText = saved.screenText;
+    textMode = saved.textMode;
+    setCircleResolution(saved.circleResolution);
+}
+
+void duoCanvas::setCircleResolution(int resolution) {
+    // Kept to the kit's range by the kit, when the screen hands it over.
+    circleResolution = resolution;
+    screen->setCircleResolution(resolution);
+}

@@ -224,10 +224,38 @@ class duoCanvas {
     /// an unended shape included. A primitive drawn before endShape is
     /// drawn alone and the shape goes on.
     void beginShape();
-    void endShape(bool bClose);
+    /// Left open unless bClose.
+    void endShape(bool bClose = false);
     void vertex(float x, float y);
     void curveVertex(float x, float y);
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
+
+    /// Ends the shape's contour (closed when bClose) and starts another of
+    /// the same shape: filled, all its contours together by the non-zero
+    /// rule, so one wound against the one round it is a hole, on both
+    /// outputs; outlined, each on its own. A run of curve vertices ends
+    /// with its contour. Outside a shape it does nothing.
+    void nextContour(bool bClose = false);
+
+    /// The same scale along x and y.
+    void scale(float s);
+
+    /// Saves the canvas's style (colour, fill, line width, the circles'
+    /// stroke colour or none, type face, screen text and file text modes,
+    /// circle resolution); popStyle puts back the one the matching push
+    /// saved, on both outputs, and a pop without one changes nothing. The
+    /// transform is not part of it (pushMatrix).
+    void pushStyle();
+    void popStyle();
+
+    /// Sides of the circles and ellipses the screen draws (3 ... 1024, as
+    /// the kit keeps them). The default, ofDefaultCircleResolution, draws
+    /// the round shape itself, within a tenth of a device pixel of the
+    /// file's; any other draws the polygon, as the kit's circles are. The
+    /// file's circles, ellipses and arcs are always the round shapes
+    /// themselves, so with a resolution of a few sides the screen shows a
+    /// polygon the file does not. Arcs stay round on both.
+    void setCircleResolution(int resolution);
 
     /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
@@ -251,6 +279,22 @@ class duoCanvas {
     // Whether a scale past what arcs can be drawn under was refused, and
     // said, since the last begin.
     bool bScaleRefusalSaid;
+
+    // The style as pushStyle saved it, innermost last, and the circle
+    // resolution the screen is given.
+    struct Style {
+        duoRgba colour;
+        bool bFill;
+        float strokeSize;
+        ofColor strokeColor;
+        bool bStroke;
+        std::string typeFace;
+        duoScreenText screenText;
+        duoTextMode textMode;
+        int circleResolution;
+    };
+    std::vector<Style> savedStyles;
+    int circleResolution = ofDefaultCircleResolution;
 
     // The screen, drawn through the kit, and the file, while recording;
     // each keeps its own transform and state.

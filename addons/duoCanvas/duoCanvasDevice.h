@@ -66,4 +66,7 @@ class duoCanvasDevice {
     virtual void curveVertex(float x, float y) = 0;
     virtual void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) = 0;
     virtual void endShape(bool close, bool fill) = 0;
+    // The contour so far ends (closed when close); the next vertex starts
+    // another of the same shape.
+    virtual void nextContour(bool close) = 0;
 };

@@ -178,3 +178,7 @@ void duoFileDevice::bezierVertex(float x1, float y1, float x2, float y2, float x
 void duoFileDevice::endShape(bool close, bool fill) {
     recording.endShape(close, fill);
 }
+
+void duoFileDevice::nextContour(bool close) {
+    recording.nextContour(close);
+}

@@ -73,6 +73,7 @@ class duoFileDevice : public duoCanvasDevice {
     void curveVertex(float x, float y) override;
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) override;
     void endShape(bool close, bool fill) override;
+    void nextContour(bool close) override;
 
   private:
     // The recording's source colour becomes the one the screen draws with.

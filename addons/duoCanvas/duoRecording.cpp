@@ -834,6 +834,18 @@ void duoRecording::endCurveRun() {
     clearCurvePoints();
 }
 
+void duoRecording::nextContour(bool close) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (!shapeOpen)
+        return;
+    endCurveRun();
+    if (close && shapeHasPoint) {
+        cairo_close_path(cr);
+        shapePath->closePath();
+    }
+    shapeHasPoint = false;
+}
+
 void duoRecording::endShape(bool close, bool fill) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     endCurveRun();

@@ -134,6 +134,10 @@ class duoRecording {
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
     void addCurvePoint(float x, float y);
     void endShape(bool close, bool fill);
+    // Ends the contour (closed when close, the curve run first) and the
+    // next point moves: a subpath of its own, filled with the others by
+    // the non-zero rule.
+    void nextContour(bool close);
 
   private:
     // A document still open when the process exits is saved, and says so,

@@ -363,6 +363,15 @@ void duoScreenDevice::ellipse(float x, float y, float w, float h, bool fill,
 }
 
 void duoScreenDevice::drawEllipse(double x, double y, double rx, double ry) {
+    // Asked for sides, the kit's polygon of them, at the kit's resolution
+    // for this one call.
+    if (circleResolution != ofDefaultCircleResolution) {
+        const int kitResolution = ofGetStyle().circleResolution;
+        ofSetCircleResolution(circleResolution);
+        ofEllipse(float(x), float(y), float(2 * rx), float(2 * ry));
+        ofSetCircleResolution(kitResolution);
+        return;
+    }
     const cairo_matrix_t toWindow = planeOf(transform());
     // Most are whole: their polygon straight from the ellipse, without a
     // path made and copied per call.
@@ -515,6 +524,11 @@ void duoScreenDevice::bezierVertex(float x1, float y1, float x2, float y2, float
     intoShapeFrame(shape.back().p, 3);
 }
 
+void duoScreenDevice::nextContour(bool close) {
+    if (onScreen())
+        shape.push_back({VertexKind::contourEnd, {close ? 1.0f : 0.0f, 0, 0, 0, 0, 0}});
+}
+
 void duoScreenDevice::shapeIntoCurrent() {
     if (!bShapeFramed || transformsGiven == shapeFrameAt)
         return;
@@ -522,9 +536,13 @@ void duoScreenDevice::shapeIntoCurrent() {
     kit::Planar map;
     if (now == shapeFrame || !kit::planarBetween(shapeFrame.data(), now.data(), map))
         return;
-    for (ShapeVertex& v : shape)
-        for (int i = 0; i < (v.kind == VertexKind::bezier ? 3 : 1); ++i)
+    for (ShapeVertex& v : shape) {
+        const int points = v.kind == VertexKind::bezier       ? 3
+                           : v.kind == VertexKind::contourEnd ? 0
+                                                              : 1;
+        for (int i = 0; i < points; ++i)
             map.apply(v.p[2 * i], v.p[2 * i + 1]);
+    }
 }
 
 void duoScreenDevice::endShape(bool close, bool fill) {
@@ -537,8 +555,10 @@ void duoScreenDevice::endShape(bool close, bool fill) {
                 ofVertex(v.p[0], v.p[1]);
             else if (v.kind == VertexKind::curve)
                 ofCurveVertex(v.p[0], v.p[1]);
-            else
+            else if (v.kind == VertexKind::bezier)
                 ofBezierVertex(v.p[0], v.p[1], v.p[2], v.p[3], v.p[4], v.p[5]);
+            else
+                ofNextContour(v.p[0] != 0.0f);
         }
         ofEndShape(close);
     }

@@ -94,6 +94,11 @@ class duoScreenDevice : public duoCanvasDevice {
     void curveVertex(float x, float y) override;
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) override;
     void endShape(bool close, bool fill) override;
+    void nextContour(bool close) override;
+
+    // The sides of the canvas's circles and ellipses on screen; the kit's
+    // default draws them round (see duoCanvas::setCircleResolution).
+    void setCircleResolution(int resolution) { circleResolution = resolution; }
 
   private:
     // Whether this call draws: attached, and a window.
@@ -153,7 +158,8 @@ class duoScreenDevice : public duoCanvasDevice {
 
     // The open shape, handed to the kit at endShape, so that a primitive
     // drawn through the kit's own shape (an arc) in between leaves it whole.
-    enum class VertexKind { straight, curve, bezier };
+    // A contour's end holds whether it is closed in p[0].
+    enum class VertexKind { straight, curve, bezier, contourEnd };
     struct ShapeVertex {
         VertexKind kind;
         float p[6];
@@ -174,6 +180,7 @@ class duoScreenDevice : public duoCanvasDevice {
     unsigned long shapeFrameAt = 0;
 
     std::string typeFace;
+    int circleResolution = ofDefaultCircleResolution;
     // Made at the first arc drawn.
     std::unique_ptr<duoArcFlattener> arcs;
     // The subpath drawFlatPath is reading, or the ellipse drawEllipse

@@ -15,6 +15,11 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 
+// Today's geometry types.
+#include "ofRectangle.h"
+#include "ofPolyline.h"
+#include "ofPath.h"
+
 // What sketches use without including it themselves: maths (cosf, sqrtf,
 // and glm's vectors and functions), text, lists and printf.
 #include <glm/glm.hpp>

@@ -65,6 +65,22 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     for (float x : {50.0f, 60.0f, 80.0f, 90.0f, 110.0f})
         canvas.curveVertex(x, x / 5);
     canvas.endShape(false);
+    // Today's spellings: a style saved and put back, a circle resolution,
+    // a one-number scale, a shape with a hole left open.
+    canvas.pushStyle();
+    canvas.setCircleResolution(100);
+    canvas.scale(0.5f);
+    canvas.circle(260, 30, 20);
+    canvas.beginShape();
+    canvas.vertex(180, 0);
+    canvas.vertex(240, 0);
+    canvas.vertex(240, 60);
+    canvas.nextContour(true);
+    canvas.vertex(200, 20);
+    canvas.vertex(200, 40);
+    canvas.vertex(220, 40);
+    canvas.endShape();
+    canvas.popStyle();
     canvas.popMatrix();
     canvas.popClippingGroup();
 
