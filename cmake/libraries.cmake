@@ -46,6 +46,8 @@ target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
   PRIVATE OpenGL::GLX X11::X11)
 target_link_libraries(kit PUBLIC PkgConfig::VORLIN_GLM)
+# Stroke styles: caps, joins, the mitre limit and dashes.
+target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/ofStrokeStyle.cpp)
 
 # Today's geometry types: rectangles, polylines and paths, drawn through the
 # kit's devices as its shapes are.

@@ -51,6 +51,7 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     bOutput = true;
     devices.insert(devices.begin(), file.get());
     setLineWidth(strokeSize);
+    file->setStrokeStyle(strokeStyle);
     file->start(typeFace);
 }
 
@@ -105,6 +106,65 @@ void duoCanvas::setLineWidth(float lineWidth) {
     strokeSize = lineWidth;
     for (duoCanvasDevice* device : devices)
         device->setLineWidth(lineWidth);
+}
+
+void duoCanvas::sendStrokeStyle() {
+    for (duoCanvasDevice* device : devices)
+        device->setStrokeStyle(strokeStyle);
+}
+
+void duoCanvas::setLineCap(ofLineCap cap) {
+    if (cap != OF_LINE_CAP_BUTT && cap != OF_LINE_CAP_ROUND && cap != OF_LINE_CAP_SQUARE) {
+        std::fprintf(stderr, "duoCanvas: setLineCap(%d) is no OF_LINE_CAP_*, the cap stays\n",
+                     int(cap));
+        return;
+    }
+    strokeStyle.cap = cap;
+    sendStrokeStyle();
+}
+
+void duoCanvas::setLineJoin(ofLineJoin join) {
+    if (join != OF_LINE_JOIN_MITER && join != OF_LINE_JOIN_ROUND && join != OF_LINE_JOIN_BEVEL) {
+        std::fprintf(stderr, "duoCanvas: setLineJoin(%d) is no OF_LINE_JOIN_*, the join stays\n",
+                     int(join));
+        return;
+    }
+    strokeStyle.join = join;
+    sendStrokeStyle();
+}
+
+void duoCanvas::setMiterLimit(float limit) {
+    if (!kit::miterLimitUsable(limit)) {
+        std::fprintf(stderr,
+                     "duoCanvas: setMiterLimit(%g) is below 1 or no number, the limit stays %g\n",
+                     double(limit), double(strokeStyle.miterLimit));
+        return;
+    }
+    strokeStyle.miterLimit = limit;
+    sendStrokeStyle();
+}
+
+void duoCanvas::setLineDash(const std::vector<float>& pattern, float offset) {
+    if (pattern.empty()) {
+        noLineDash();
+        return;
+    }
+    if (!kit::dashPatternUsable(pattern.data(), int(pattern.size()), offset)) {
+        std::fprintf(stderr,
+                     "duoCanvas: setLineDash of %zu lengths with a negative, non-number or no "
+                     "positive one, or more than %d, is refused; the dash stays\n",
+                     pattern.size(), kit::maxDashPattern);
+        return;
+    }
+    strokeStyle.dash = pattern;
+    strokeStyle.dashOffset = offset;
+    sendStrokeStyle();
+}
+
+void duoCanvas::noLineDash() {
+    strokeStyle.dash.clear();
+    strokeStyle.dashOffset = 0.0f;
+    sendStrokeStyle();
 }
 
 void duoCanvas::setStrokeColor(float r, float g, float b, float a) {
@@ -335,7 +395,7 @@ void duoCanvas::scale(float s) {
 
 void duoCanvas::pushStyle() {
     savedStyles.push_back({colour, bFill, strokeSize, strokeColor, bStroke, typeFace, screenText,
-                           textMode, circleResolution});
+                           textMode, circleResolution, strokeStyle});
 }
 
 void duoCanvas::popStyle() {
@@ -352,6 +412,8 @@ void duoCanvas::popStyle() {
     else
         noFill();
     setLineWidth(saved.strokeSize);
+    strokeStyle = saved.strokeStyle;
+    sendStrokeStyle();
     strokeColor = saved.strokeColor;
     bStroke = saved.bStroke;
     if (saved.typeFace != typeFace)

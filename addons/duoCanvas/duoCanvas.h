@@ -27,6 +27,16 @@ enum class duoScreenText { bitmap, outlines };
 // uses the context includes <cairo.h> itself.
 typedef struct _cairo cairo_t;
 
+/// The stroke style of both outputs: cap and join as the kit's constants,
+/// the mitre limit, and the dash pattern (empty: solid) with its offset.
+struct duoStrokeStyle {
+    int cap = OF_LINE_CAP_BUTT;
+    int join = OF_LINE_JOIN_MITER;
+    float miterLimit = 10.0f;
+    std::vector<float> dash;
+    float dashOffset = 0.0f;
+};
+
 class duoCanvasDevice;
 class duoFileDevice;
 class duoScreenDevice;
@@ -110,8 +120,25 @@ class duoCanvas {
 
     /// The width of strokes on both outputs, scaled with the transform.
     /// Screen: wider than a device pixel, drawn as triangles with the
-    /// file's geometry (butt caps, mitred joins); otherwise a GL line.
+    /// file's geometry (its caps, joins and dashes); otherwise a GL line.
     void setLineWidth(float lineWidth);
+
+    /// Stroke styles on both outputs, with cairo's meaning (the kit's
+    /// ofSetLineCap ... ofNoLineDash): the caps of open outlines and of
+    /// dashes, the joins, the mitre limit (at least 1; 10 by default), and
+    /// a dash pattern in drawing units (on, off ...) started offset into
+    /// it, continuing along each outline through its corners; a zero
+    /// length with round caps is a dot. A value no output could take (a
+    /// limit below 1 or not a number; a pattern with a negative or
+    /// non-number length, all zeros, or longer than 64) is refused with
+    /// one line on standard error, both outputs keeping the last good one.
+    /// Saved by pushStyle, and handed to each recording begin starts.
+    void setLineCap(ofLineCap cap);
+    void setLineJoin(ofLineJoin join);
+    void setMiterLimit(float limit);
+    void setLineDash(const std::vector<float>& pattern, float offset = 0);
+    void noLineDash();
+    const duoStrokeStyle& getStrokeStyle() const { return strokeStyle; }
 
     /// Circles get an outline in this colour on both outputs (components
     /// 0-255); noStroke (or its old spelling noStoke) takes it away.
@@ -273,6 +300,8 @@ class duoCanvas {
     std::string typeFace;
     duoScreenText screenText;
     duoTextMode textMode;
+    duoStrokeStyle strokeStyle;
+    void sendStrokeStyle();
     // pushMatrix calls not yet popped: a pop past them changes nothing on
     // either output.
     size_t pushedMatrices;
@@ -292,6 +321,7 @@ class duoCanvas {
         duoScreenText screenText;
         duoTextMode textMode;
         int circleResolution;
+        duoStrokeStyle strokeStyle;
     };
     std::vector<Style> savedStyles;
     int circleResolution = ofDefaultCircleResolution;

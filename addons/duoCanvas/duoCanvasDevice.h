@@ -21,6 +21,8 @@ class duoCanvasDevice {
     virtual void setFill(bool fill) = 0;
     virtual void setLineWidth(float lineWidth) = 0;
     virtual void setTypeFace(const std::string& family) = 0;
+    // Only styles the canvas checked (kitMath.h's rules).
+    virtual void setStrokeStyle(const duoStrokeStyle&) {}
 
     // ---- groups ----
 

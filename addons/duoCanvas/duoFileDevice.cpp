@@ -63,6 +63,13 @@ void duoFileDevice::setColor(const duoRgba& c) {
     recording.setColor(c.r, c.g, c.b, c.a);
 }
 
+void duoFileDevice::setStrokeStyle(const duoStrokeStyle& style) {
+    recording.setLineCap(style.cap);
+    recording.setLineJoin(style.join);
+    recording.setMiterLimit(style.miterLimit);
+    recording.setLineDash(style.dash.data(), int(style.dash.size()), style.dashOffset);
+}
+
 void duoFileDevice::setLineWidth(float lineWidth) {
     recording.setLineWidth(lineWidth);
 }

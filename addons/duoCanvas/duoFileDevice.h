@@ -42,6 +42,7 @@ class duoFileDevice : public duoCanvasDevice {
     void setColor(const duoRgba& c) override;
     void setFill(bool) override {}
     void setLineWidth(float lineWidth) override;
+    void setStrokeStyle(const duoStrokeStyle& style) override;
     void setTypeFace(const std::string& family) override;
 
     void pushGroup() override;

@@ -46,7 +46,7 @@ duoKitDevice::duoKitDevice(duoRecording& recording)
     : recording(recording), cr(nullptr), bPagePerFrame(false), bPageInUse(false),
       unitCircleResolution(0) {
     cairo_matrix_init_identity(&toDevice);
-    pen = {toDevice, 1.0, 1.0};
+    pen = {toDevice, 1.0, 1.0, 1.0};
 }
 
 duoKitDevice::~duoKitDevice() = default;
@@ -82,6 +82,8 @@ bool duoKitDevice::penOf(const ofDeviceStyle& s, const float* m) {
                           0);
         pen.width = std::min(glLinePixels(s.lineWidth), widest);
         pen.reach = pen.width * duoLargestStretch(pen.matrix);
+        // The dashes are in drawing units, the pen in window pixels.
+        pen.dashScale = std::sqrt(std::fabs(double(m[0]) * m[5] - double(m[1]) * m[4]));
         return std::isfinite(pen.reach);
     }
     // The width under the whole transform, written as the surface's units
@@ -96,6 +98,7 @@ bool duoKitDevice::penOf(const ofDeviceStyle& s, const float* m) {
     if (!duoTransformKeepsArcsBounded(pen.matrix))
         return false;
     pen.width = std::min(double(s.lineWidth) * k, widest);
+    pen.dashScale = k;
     pen.reach = pen.width * duoLargestStretch(pen.matrix);
     return std::isfinite(pen.width);
 }
@@ -134,6 +137,33 @@ void duoKitDevice::setSource(const ofDeviceStyle& s) {
                           alpha);
 }
 
+void duoKitDevice::setStrokeStyle(const ofDeviceStyle& s) {
+    // The kit hands only styles cairo takes; a device's caller could hand
+    // any, and one cairo refuses would end the recording.
+    const int cap = s.lineCap >= 0 && s.lineCap <= 2 ? s.lineCap : 0;
+    const int join = s.lineJoin >= 0 && s.lineJoin <= 2 ? s.lineJoin : 0;
+    cairo_set_line_cap(cr, cairo_line_cap_t(cap));
+    cairo_set_line_join(cr, cairo_line_join_t(join));
+    cairo_set_miter_limit(cr, kit::miterLimitUsable(s.miterLimit) ? s.miterLimit : 10.0);
+    double lengths[kit::maxDashPattern];
+    const double scale = pen.dashScale;
+    if (s.dash == nullptr || s.dashCount == 0 ||
+        !kit::dashPatternUsable(s.dash, s.dashCount, s.dashOffset) || !(scale > 0) ||
+        !std::isfinite(scale)) {
+        cairo_set_dash(cr, nullptr, 0, 0);
+        return;
+    }
+    bool anyOn = false;
+    for (int i = 0; i < s.dashCount; ++i) {
+        lengths[i] = s.dash[i] * scale;
+        anyOn = anyOn || lengths[i] > 0;
+    }
+    if (anyOn)
+        cairo_set_dash(cr, lengths, s.dashCount, s.dashOffset * scale);
+    else
+        cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 void duoKitDevice::paint(const ofDeviceStyle& s, bool fill) {
     setSource(s);
     if (fill) {
@@ -142,6 +172,7 @@ void duoKitDevice::paint(const ofDeviceStyle& s, bool fill) {
     }
     cairo_set_matrix(cr, &pen.matrix);
     cairo_set_line_width(cr, pen.width);
+    setStrokeStyle(s);
     cairo_stroke(cr);
 }
 

@@ -59,6 +59,8 @@ class duoKitDevice : public ofBaseDevice {
         cairo_matrix_t matrix;
         double width;
         double reach;
+        // Pen units per drawing unit, which dash lengths are given in.
+        double dashScale;
     };
 
     // Readies the context for one call drawn with m, filled or not: false,
@@ -75,6 +77,7 @@ class duoKitDevice : public ofBaseDevice {
     // The call's path, built since startCall, filled or stroked in s.
     void paint(const ofDeviceStyle& s, bool fill);
     void setSource(const ofDeviceStyle& s);
+    void setStrokeStyle(const ofDeviceStyle& s);
     bool penOf(const ofDeviceStyle& s, const float* m);
 
     // The call's path, its points taken through toDevice into the

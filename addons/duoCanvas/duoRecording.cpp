@@ -345,6 +345,63 @@ void duoRecording::setLineWidth(float lineWidth) {
         cairo_set_line_width(cr, lineWidth);
 }
 
+bool duoRecording::setLineCap(int cap) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    static const cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
+                                            CAIRO_LINE_CAP_SQUARE};
+    if (cap < 0 || cap > 2) {
+        std::fprintf(stderr, "duoRecording: line cap %d is none of butt, round, square; refused\n",
+                     cap);
+        return false;
+    }
+    cairo_set_line_cap(cr, caps[cap]);
+    return true;
+}
+
+bool duoRecording::setLineJoin(int join) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    static const cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
+                                              CAIRO_LINE_JOIN_BEVEL};
+    if (join < 0 || join > 2) {
+        std::fprintf(stderr, "duoRecording: line join %d is none of mitre, round, bevel; refused\n",
+                     join);
+        return false;
+    }
+    cairo_set_line_join(cr, joins[join]);
+    return true;
+}
+
+bool duoRecording::setMiterLimit(float limit) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (!kit::miterLimitUsable(limit)) {
+        std::fprintf(stderr, "duoRecording: mitre limit %g is below 1 or no number; refused\n",
+                     double(limit));
+        return false;
+    }
+    cairo_set_miter_limit(cr, limit);
+    return true;
+}
+
+bool duoRecording::setLineDash(const float* pattern, int count, float offset) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (count == 0) {
+        cairo_set_dash(cr, nullptr, 0, 0);
+        return true;
+    }
+    if (pattern == nullptr || !kit::dashPatternUsable(pattern, count, offset)) {
+        std::fprintf(stderr,
+                     "duoRecording: a dash pattern of %d with a negative, non-number or no "
+                     "positive length, or more than %d, is refused\n",
+                     count, kit::maxDashPattern);
+        return false;
+    }
+    double lengths[kit::maxDashPattern];
+    for (int i = 0; i < count; ++i)
+        lengths[i] = pattern[i];
+    cairo_set_dash(cr, lengths, count, offset);
+    return true;
+}
+
 void duoRecording::setColor(int r, int g, int b, int a) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_set_source_rgba(cr, kit::unitOf<double>(r), kit::unitOf<double>(g),

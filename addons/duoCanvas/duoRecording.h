@@ -79,6 +79,16 @@ class duoRecording {
     // ---- state ----
 
     void setLineWidth(float lineWidth);
+    // Stroke styles in the kit's values (OF_LINE_CAP_*: butt 0, round 1,
+    // square 2; OF_LINE_JOIN_*: mitre 0, round 1, bevel 2), the mitre limit
+    // and a dash pattern in user units (count 0: solid). A value cairo
+    // cannot take (kitMath.h's rules) is refused with one line and false,
+    // the file keeping the last good one: cairo's context would otherwise
+    // fall into an error state and lose the recording.
+    bool setLineCap(int cap);
+    bool setLineJoin(int join);
+    bool setMiterLimit(float limit);
+    bool setLineDash(const float* pattern, int count, float offset);
     void setColor(int r, int g, int b, int a);
     void translate(float x, float y);
     void rotate(float degrees);

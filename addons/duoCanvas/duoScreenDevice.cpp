@@ -151,6 +151,9 @@ void duoScreenDevice::attach(bool recording) {
     }
     if (bLineWidthUnsent)
         ofSetLineWidth(lineWidth);
+    if (bStrokeStyleUnsent)
+        sendStrokeStyle();
+    bStrokeStyleUnsent = false;
     bColourUnsent = bFillUnsent = bLineWidthUnsent = false;
 
     if (offScreen.bRestored) {
@@ -236,6 +239,21 @@ void duoScreenDevice::setFill(bool fill) {
         ofFill();
     else
         ofNoFill();
+}
+
+void duoScreenDevice::sendStrokeStyle() {
+    ofSetLineCap(ofLineCap(strokeStyle.cap));
+    ofSetLineJoin(ofLineJoin(strokeStyle.join));
+    ofSetMiterLimit(strokeStyle.miterLimit);
+    ofSetLineDash(strokeStyle.dash, strokeStyle.dashOffset);
+}
+
+void duoScreenDevice::setStrokeStyle(const duoStrokeStyle& style) {
+    strokeStyle = style;
+    if (onScreen())
+        sendStrokeStyle();
+    else
+        bStrokeStyleUnsent = true;
 }
 
 void duoScreenDevice::setLineWidth(float width) {

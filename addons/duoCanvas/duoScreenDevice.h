@@ -63,6 +63,7 @@ class duoScreenDevice : public duoCanvasDevice {
     void setColor(const duoRgba& c) override;
     void setFill(bool fill) override;
     void setLineWidth(float lineWidth) override;
+    void setStrokeStyle(const duoStrokeStyle& style) override;
     void setTypeFace(const std::string& family) override;
 
     // The kit has no groups: on screen their drawing shows as it comes.
@@ -123,6 +124,9 @@ class duoScreenDevice : public duoCanvasDevice {
     bool bFill;
     float lineWidth;
     bool bColourUnsent, bFillUnsent, bLineWidthUnsent;
+    duoStrokeStyle strokeStyle;
+    bool bStrokeStyleUnsent = false;
+    void sendStrokeStyle();
 
     // The blending the app had before begin, which end gives back.
     bool blendingBefore;

@@ -96,3 +96,11 @@
 #define OF_MOUSE_BUTTON_LEFT OF_MOUSE_BUTTON_1
 #define OF_MOUSE_BUTTON_MIDDLE OF_MOUSE_BUTTON_2
 #define OF_MOUSE_BUTTON_RIGHT OF_MOUSE_BUTTON_3
+
+/// The ends of an open stroke and of each dash (ofSetLineCap), with cairo's
+/// meaning: cut square at the end, a half disc round it, or half the width
+/// beyond it.
+enum ofLineCap { OF_LINE_CAP_BUTT = 0, OF_LINE_CAP_ROUND = 1, OF_LINE_CAP_SQUARE = 2 };
+/// Where a stroke's segments meet (ofSetLineJoin): a point up to the mitre
+/// limit (a bevel past it), an arc round the corner, or the corner cut off.
+enum ofLineJoin { OF_LINE_JOIN_MITER = 0, OF_LINE_JOIN_ROUND = 1, OF_LINE_JOIN_BEVEL = 2 };

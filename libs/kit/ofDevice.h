@@ -25,7 +25,7 @@ struct ofDeviceStyle {
     bool bFill = true;
     /// In drawing units, scaled by the transform. The window draws a width
     /// of at most one device pixel as a one-pixel GL line, and a wider one
-    /// as cairo strokes: butt caps, mitred joins up to a limit of 10.
+    /// as cairo strokes it, with the caps, joins and dashes below.
     float lineWidth = 1.0f;
     /// Off, a translucent colour replaces what is under it (the window
     /// shows it opaque); on, it is blended over it (source over).
@@ -33,6 +33,21 @@ struct ofDeviceStyle {
     /// Segments of the kit's circles and ellipses, 3 ... 1024; the default
     /// (ofDefaultCircleResolution) stands for the round shape itself.
     int circleResolution = 72;
+
+    /// Stroke styles, with cairo's meaning: lineCap an OF_LINE_CAP_*,
+    /// lineJoin an OF_LINE_JOIN_*; a join is mitred while 1 / sin(theta / 2)
+    /// (theta the angle between the segments) is at most miterLimit, else
+    /// bevelled. dash: dashCount lengths (on, off, on ...) in drawing
+    /// units, started dashOffset into the pattern and continued along the
+    /// whole outline through its corners; null (and 0) for a solid line.
+    /// The kit hands only patterns cairo takes: no length negative or not
+    /// a number, not all zero, a limit of at least 1.
+    int lineCap = 0;  // OF_LINE_CAP_BUTT
+    int lineJoin = 0; // OF_LINE_JOIN_MITER
+    float miterLimit = 10;
+    const float* dash = nullptr;
+    int dashCount = 0;
+    float dashOffset = 0;
 };
 
 const int ofDefaultCircleResolution = 72;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ofConstants.h"
 #include "ofTypes.h"
 
 #include <string>
@@ -37,9 +38,32 @@ void ofNoFill();
 bool ofGetFill();
 
 /// The width of lines and outlines, scaled with the transform: one device
-/// pixel or less is a GL line, wider is drawn as triangles with butt caps
-/// and mitred joins, as cairo strokes.
+/// pixel or less is a GL line, wider is drawn as triangles with the caps
+/// and joins below, as cairo strokes.
 void ofSetLineWidth(float lineWidth);
+
+/// Stroke styles, as cairo strokes: OF_LINE_CAP_BUTT (the default), _ROUND
+/// or _SQUARE at the ends of open outlines and of dashes; OF_LINE_JOIN_MITER
+/// (the default), _ROUND or _BEVEL where segments meet; a mitre becomes a
+/// bevel where 1 / sin(theta / 2) passes the limit (10, at least 1).
+/// ofSetLineDash: lengths on, off, on ... in drawing units, scaled with the
+/// transform, started offset into the pattern and running on through the
+/// corners of each outline; a zero length with round caps is a dot.
+/// ofNoLineDash: solid again. A pattern with a negative or non-number
+/// length, all zeros, or longer than 64, and a limit below 1 or not a
+/// number, are refused with one line on standard error, the last good one
+/// kept. Saved by ofPushStyle. Hairlines are dashed too.
+void ofSetLineCap(ofLineCap cap);
+void ofSetLineJoin(ofLineJoin join);
+void ofSetMiterLimit(float limit);
+void ofSetLineDash(const std::vector<float>& pattern, float offset = 0);
+void ofNoLineDash();
+ofLineCap ofGetLineCap();
+ofLineJoin ofGetLineJoin();
+float ofGetMiterLimit();
+/// The pattern in use, empty while solid, and its offset.
+std::vector<float> ofGetLineDash();
+float ofGetLineDashOffset();
 
 /// Translucent colours blend over what is drawn (source over), or replace
 /// it (the default).

@@ -141,6 +141,12 @@ void applyStyle(const kit::Style& saved) {
     else
         ofDisableAlphaBlending();
     ofSetCircleResolution(saved.circleResolution);
+    // The stroke style has no GL side; the pattern comes with the copy.
+    if (saved.lineCap != style.lineCap || saved.lineJoin != style.lineJoin ||
+        saved.miterLimit != style.miterLimit || saved.dashCount != 0 || style.dashCount != 0) {
+        kit::flushDrawing();
+        style = saved;
+    }
 }
 
 } // namespace
@@ -168,7 +174,8 @@ ofStyle ofGetStyle() {
 }
 
 void ofSetStyle(const ofStyle& style) {
-    kit::Style applied;
+    // ofStyle holds no stroke style: the current one stays.
+    kit::Style applied = currentStyle();
     const float components[4] = {style.color.r, style.color.g, style.color.b, style.color.a};
     for (int i = 0; i < 4; ++i)
         applied.color[i] = kit::clampedUnitOf(components[i]);

@@ -33,6 +33,37 @@ bool blendsOnce() {
     return style.bBlending && style.color[3] < 1.0f;
 }
 
+// A dashed hairline's dashes as GL lines: each dash's segments, and a dash
+// of no length, with caps that draw it, as a line the width long across
+// its point.
+std::vector<float> hairlineDashes;
+void drawDashedHairline(const float* xy, int count, bool closed, const kit::StrokeStyle& style) {
+    // The stroker's walk, at a width it has no use for but to be positive.
+    stroker.stroke(xy, count, closed, 1.0f, style);
+    const kit::DashWalker& dashes = stroker.lastDashes();
+    hairlineDashes.clear();
+    if (dashes.bWholeClosed) {
+        kit::drawVertices(GL_LINE_LOOP, xy, count);
+        return;
+    }
+    const float h = 0.5f * kit::state().graphics.style.lineWidth;
+    int from = 0;
+    for (size_t d = 0; d < dashes.ends.size(); ++d) {
+        const int to = dashes.ends[d];
+        const float* p = &dashes.points[2 * size_t(from)];
+        if (to - from == 1 && style.cap != 0) {
+            const float ux = dashes.directions[2 * d] * h, uy = dashes.directions[2 * d + 1] * h;
+            hairlineDashes.insert(hairlineDashes.end(),
+                                  {p[0] - ux, p[1] - uy, p[0] + ux, p[1] + uy});
+        }
+        for (int i = 0; i + 1 < to - from; ++i)
+            hairlineDashes.insert(hairlineDashes.end(), p + 2 * i, p + 2 * i + 4);
+        from = to;
+    }
+    if (!hairlineDashes.empty())
+        kit::drawVertices(GL_LINES, hairlineDashes.data(), int(hairlineDashes.size() / 2));
+}
+
 bool isHairline() {
     return !(kit::state().graphics.style.lineWidth * kit::deviceScale().area > 1.0f);
 }
@@ -56,13 +87,19 @@ DeviceScale deviceScale() {
 }
 
 void drawOutline(GLenum mode, const float* xy, int count, bool closed) {
+    const Style& style = state().graphics.style;
+    const StrokeStyle strokeStyle = strokeStyleOf(style);
     // A hairline stays a GL line, drawn as it always was; GL's own wide
     // lines are measured along an axis and have no joins.
     if (isHairline()) {
-        drawVertices(mode, xy, count);
+        if (strokeStyle.dashed())
+            drawDashedHairline(xy, count, closed, strokeStyle);
+        else
+            drawVertices(mode, xy, count);
         return;
     }
-    stroker.stroke(xy, count, closed, state().graphics.style.lineWidth);
+    stroker.pixelsPerUnit = deviceScale().largest;
+    stroker.stroke(xy, count, closed, style.lineWidth, strokeStyle);
     const int vertexCount = int(stroker.triangles.size() / 2);
     if (vertexCount == 0)
         return;
@@ -88,7 +125,9 @@ void drawOutlines(const float* xy, const int* ends, const bool* closed, int cont
             drawOutline(closed[c] ? GL_LINE_LOOP : GL_LINE_STRIP, points, count, closed[c]);
             continue;
         }
-        stroker.stroke(points, count, closed[c], state().graphics.style.lineWidth);
+        stroker.pixelsPerUnit = deviceScale().largest;
+        stroker.stroke(points, count, closed[c], state().graphics.style.lineWidth,
+                       strokeStyleOf(state().graphics.style));
         outlineTriangles.insert(outlineTriangles.end(), stroker.triangles.begin(),
                                 stroker.triangles.end());
     }

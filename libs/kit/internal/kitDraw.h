@@ -2,12 +2,25 @@
 
 #include "kitBatch.h"
 #include "kitStroke.h"
+#include "ofDevice.h"
 
 #include <GL/gl.h>
 
 // The GL end of the primitives and the multi-call shapes; not part of the
 // public interface.
 namespace kit {
+
+// The members of a style a stroke's shape depends on.
+inline StrokeStyle strokeStyleOf(const ofDeviceStyle& s) {
+    StrokeStyle style;
+    style.cap = s.lineCap;
+    style.join = s.lineJoin;
+    style.miterLimit = s.miterLimit;
+    style.dash = s.dash;
+    style.dashCount = s.dash != nullptr ? s.dashCount : 0;
+    style.dashOffset = s.dashOffset;
+    return style;
+}
 
 // Called once the GL context exists: client state the drawing functions
 // rely on being on.

@@ -202,4 +202,24 @@ inline HexRgb hexRgbOf(int hexColor) {
     return {(hexColor >> 16) & 0xff, (hexColor >> 8) & 0xff, hexColor & 0xff};
 }
 
+// What a stroke style may hold, the kit's and the file's alike: cairo falls
+// into an error state (and loses the recording) on a negative or all-zero
+// dash pattern, a non-finite length has no end to walk to, and a mitre
+// limit below 1 or not a number mitres nothing a sketch could mean.
+const int maxDashPattern = 64;
+inline bool dashPatternUsable(const float* pattern, int count, float offset) {
+    if (count < 1 || count > maxDashPattern || !std::isfinite(offset))
+        return false;
+    bool anyOn = false;
+    for (int i = 0; i < count; ++i) {
+        if (!(pattern[i] >= 0.0f) || !std::isfinite(pattern[i]))
+            return false;
+        anyOn = anyOn || pattern[i] > 0.0f;
+    }
+    return anyOn;
+}
+inline bool miterLimitUsable(float limit) {
+    return limit >= 1.0f && std::isfinite(limit);
+}
+
 } // namespace kit

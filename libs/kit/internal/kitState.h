@@ -86,8 +86,30 @@ struct LoopState {
 // kit's own calls read. With a screen, the GL side of each member (colour,
 // line width, blending) is set the moment it changes, so raw GL calls see
 // it.
+// The dash pattern lives in the style itself, so that saving a style saves
+// its pattern without an allocation; dash points into dashStore whenever
+// dashCount is not 0 (Style's copies say so again, the pointer a copy
+// brings being the original's).
+const int maxDashLength = maxDashPattern;
 struct Style : ofDeviceStyle {
     int rectMode = 0; // OF_RECTMODE_CORNER
+    float dashStore[maxDashLength] = {};
+
+    Style() = default;
+    Style(const Style& other) : ofDeviceStyle(other) { copyRest(other); }
+    Style& operator=(const Style& other) {
+        ofDeviceStyle::operator=(other);
+        copyRest(other);
+        return *this;
+    }
+
+  private:
+    void copyRest(const Style& other) {
+        rectMode = other.rectMode;
+        for (int i = 0; i < other.dashCount; ++i)
+            dashStore[i] = other.dashStore[i];
+        dash = dashCount > 0 ? dashStore : nullptr;
+    }
 };
 
 // Deep enough for styles nested in helpers nested in a sketch's draw, and a

@@ -2,12 +2,14 @@
 
 #include "kitMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 // Wide outlines as triangles, with the geometry of a cairo stroke: the
-// width measured across the path, butt caps, mitred joins up to cairo's
-// default miter limit and bevels past it. Pure arithmetic in the outline's
+// width measured across the path, the style's caps (butt, round, square),
+// joins (mitred up to its limit and bevelled past it, round, bevelled) and
+// dashes (DashWalker). Pure arithmetic in the outline's
 // own coordinates, so the transform applied when the triangles are drawn
 // scales and turns width and joins as cairo's CTM does; no GL in it, so it
 // can be checked without a window. Not part of the public interface.
@@ -16,6 +18,173 @@ namespace kit {
 // cairo's default: a join is mitred while 1 / sin(theta / 2), theta the
 // angle between the two segments, is at most this, else bevelled.
 const float miterLimit = 10.0f;
+
+// The ofDeviceStyle members a stroke's shape depends on (kit::strokeStyleOf); the default is
+// cairo's: butt caps, mitres up to miterLimit, solid.
+struct StrokeStyle {
+    int cap = 0;  // OF_LINE_CAP_*
+    int join = 0; // OF_LINE_JOIN_*
+    float miterLimit = kit::miterLimit;
+    const float* dash = nullptr;
+    int dashCount = 0;
+    float dashOffset = 0.0f;
+
+    bool dashed() const { return dashCount > 0; }
+};
+
+const int capRound = 1, capSquare = 2;
+const int joinRound = 1, joinBevel = 2;
+
+// Past this many dashes in one outline the rest of it is drawn solid: a
+// pattern of tiny lengths along a huge outline would otherwise make
+// geometry without bound.
+const int maxDashes = 1 << 16;
+
+// Cuts a polyline into its dashes as cairo does: the pattern (an odd one
+// taken twice, the second time with on and off swapped) started offset
+// into it, walked along the whole outline through its corners; on a closed
+// outline dashed at both its start and its end, the last dash runs on into
+// the first. Each dash is an open polyline of its points; a dash of zero
+// length is one point with the direction it lies along, which caps alone
+// draw.
+struct DashWalker {
+    // x, y pairs of all dashes, one after the other; dash i runs from
+    // ends[i - 1] (0 for the first) up to ends[i], in points.
+    std::vector<float> points;
+    std::vector<int> ends;
+    // Per dash: the unit direction at its start (what a dot is turned by).
+    std::vector<float> directions;
+    // The whole closed outline was on: one closed dash.
+    bool bWholeClosed = false;
+
+    DashWalker() {
+        points.reserve(2 * 1024);
+        ends.reserve(256);
+        directions.reserve(512);
+    }
+
+    // xy: count usable points (finite, no repeats), closed as closed says.
+    void walk(const float* xy, int count, bool closed, const StrokeStyle& style) {
+        points.clear();
+        ends.clear();
+        directions.clear();
+        bWholeClosed = false;
+        const int n = style.dashCount;
+        double period = 0;
+        for (int i = 0; i < n; ++i)
+            period += style.dash[i];
+        const int steps = n % 2 == 1 ? 2 * n : n;
+        if (n % 2 == 1)
+            period *= 2;
+        if (!(period > 0) || !std::isfinite(period) || count < 2)
+            return;
+        auto length = [&](int i) { return double(style.dash[i % n]); };
+        // Where the offset puts the walk in the pattern, as cairo's
+        // _cairo_stroker_dash_start finds it.
+        double offset = std::fmod(double(style.dashOffset), period);
+        if (offset < 0)
+            offset += period;
+        int index = 0;
+        bool on = true;
+        while (offset > 0 && offset >= length(index)) {
+            offset -= length(index);
+            on = !on;
+            index = (index + 1) % steps;
+        }
+        double remain = length(index) - offset;
+        bool open = false, startedOn = on, solid = false;
+        const int segmentCount = closed ? count : count - 1;
+        for (int sgm = 0; sgm < segmentCount; ++sgm) {
+            const int j = (sgm + 1) % count;
+            const double x0 = xy[2 * sgm], y0 = xy[2 * sgm + 1];
+            const double dx = xy[2 * j] - x0, dy = xy[2 * j + 1] - y0;
+            const double segment = std::hypot(dx, dy);
+            const float ux = float(dx / segment), uy = float(dy / segment);
+            double t = 0;
+            for (;;) {
+                if (solid)
+                    remain = segment - t + 1.0;
+                if (remain <= 0) {
+                    if (on) {
+                        // A dash ends here (a dot, if it had no length).
+                        if (!open)
+                            begin(float(x0 + dx * t / segment), float(y0 + dy * t / segment), ux,
+                                  uy);
+                        finish();
+                        open = false;
+                        if (int(ends.size()) >= maxDashes)
+                            solid = true;
+                    }
+                    on = !on || solid;
+                    index = (index + 1) % steps;
+                    remain = length(index);
+                    continue;
+                }
+                if (t >= segment)
+                    break;
+                const double step = std::min(remain, segment - t);
+                if (on && !open) {
+                    begin(float(x0 + dx * t / segment), float(y0 + dy * t / segment), ux, uy);
+                    open = true;
+                }
+                t += step;
+                remain -= step;
+                if (on) {
+                    const bool atEnd = t >= segment;
+                    add(atEnd ? xy[2 * j] : float(x0 + dx * t / segment),
+                        atEnd ? xy[2 * j + 1] : float(y0 + dy * t / segment));
+                }
+                if (t >= segment && remain > 0)
+                    break;
+            }
+        }
+        if (open)
+            finish();
+        if (!closed || !open || !startedOn || ends.size() < 2) {
+            if (closed && open && startedOn && ends.size() == 1)
+                bWholeClosed = true;
+            return;
+        }
+        // Dashed at both ends of a closed outline: the last dash goes on
+        // into the first, which it takes the place of.
+        const int lastStart = ends[ends.size() - 2];
+        const int firstEnd = ends[0];
+        std::vector<float>& merged = scratch;
+        merged.assign(points.begin() + 2 * lastStart, points.end());
+        merged.insert(merged.end(), points.begin() + 2, points.begin() + 2 * firstEnd);
+        // Drop the first and last dashes, then append their union.
+        std::vector<float>& middle = scratch2;
+        middle.assign(points.begin() + 2 * firstEnd, points.begin() + 2 * lastStart);
+        std::vector<int> oldEnds(ends.begin() + 1, ends.end() - 1);
+        const float lastUx = directions[directions.size() - 2],
+                    lastUy = directions[directions.size() - 1];
+        std::vector<float> oldDirections(directions.begin() + 2, directions.end() - 2);
+        points.swap(middle);
+        ends.clear();
+        for (int e : oldEnds)
+            ends.push_back(e - firstEnd);
+        directions.swap(oldDirections);
+        points.insert(points.end(), merged.begin(), merged.end());
+        ends.push_back(int(points.size() / 2));
+        directions.push_back(lastUx);
+        directions.push_back(lastUy);
+    }
+
+  private:
+    std::vector<float> scratch, scratch2;
+
+    void begin(float x, float y, float ux, float uy) {
+        points.push_back(x);
+        points.push_back(y);
+        directions.push_back(ux);
+        directions.push_back(uy);
+    }
+    void add(float x, float y) {
+        points.push_back(x);
+        points.push_back(y);
+    }
+    void finish() { ends.push_back(int(points.size() / 2)); }
+};
 
 // Triangles covering the stroke of a polyline. Its buffers are cleared
 // rather than freed, so once the largest outline has been stroked, stroking
@@ -43,23 +212,68 @@ struct Stroker {
         joins.reserve(8 * 1024);
     }
 
+    // Device pixels per unit of the outline's coordinates: how finely round
+    // caps and joins are cut (to a tenth of a pixel, as curves are
+    // flattened).
+    float pixelsPerUnit = 1.0f;
+
     // The stroke width wide of the count points at xy (x, y pairs), closed
-    // back to the first point when closed. Points that are not finite are
-    // left out, and so are repeated ones: a zero-length segment has no
-    // direction to stroke across.
-    void stroke(const float* xy, int count, bool closed, float width) {
+    // back to the first point when closed, in style's caps, joins and
+    // dashes. Points that are not finite are left out, and so are repeated
+    // ones: a zero-length segment has no direction to stroke across.
+    void stroke(const float* xy, int count, bool closed, float width,
+                const StrokeStyle& style = StrokeStyle()) {
         triangles.clear();
+        bDashed = false;
+        this->style = style;
+        if (!(width > 0.0f) || !std::isfinite(width))
+            return;
+        const float h = 0.5f * width;
         keepUsablePoints(xy, count, closed);
+        if (!style.dashed()) {
+            strokePoints(closed, h);
+            return;
+        }
+        bDashed = true;
+        dashes.walk(points.data(), int(points.size() / 2), closed, style);
+        if (dashes.bWholeClosed) {
+            strokePoints(true, h);
+            return;
+        }
+        int from = 0;
+        for (size_t d = 0; d < dashes.ends.size(); ++d) {
+            const int to = dashes.ends[d];
+            keepUsablePoints(&dashes.points[2 * size_t(from)], to - from, false);
+            from = to;
+            if (points.size() == 2)
+                dot(points[0], points[1], dashes.directions[2 * d], dashes.directions[2 * d + 1],
+                    h);
+            else
+                strokePoints(false, h);
+        }
+    }
+
+    // The points of the last dashed stroke's dashes (DashWalker), for
+    // outlines drawn as GL lines.
+    const DashWalker& lastDashes() const { return dashes; }
+
+  private:
+    // The stroke of points (usable ones), appended to triangles.
+    void strokePoints(bool closed, float h) {
         const int n = int(points.size() / 2);
-        if (n < 2 || !(width > 0.0f) || !std::isfinite(width))
+        if (n < 2)
             return;
         // Closed through two points, the path goes there and back, turning
-        // round at each end, which cairo bevels to nothing: the open
-        // segment, drawn once.
-        if (n == 2)
+        // round at each end, which cairo bevels to nothing, or rounds: the
+        // open segment, drawn once, with those turns as its caps.
+        int cap = style.cap;
+        if (closed)
+            cap = 0;
+        if (n == 2 && closed) {
             closed = false;
+            cap = style.join == joinRound ? capRound : 0;
+        }
         bClosed = closed;
-        const float h = 0.5f * width;
         const int segmentCount = closed ? n : n - 1;
 
         // Unit direction and length of each segment.
@@ -90,7 +304,7 @@ struct Stroker {
             triangle(start[0], start[1], end[2], end[3], end[0], end[1]);
         }
 
-        // The wedges outside each turn, and the mitres' tips.
+        // The wedges outside each turn, and the mitres' tips or the arcs.
         for (int v = 0; v < n; ++v) {
             const float* jn = &joins[8 * size_t(v)];
             if (jn[0] == 0.0f)
@@ -102,12 +316,30 @@ struct Stroker {
             const float ax = px - s * din[1] * h, ay = py + s * din[0] * h;
             const float bx = px - s * dout[1] * h, by = py + s * dout[0] * h;
             const float baseX = jn[0] > 1.5f ? jn[2] : px, baseY = jn[0] > 1.5f ? jn[3] : py;
+            if (style.join == joinRound) {
+                const float cross = din[0] * dout[1] - din[1] * dout[0];
+                const float dotInOut = din[0] * dout[0] + din[1] * dout[1];
+                float sweep = std::atan2(cross, dotInOut);
+                // Turned right back, the arc goes round the far end.
+                if (std::fabs(cross) <= 1e-6f && dotInOut < 0.0f)
+                    sweep = s < 0.0f ? pi : -pi;
+                arc(baseX, baseY, px, py, std::atan2(ay - py, ax - px), sweep, h);
+                continue;
+            }
             triangle(baseX, baseY, ax, ay, bx, by);
             if (jn[4] != 0.0f)
                 triangle(ax, ay, jn[5], jn[6], bx, by);
         }
+
+        if (cap != 0 && !closed) {
+            const float* first = &segments[0];
+            const float* last = &segments[4 * size_t(segmentCount - 1)];
+            endCap(cap, points[0], points[1], -first[0], -first[1], h);
+            endCap(cap, points[2 * (n - 1)], points[2 * (n - 1) + 1], last[0], last[1], h);
+        }
     }
 
+  public:
     // Whether the last stroke's triangles cover each pixel once: a single
     // segment, or a closed outline turning one way once round whose every
     // join has its inner point (a convex polygon no wider than the width
@@ -116,6 +348,8 @@ struct Stroker {
     // translucent stroke draws with its overlaps kept from blending twice.
     bool tilesItself() const {
         const int n = int(points.size() / 2);
+        if (bDashed)
+            return false;
         if (triangles.empty() || n == 2)
             return true;
         if (!bClosed)
@@ -140,7 +374,11 @@ struct Stroker {
     }
 
   private:
+    static constexpr float pi = 3.14159265358979f;
     bool bClosed = false;
+    bool bDashed = false;
+    StrokeStyle style;
+    DashWalker dashes;
     std::vector<float> points;
     // Per segment: unit x, y, length, unused.
     std::vector<float> segments;
@@ -205,7 +443,7 @@ struct Stroker {
         }
         // cairo's test: 1 / sin(theta / 2) <= limit, with
         // sin^2(theta / 2) = (1 + dot) / 2.
-        if (2.0f <= miterLimit * miterLimit * onePlusDot) {
+        if (style.join == 0 && 2.0f <= style.miterLimit * style.miterLimit * onePlusDot) {
             jn[4] = 1.0f;
             jn[5] = px + s * mx / onePlusDot;
             jn[6] = py + s * my / onePlusDot;
@@ -226,6 +464,52 @@ struct Stroker {
             // The inner side is -s: the right corner when s is +1.
             float* inner = jn[1] > 0.0f ? out + 2 : out;
             inner[0] = jn[2], inner[1] = jn[3];
+        }
+    }
+
+    // Segments for an arc of radius h through sweep: each chord strays at
+    // most a tenth of a pixel.
+    int arcSegments(float sweep, float h) const {
+        const float r = h * pixelsPerUnit;
+        const float step = r > 0.1f ? 2.0f * std::acos(1.0f - 0.1f / r) : pi;
+        const float wanted = std::ceil(std::fabs(sweep) / std::max(step, 1e-3f));
+        return std::clamp(int(wanted), 1, 512);
+    }
+
+    // A fan from (fx, fy) over the arc about (cx, cy) of radius h, from the
+    // angle start through sweep.
+    void arc(float fx, float fy, float cx, float cy, float start, float sweep, float h) {
+        const int k = arcSegments(sweep, h);
+        float x0 = cx + h * std::cos(start), y0 = cy + h * std::sin(start);
+        for (int i = 1; i <= k; ++i) {
+            const float a = start + sweep * float(i) / float(k);
+            const float x1 = cx + h * std::cos(a), y1 = cy + h * std::sin(a);
+            triangle(fx, fy, x0, y0, x1, y1);
+            x0 = x1, y0 = y1;
+        }
+    }
+
+    // The cap at an end (px, py) of an open outline whose unit direction
+    // out of the stroke there is (ux, uy).
+    void endCap(int cap, float px, float py, float ux, float uy, float h) {
+        const float nx = -uy * h, ny = ux * h;
+        if (cap == capSquare) {
+            const float ex = ux * h, ey = uy * h;
+            triangle(px + nx, py + ny, px - nx, py - ny, px - nx + ex, py - ny + ey);
+            triangle(px + nx, py + ny, px - nx + ex, py - ny + ey, px + nx + ex, py + ny + ey);
+        } else if (cap == capRound) {
+            arc(px, py, px, py, std::atan2(ny, nx), -pi, h);
+        }
+    }
+
+    // A dash of no length: the caps' shape alone, a disc or a square
+    // turned along the outline; nothing for butt caps.
+    void dot(float px, float py, float ux, float uy, float h) {
+        if (style.cap == capRound) {
+            arc(px, py, px, py, 0.0f, 2.0f * pi, h);
+        } else if (style.cap == capSquare) {
+            endCap(capSquare, px, py, ux, uy, h);
+            endCap(capSquare, px, py, -ux, -uy, h);
         }
     }
 
