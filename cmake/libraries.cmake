@@ -25,6 +25,9 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
+  # clipping
+  ${VORLIN_ROOT}/libs/kit/ofClip.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlClip.cpp
 )
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)

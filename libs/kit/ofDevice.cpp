@@ -1,5 +1,6 @@
 #include "ofDevice.h"
 
+#include "kitClip.h"
 #include "kitDevices.h"
 #include "kitState.h"
 
@@ -36,6 +37,7 @@ void removeDetachedDevices() {
 }
 
 void frameStarted(const float* background, bool cleared) {
+    clipFrameStarted();
     dispatch([&](auto& device, const float*) { device.frameStarted(background, cleared); });
 }
 
