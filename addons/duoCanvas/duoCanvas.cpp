@@ -55,6 +55,9 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
 }
 
 duoSaveResult duoCanvas::end() {
+    if (bClipOpen && isRecording())
+        std::fputs("duoCanvas: end(): beginClip() was never ended; it is ended here\n", stderr);
+    endOpenClip();
     screen->recordingEnds();
     duoSaveResult result;
     if (isRecording())
@@ -72,14 +75,21 @@ bool duoCanvas::isRecording() const {
     return bOutput && file->isOpen();
 }
 
+// The recording's new page is unclipped; the screen goes on alike.
 void duoCanvas::newPage() {
-    if (bOutput)
-        file->newPage(nullptr);
+    if (!bOutput)
+        return;
+    endOpenClip();
+    file->newPage(nullptr);
+    screen->noClip();
 }
 
 void duoCanvas::newPage(const duoPage& page) {
-    if (bOutput)
-        file->newPage(&page);
+    if (!bOutput)
+        return;
+    endOpenClip();
+    file->newPage(&page);
+    screen->noClip();
 }
 
 void duoCanvas::clear() {
@@ -174,6 +184,60 @@ void duoCanvas::pushClippingGroup() {
 void duoCanvas::popClippingGroup() {
     for (duoCanvasDevice* device : devices)
         device->popGroup();
+}
+
+// ---- clipping ----
+
+void duoCanvas::clipRect(float x, float y, float w, float h) {
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h))) {
+        std::fprintf(stderr,
+                     "duoCanvas: clipRect(%g, %g, %g, %g) is not finite; the clip is as it "
+                     "was\n",
+                     double(x), double(y), double(w), double(h));
+        return;
+    }
+    if (bClipOpen) {
+        std::fputs("duoCanvas: clipRect() between beginClip() and endClip() is refused; draw "
+                   "a rectangle there instead\n",
+                   stderr);
+        return;
+    }
+    for (duoCanvasDevice* device : devices)
+        device->clipRect(x, y, w, h);
+}
+
+void duoCanvas::beginClip(bool invert) {
+    if (bClipOpen) {
+        std::fputs("duoCanvas: beginClip() while a clip is begun is refused; the shapes go on "
+                   "to the first\n",
+                   stderr);
+        return;
+    }
+    bClipOpen = true;
+    for (duoCanvasDevice* device : devices)
+        device->beginClip(invert);
+}
+
+void duoCanvas::endClip() {
+    if (!bClipOpen) {
+        std::fputs("duoCanvas: endClip() without beginClip() is ignored\n", stderr);
+        return;
+    }
+    endOpenClip();
+}
+
+void duoCanvas::endOpenClip() {
+    if (!bClipOpen)
+        return;
+    bClipOpen = false;
+    for (duoCanvasDevice* device : devices)
+        device->endClip();
+}
+
+void duoCanvas::noClip() {
+    bClipOpen = false;
+    for (duoCanvasDevice* device : devices)
+        device->noClip();
 }
 
 // ---- transforms ----
