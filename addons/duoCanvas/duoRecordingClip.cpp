@@ -95,15 +95,13 @@ void duoRecording::clipPolygon(const duoClipPoint* xy, int count) {
 
 void duoRecording::clipRect(float x, float y, float w, float h) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
-    if (cr == nullptr || !(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) &&
-                           std::isfinite(h)))
+    if (cr == nullptr ||
+        !(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h)))
         return;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    duoClipPoint corners[4] = {{x, y},
-                               {double(x) + w, y},
-                               {double(x) + w, double(y) + h},
-                               {x, double(y) + h}};
+    duoClipPoint corners[4] = {
+        {x, y}, {double(x) + w, y}, {double(x) + w, double(y) + h}, {x, double(y) + h}};
     for (duoClipPoint& p : corners)
         cairo_matrix_transform_point(&m, &p.x, &p.y);
     clipPolygon(corners, 4);
@@ -159,8 +157,16 @@ void duoRecording::endClip() {
         const duoClipPolygons area = duoClipUnion(areas);
         cairo_identity_matrix(cr);
         if (bInvertClip) {
-            cairo_rectangle(cr, -pageMargin, -pageMargin, deviceW + 2 * pageMargin,
-                            deviceH + 2 * pageMargin);
+            // Wound against the union's outer outlines (Clipper's are of
+            // positive area), so the path means the same by either rule:
+            // cairo's SVG puts the clip's rule where readers do not look.
+            const double x0 = -pageMargin, y0 = -pageMargin, x1 = deviceW + pageMargin,
+                         y1 = deviceH + pageMargin;
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x0, y1);
+            cairo_line_to(cr, x1, y1);
+            cairo_line_to(cr, x1, y0);
+            cairo_close_path(cr);
             step.rule = CAIRO_FILL_RULE_EVEN_ODD;
         }
         for (const auto& polygon : area) {
