@@ -140,8 +140,11 @@ class duoCanvas {
     /// Opaque: setColor(r, g, b, 255).
     void setColor(int r, int g, int b);
 
-    /// Drawing between the two is composed apart in the file, then painted
-    /// whole, which shows as the screen's drawing as it comes. A pop leaves
+    /// Groups, not clips: despite the name, nothing drawn between the two is
+    /// clipped, on either output (to clip, use clipRect or beginClip and
+    /// endClip below). Drawing between the two is composed apart in the
+    /// file, then painted whole, which shows as the screen's drawing as it
+    /// comes. A pop leaves
     /// the file's colour, transform, line width and font as the canvas has
     /// them; a pop without a push is ignored, and groups open at end are
     /// painted, innermost first. Groups nest 64 deep (2 in PostScript and

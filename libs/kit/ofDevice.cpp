@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+// A device that does not clip draws everything.
+void ofBaseDevice::clipRect(const float*, float, float, float, float) {}
+void ofBaseDevice::beginClip(bool) {}
+void ofBaseDevice::endClip() {}
+void ofBaseDevice::noClip() {}
+void ofBaseDevice::pushClip() {}
+void ofBaseDevice::popClip() {}
+
 void ofAttachDevice(ofBaseDevice* device) {
     std::vector<ofBaseDevice*>& attached = kit::state().devices.attached;
     if (device != nullptr && std::find(attached.begin(), attached.end(), device) == attached.end())
