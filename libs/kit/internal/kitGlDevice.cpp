@@ -159,6 +159,10 @@ void GlDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyphs, i
 }
 
 void GlDevice::clear(const float* rgba) {
+    // A clip's shapes have no colour to clear, and the file keeps the
+    // clip being made.
+    if (buildingClip())
+        return;
     // What was drawn before the call is drawn before the clear.
     ofFlush();
     if (clearInsideClip(rgba))
