@@ -8,6 +8,7 @@
 #include "workload.h"
 
 #include "duoCanvas.h"
+#include "kitBatch.h"
 #include "ofMain.h"
 
 #include <cairo.h>
@@ -23,6 +24,13 @@ namespace {
 const float clipX = 100, clipY = 80, clipW = 800, clipH = 600;
 const float circleX = 512, circleY = 384, circleR = 330;
 
+void clipTwice() {
+    ofClipRect(clipX, clipY, clipW, clipH);
+    ofBeginClip();
+    ofDrawCircle(circleX, circleY, circleR);
+    ofEndClip();
+}
+
 // b. The screen frame of primitives under the clips, against the same
 // frame with none: what the stencil test and the clips' own drawing cost.
 void clippedScreenFrame(benchmark::State& state) {
@@ -30,10 +38,7 @@ void clippedScreenFrame(benchmark::State& state) {
     const std::vector<Item> items = screenItems(n, 4321);
     auto project = [&] {
         ofPushMatrix();
-        ofClipRect(clipX, clipY, clipW, clipH);
-        ofBeginClip();
-        ofDrawCircle(circleX, circleY, circleR);
-        ofEndClip();
+        clipTwice();
         drawThroughKit(items);
         ofPopMatrix();
     };
@@ -47,6 +52,44 @@ void clippedScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(clippedScreenFrame)
     ->Args({10000, 40})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// b. Translucent outlines 8 px wide under the clips, against the same
+// unclipped: inside a clip the once queue marks the stencil's top bit and
+// takes the mark away again, a second draw of each group of outlines.
+void clippedTranslucentFrame(benchmark::State& state) {
+    const int n = int(state.range(0)), pairs = int(state.range(1));
+    const std::vector<Item> items = outlineItems(n, 8765);
+    auto project = [&] {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        kit::stencilCleared();
+        ofPushMatrix();
+        clipTwice();
+        drawThroughKit(items);
+        ofFlush();
+        ofPopMatrix();
+    };
+    auto baseline = [&] {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        kit::stencilCleared();
+        drawThroughKit(items);
+        ofFlush();
+    };
+    ofSetLineWidth(8.0f);
+    ofEnableAlphaBlending();
+    warmUp({project, baseline});
+    const PairTimes t = timePairs(state, pairs, project, baseline);
+    ofDisableAlphaBlending();
+    ofSetLineWidth(1.0f);
+    recordRow({"clippedTranslucent/" + std::to_string(n),
+               "b. screen frame under a clip, " + thousands(n) +
+                   " translucent outlines 8 px wide, vs unclipped",
+               t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, 0.0, pairNote(t)});
+}
+BENCHMARK(clippedTranslucentFrame)
+    ->Args({10000, 20})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -87,8 +130,8 @@ void clippedPdfFrame(benchmark::State& state) {
     const size_t pixels = differingPixels(project, baseline);
     const PairTimes t = timePairs(state, pairs, project, baseline);
     char note[160];
-    std::snprintf(note, sizeof note, "PDF %ld / %ld bytes, %zu pixels differ",
-                  fileSize(projectPdf), fileSize(baselinePdf), pixels);
+    std::snprintf(note, sizeof note, "PDF %ld / %ld bytes, %zu pixels differ", fileSize(projectPdf),
+                  fileSize(baselinePdf), pixels);
     recordRow({"clippedPdf/" + std::to_string(n),
                "a. recorded frame under a clip, " + thousands(n) +
                    " mixed calls, vs cairo clipping alike",
