@@ -103,6 +103,7 @@ std::string reportedErr() {
                                    "duoCanvas: beginClip()",
                                    "duoCanvas: endClip()",
                                    "duoCanvas: end(): beginClip()",
+                                   "duoCanvas: popMatrix(): the clip",
                                    "duoCanvas: beginClip() was never ended",
                                    "ofBeginClip: "};
     size_t at = 0;

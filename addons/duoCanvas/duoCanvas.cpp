@@ -214,6 +214,7 @@ void duoCanvas::beginClip(bool invert) {
         return;
     }
     bClipOpen = true;
+    clipPushes = pushedMatrices;
     for (duoCanvasDevice* device : devices)
         device->beginClip(invert);
 }
@@ -288,6 +289,13 @@ void duoCanvas::popMatrix() {
     if (pushedMatrices == 0)
         return;
     --pushedMatrices;
+    // A clip begun inside the push ends before its pop, as the kit's does.
+    if (bClipOpen && pushedMatrices < clipPushes) {
+        std::fputs("duoCanvas: popMatrix(): the clip begun inside the push it pops is ended "
+                   "here\n",
+                   stderr);
+        endOpenClip();
+    }
     for (duoCanvasDevice* device : devices)
         device->popMatrix();
 }

@@ -288,8 +288,10 @@ class duoCanvas {
     // then the screen.
     std::vector<duoCanvasDevice*> devices;
 
-    // Between beginClip and endClip.
+    // Between beginClip and endClip, and the pushes not yet popped at
+    // beginClip: a pop past them ends the clip.
     bool bClipOpen = false;
+    size_t clipPushes = 0;
     // The begun clip ended on every device, before end or newPage.
     void endOpenClip();
 };

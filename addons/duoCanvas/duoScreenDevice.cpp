@@ -340,8 +340,10 @@ void duoScreenDevice::beginClip(bool invert) {
         ofBeginClip(invert);
 }
 
+// The kit's clip may not be open: begun while drawing was disabled, or
+// ended by the kit at the frame's end.
 void duoScreenDevice::endClip() {
-    if (onScreen())
+    if (onScreen() && kit::clipBegun())
         ofEndClip();
 }
 

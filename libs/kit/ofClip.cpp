@@ -69,6 +69,10 @@ void ofNoClip() {
 
 namespace kit {
 
+bool clipBegun() {
+    return clip().bBuilding;
+}
+
 void pushClip() {
     ClipState& state = clip();
     ++state.pushes;

@@ -10,6 +10,10 @@ namespace kit {
 void pushClip();
 void popClip();
 
+// Between ofBeginClip and ofEndClip (or what ended it: a pop, the frame's
+// end, ofNoClip).
+bool clipBegun();
+
 // A new frame starts unclipped, as each device's frameStarted does.
 void clipFrameStarted();
 // After the frame's draw: a clip left open is ended, and said so.
