@@ -95,7 +95,8 @@ BENCHMARK(clippedTranslucentFrame)
     ->Unit(benchmark::kMillisecond);
 
 // a. A recorded frame of mixed calls under the same clips, against a cairo
-// program clipping to the same rectangle and circle before the same calls.
+// program clipping to the same rectangle and circle before the same calls,
+// its screen clipped by the kit alike.
 void clippedPdfFrame(benchmark::State& state) {
     const int n = int(state.range(0)), pairs = int(state.range(1));
     const std::vector<Item> items = mixedItems(n, 1234);
@@ -117,6 +118,10 @@ void clippedPdfFrame(benchmark::State& state) {
     auto baseline = [&] {
         direct::blendAsRecording(true);
         {
+            // Its GL drawing clipped on screen as the canvas's is: the
+            // kit's stencil test holds for raw GL too.
+            ofPushMatrix();
+            clipTwice();
             direct::Page page(baselinePdf, benchWidth, benchHeight);
             cairo_rectangle(page.cr, clipX, clipY, clipW, clipH);
             cairo_clip(page.cr);
@@ -124,6 +129,7 @@ void clippedPdfFrame(benchmark::State& state) {
             cairo_arc(page.cr, circleX, circleY, circleR, 0, 2 * M_PI);
             cairo_clip(page.cr);
             direct::drawMixed(page.cr, items);
+            ofPopMatrix();
         }
         direct::blendAsRecording(false);
     };
