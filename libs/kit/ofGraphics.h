@@ -200,7 +200,8 @@ void ofDrawBitmapString(std::string textString, float x, float y);
 /// clip intersects the one before it and is placed by the transform
 /// current when it is made; ofPushMatrix saves the clip and ofPopMatrix
 /// brings back the one its push saw, so a clip made inside a push ends
-/// with it; each frame starts unclipped.
+/// with it (ofPushStyle and ofPopStyle leave it alone); each frame starts
+/// unclipped.
 /// ofClipRect: the rectangle from the corner (x, y), w wide and h tall
 /// (whatever the rectangle mode). One not finite is refused on a line of
 /// standard error.
