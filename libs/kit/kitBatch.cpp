@@ -175,17 +175,17 @@ struct OnceStencil {
 // them, then take the mark away again, drawing nothing.
 struct ClippedOnceStencil {
     GLuint level, mark;
+    GLboolean colour[4];
     ClippedOnceStencil() {
         glPushAttrib(GL_STENCIL_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
         level = GLuint(batch().clip.level);
         mark = GLuint(largestStencilValue() + 1) >> 1;
+        glGetBooleanv(GL_COLOR_WRITEMASK, colour);
         glStencilMask(mark);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
     }
     ~ClippedOnceStencil() { glPopAttrib(); }
     template <typename Draw> void group(Draw draw) {
-        GLboolean colour[4];
-        glGetBooleanv(GL_COLOR_WRITEMASK, colour);
         glStencilFunc(GL_EQUAL, GLint(level), ~0u);
         draw();
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
