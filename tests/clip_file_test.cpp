@@ -375,6 +375,21 @@ TEST(ClipFile, TheCanvasRefusesWhatMakesNoSenseInALineEachAndEndsAClipLeftOpen) 
     EXPECT_EQ(doc.pathSignature(), "re f");
 }
 
+TEST(ClipFile, NewPageInAOnePageFormatEndsTheClipAsTheScreensIs) {
+    ScratchDir scratch;
+    const std::string path = scratch / "one.svg";
+    duoCanvas canvas;
+    canvas.begin(path, int(side), int(side), 0);
+    canvas.clipRect(0, 0, 20, 20);
+    const Captured said = capture([&] { canvas.newPage(); });
+    EXPECT_NE(said.err.find("holds one page"), std::string::npos) << said.err;
+    canvas.setColor(255, 0, 0, 255);
+    canvas.rect(0, 0, float(side), float(side));
+    EXPECT_EQ(endRecording(canvas).out, "SVG Saved...\n");
+    const Image page = onlyPage(readDocument(path, duoFormat::svg));
+    EXPECT_EQ(rgbAt(page, {100, 100}), 0xff0000u);
+}
+
 double areaOf(const duoClipPolygons& polygons) {
     double area = 0;
     for (const auto& p : polygons)

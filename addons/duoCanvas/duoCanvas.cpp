@@ -75,13 +75,14 @@ bool duoCanvas::isRecording() const {
     return bOutput && file->isOpen();
 }
 
-// The recording's new page is unclipped; the screen goes on alike.
+// The recording's new page is unclipped, and the screen goes on alike; so
+// does a one-page format's page, which draws on.
 void duoCanvas::newPage() {
     if (!bOutput)
         return;
     endOpenClip();
     file->newPage(nullptr);
-    screen->noClip();
+    noClip();
 }
 
 void duoCanvas::newPage(const duoPage& page) {
@@ -89,7 +90,7 @@ void duoCanvas::newPage(const duoPage& page) {
         return;
     endOpenClip();
     file->newPage(&page);
-    screen->noClip();
+    noClip();
 }
 
 void duoCanvas::clear() {

@@ -237,7 +237,8 @@ class duoCanvas {
     /// transform current when it is made; pushMatrix saves the clip and
     /// popMatrix brings back the one its push saw, so a clip made inside a
     /// push ends with it. newPage and a new recording start unclipped, and
-    /// newPage ends the screen's clip too, so both go on alike. The screen
+    /// newPage ends the screen's clip too (and the file's in a one-page
+    /// format, which draws on), so both go on alike. The screen
     /// clips in the kit's stencil buffer (ofClipRect, ofBeginClip), the
     /// file with cairo's clip, in every format. pushClippingGroup does not
     /// clip: these do.
