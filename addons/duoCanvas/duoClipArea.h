@@ -6,7 +6,7 @@
 
 // Areas as polygons in the surface's units, for the clips one cairo path
 // cannot say: the union of several shapes, and everything but it.
-// Worked out by Clipper at a 256th of a unit. Part of the file side: no GL.
+// Worked out by Clipper at a 256th of a unit. On the file side: no GL.
 
 struct duoClipPoint {
     double x, y;
