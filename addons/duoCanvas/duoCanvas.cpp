@@ -52,6 +52,10 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     devices.insert(devices.begin(), file.get());
     setLineWidth(strokeSize);
     file->start(typeFace);
+    // Unclipped, but a clip begun on screen takes the file's shapes from
+    // here on too, so that neither draws them.
+    if (bClipOpen)
+        file->beginClip(bClipInvert);
 }
 
 duoSaveResult duoCanvas::end() {
@@ -215,6 +219,7 @@ void duoCanvas::beginClip(bool invert) {
         return;
     }
     bClipOpen = true;
+    bClipInvert = invert;
     clipPushes = pushedMatrices;
     for (duoCanvasDevice* device : devices)
         device->beginClip(invert);

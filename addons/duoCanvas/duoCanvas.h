@@ -292,6 +292,7 @@ class duoCanvas {
     // Between beginClip and endClip, and the pushes not yet popped at
     // beginClip: a pop past them ends the clip.
     bool bClipOpen = false;
+    bool bClipInvert = false;
     size_t clipPushes = 0;
     // The begun clip ended on every device, before end or newPage.
     void endOpenClip();
