@@ -8,9 +8,11 @@
 
 #include "canvasChecks.h"
 #include "duoCanvas.h"
+#include "duoRecorder.h"
 #include "duoRecording.h"
 #include "pdfContent.h"
 #include "readDocument.h"
+#include "ofMain.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +390,44 @@ TEST(ClipFile, NewPageInAOnePageFormatEndsTheClipAsTheScreensIs) {
     EXPECT_EQ(endRecording(canvas).out, "SVG Saved...\n");
     const Image page = onlyPage(readDocument(path, duoFormat::svg));
     EXPECT_EQ(rgbAt(page, {100, 100}), 0xff0000u);
+}
+
+// The kit's own clip calls with no screen reach a duoRecorder alone: its
+// file clips as the window would, and a clip still begun at end() is said
+// and dropped.
+TEST(ClipFile, TheKitsRecorderClipsWithNoScreenAndEndsAClipLeftOpen) {
+    ScratchDir scratch;
+    const std::string path = scratch / "kit.pdf";
+    duoRecorder recorder;
+    recorder.begin(path, duoPage::points(side, side));
+    ofSetColor(255, 0, 0);
+    ofFill();
+    ofPushMatrix();
+    ofTranslate(100, 100);
+    ofRotate(45);
+    ofClipRect(-40, -40, 80, 80);
+    ofBeginClip(true);
+    ofDrawCircle(0, 0, 20);
+    ofEndClip();
+    ofDrawRectangle(-100, -100, 200, 200);
+    ofPopMatrix();
+    ofSetColor(0, 0, 255);
+    ofDrawRectangle(0, 180, 20, 20);
+    ofBeginClip();
+    ofDrawCircle(100, 100, 90);
+    Captured said;
+    said = capture([&] { EXPECT_TRUE(recorder.end()); });
+    EXPECT_EQ(said.out, "PDF Saved...\n");
+    EXPECT_EQ(said.err.rfind("duoCanvas: beginClip() was never ended", 0), 0u) << said.err;
+    EXPECT_EQ(std::count(said.err.begin(), said.err.end(), '\n'), 1);
+    ofEndClip();
+    const Image page = onlyPage(readDocument(path, duoFormat::pdf));
+    // Inside the turned square and out of the circle; in the circle; past
+    // the square's corner; after the pop, unclipped.
+    EXPECT_EQ(rgbAt(page, {100, 140}), 0xff0000u);
+    EXPECT_NE(rgbAt(page, {100, 100}), 0xff0000u);
+    EXPECT_NE(rgbAt(page, {145, 145}), 0xff0000u);
+    EXPECT_EQ(rgbAt(page, {10, 190}), 0x0000ffu);
 }
 
 double areaOf(const duoClipPolygons& polygons) {
