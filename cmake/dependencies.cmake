@@ -34,3 +34,7 @@ endif()
 if(NOT TARGET PkgConfig::VORLIN_GLM)
   pkg_check_modules(VORLIN_GLM REQUIRED IMPORTED_TARGET GLOBAL glm)
 endif()
+# clipping: Clipper, for the union of a clip's shapes
+if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
+  pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
+endif()

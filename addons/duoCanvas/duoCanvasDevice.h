@@ -69,4 +69,13 @@ class duoCanvasDevice {
     // The contour so far ends (closed when close); the next vertex starts
     // another of the same shape.
     virtual void nextContour(bool close) = 0;
+
+    // ---- clipping; the canvas keeps what does not make sense out ----
+
+    // The rectangle from the corner (x, y), every value finite.
+    virtual void clipRect(float x, float y, float w, float h) = 0;
+    // Only with no clip begun, and endClip only after one.
+    virtual void beginClip(bool invert) = 0;
+    virtual void endClip() = 0;
+    virtual void noClip() = 0;
 };
