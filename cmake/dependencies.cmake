@@ -28,3 +28,7 @@ if(NOT TARGET PkgConfig::VORLIN_CAIRO)
   pkg_check_modules(VORLIN_GLUT REQUIRED IMPORTED_TARGET GLOBAL glut)
   pkg_check_modules(VORLIN_GLU REQUIRED IMPORTED_TARGET GLOBAL glu)
 endif()
+# Clipper, the plotter's polygon clipping and offsetting.
+if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
+  pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
+endif()

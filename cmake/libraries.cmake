@@ -76,6 +76,15 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoTextRuns.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
 )
+# The plotter's geometry engine: each pen's lines with hidden lines removed,
+# fills hatched and the lines ordered, and the files that hold them; the
+# polygon work is Clipper's.
+target_sources(duoFileSide PRIVATE
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotter.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotWriters.cpp
+)
+target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
 # kitMath.h, the numbers the kit and the canvas share, from the kit's
 # internal folder: GL-free, and for the canvas's own sources only.
@@ -103,6 +112,8 @@ target_include_directories(duoCanvas PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
+# The plotter's objects in the archive need Clipper.
+target_link_libraries(duoCanvas PRIVATE PkgConfig::VORLIN_POLYCLIPPING)
 vorlin_flags(kit duoFileSide duoCanvas)
 
 # Headers an app or addon includes, and those they include: the canvas's
@@ -110,6 +121,7 @@ vorlin_flags(kit duoFileSide duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.h
