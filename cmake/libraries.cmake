@@ -85,6 +85,14 @@ target_sources(duoFileSide PRIVATE
   ${VORLIN_ROOT}/addons/duoCanvas/duoPlotWriters.cpp
 )
 target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
+# A recording on a plotter page: what it draws taken from cairo for the
+# engine, the backends of its files, and a plot's figures as end() gives
+# them.
+target_sources(duoFileSide PRIVATE
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotBackend.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotCapture.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.cpp
+)
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
 # kitMath.h, the numbers the kit and the canvas share, from the kit's
 # internal folder: GL-free, and for the canvas's own sources only.
@@ -114,6 +122,8 @@ target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 # The plotter's objects in the archive need Clipper.
 target_link_libraries(duoCanvas PRIVATE PkgConfig::VORLIN_POLYCLIPPING)
+# Plotter pens in the kit's own calls.
+target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/ofPen.cpp)
 vorlin_flags(kit duoFileSide duoCanvas)
 
 # Headers an app or addon includes, and those they include: the canvas's

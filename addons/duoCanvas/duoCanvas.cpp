@@ -2,6 +2,7 @@
 
 #include "duoFileDevice.h"
 #include "duoScreenDevice.h"
+#include "duoUtf8.h"
 #include "kitMath.h"
 
 #include <cmath>
@@ -52,6 +53,9 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     devices.insert(devices.begin(), file.get());
     setLineWidth(strokeSize);
     file->start(typeFace);
+    for (const auto& [number, named] : pens)
+        file->definePen(number, named.name, named.widthMm);
+    file->selectPen(pen);
 }
 
 duoSaveResult duoCanvas::end() {
@@ -85,6 +89,27 @@ void duoCanvas::newPage(const duoPage& page) {
 void duoCanvas::clear() {
     if (bOutput)
         file->flush();
+}
+
+void duoCanvas::setPen(int number, const std::string& name, float widthMm) {
+    const std::string refused = kit::penRefusal(number, widthMm);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: setPen(%d, \"%s\", %g): %s; the pen stays as it was\n",
+                     number, duoPrintableName(name).c_str(), double(widthMm), refused.c_str());
+        return;
+    }
+    pens[number] = {name, widthMm};
+    pen = number;
+    for (duoCanvasDevice* device : devices) {
+        device->definePen(number, name, widthMm);
+        device->selectPen(number);
+    }
+}
+
+void duoCanvas::setPenByColor() {
+    pen = 0;
+    for (duoCanvasDevice* device : devices)
+        device->selectPen(0);
 }
 
 cairo_t* duoCanvas::getCairoPtr() {

@@ -8,6 +8,7 @@
 #include "duoSaveResult.h"
 #include "duoVersion.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,18 @@ class duoCanvas {
     void curveVertex(float x, float y);
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
 
+    /// Plotter pens: what follows is drawn with pen number (1 ... 1000),
+    /// called name and widthMm wide on the paper, whatever its colour, in a
+    /// recording on a plotter page (duoPage::plotter) and, through the
+    /// kit's ofSetPen, in the kit's recorders and the window's preview.
+    /// Until then, and after setPenByColor, each colour is a pen of its
+    /// own, numbered in the order the colours are first drawn with. A
+    /// number out of range or a width not above 0 is refused with one line
+    /// on standard error, and the pen stays as it was. Kept across
+    /// recordings, as the colour is.
+    void setPen(int number, const std::string& name, float widthMm);
+    void setPenByColor();
+
     /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
 
@@ -251,6 +264,14 @@ class duoCanvas {
     // Whether a scale past what arcs can be drawn under was refused, and
     // said, since the last begin.
     bool bScaleRefusalSaid;
+    // The pens named so far, and the one drawn with (0: by colour), for
+    // each recording from its begin.
+    struct NamedPen {
+        std::string name;
+        float widthMm;
+    };
+    std::map<int, NamedPen> pens;
+    int pen = 0;
 
     // The screen, drawn through the kit, and the file, while recording;
     // each keeps its own transform and state.

@@ -80,6 +80,8 @@ void onDisplay() {
     kit::frameStarted(bg, cleared);
     runningApp()->draw();
     kit::flushDrawing();
+    kit::frameEnded();
+    kit::flushDrawing();
     glutSwapBuffers();
     countFrame();
 }

@@ -101,6 +101,7 @@ void ofRunApp(ofBaseApp* app) {
         ofSetupScreen();
         kit::frameStarted(ofBgColorPtr(), true);
         app->draw();
+        kit::frameEnded();
         releaseApp();
         std::exit(EXIT_SUCCESS);
     }

@@ -33,6 +33,11 @@ struct ofDeviceStyle {
     /// Segments of the kit's circles and ellipses, 3 ... 1024; the default
     /// (ofDefaultCircleResolution) stands for the round shape itself.
     int circleResolution = 72;
+
+    // ---- pens, for a plotter ----
+    /// The plotter pen a call is drawn with, as ofSetPen chose it (1 ...
+    /// ofMaxPen); 0: the pen of the call's colour.
+    int pen = 0;
 };
 
 const int ofDefaultCircleResolution = 72;
@@ -102,6 +107,20 @@ class ofBaseDevice {
     /// window was cleared to background (0-1), as it is while the
     /// background is auto.
     virtual void frameStarted(const float* background, bool cleared) = 0;
+
+    // ---- pens, for a plotter, and the frame's end ----
+    /// ofSetPen: pen number (1 ... ofMaxPen) is called name and draws
+    /// widthMm wide on the paper; the calls after it carry its number in
+    /// ofDeviceStyle::pen. Both are checked before any device hears of them.
+    virtual void definePen(int number, const char* name, float widthMm) {
+        (void)number;
+        (void)name;
+        (void)widthMm;
+    }
+    /// The app's draw() of a frame has returned and the kit's drawing of it
+    /// has reached GL; the window shows it next. Raw GL drawn here reaches
+    /// the window alone (a plot's preview draws over the frame here).
+    virtual void frameEnded() {}
 };
 
 /// Hands the kit's drawing to device as well, from the next call on, until
