@@ -122,8 +122,9 @@ target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 # The plotter's objects in the archive need Clipper.
 target_link_libraries(duoCanvas PRIVATE PkgConfig::VORLIN_POLYCLIPPING)
-# Plotter pens in the kit's own calls.
+# Plotter pens in the kit's own calls, and the window's preview of a plot.
 target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/ofPen.cpp)
+target_sources(duoCanvas PRIVATE ${VORLIN_ROOT}/addons/duoCanvas/duoPlotPreview.cpp)
 vorlin_flags(kit duoFileSide duoCanvas)
 
 # Headers an app or addon includes, and those they include: the canvas's

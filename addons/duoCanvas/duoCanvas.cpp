@@ -1,6 +1,7 @@
 #include "duoCanvas.h"
 
 #include "duoFileDevice.h"
+#include "duoPlotPreview.h"
 #include "duoScreenDevice.h"
 #include "duoUtf8.h"
 #include "kitMath.h"
@@ -20,6 +21,7 @@ duoCanvas::duoCanvas()
 // canvas goes out of scope, and, through duoRecording, when the process
 // exits first.
 duoCanvas::~duoCanvas() {
+    setScreenPreview(false);
     if (isRecording())
         file->save();
 }
@@ -110,6 +112,40 @@ void duoCanvas::setPenByColor() {
     pen = 0;
     for (duoCanvasDevice* device : devices)
         device->selectPen(0);
+}
+
+void duoCanvas::setScreenPreview(const duoPage& page) {
+    setScreenPreview(false);
+    const duoPage shown =
+        page.fitted() ? page : duoPage::points(ofGetWidth(), ofGetHeight()).plotter(page.plot());
+    auto made = std::make_unique<duoPlotPreview>();
+    const std::string refused = made->start(shown);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: setScreenPreview(): %s; the window shows the drawing\n",
+                     refused.c_str());
+        return;
+    }
+    preview = std::move(made);
+    ofAttachDevice(preview.get());
+}
+
+void duoCanvas::setScreenPreview(bool on) {
+    if (on) {
+        setScreenPreview(duoPage::points(ofGetWidth(), ofGetHeight()).plotter());
+        return;
+    }
+    if (preview == nullptr)
+        return;
+    ofDetachDevice(preview.get());
+    preview.reset();
+}
+
+bool duoCanvas::isScreenPreview() const {
+    return preview != nullptr;
+}
+
+duoSaveResult duoCanvas::screenPreviewFigures() const {
+    return preview != nullptr ? preview->figures() : duoSaveResult();
 }
 
 cairo_t* duoCanvas::getCairoPtr() {

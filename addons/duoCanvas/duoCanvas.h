@@ -31,6 +31,7 @@ typedef struct _cairo cairo_t;
 class duoCanvasDevice;
 class duoFileDevice;
 class duoScreenDevice;
+class duoPlotPreview;
 
 /// A 2D drawing context with two outputs: every call draws on screen at
 /// once through the kit and, between begin() and end(), is mirrored into a
@@ -242,6 +243,25 @@ class duoCanvas {
     void setPen(int number, const std::string& name, float widthMm);
     void setPenByColor();
 
+    /// The window shows the plot of what the kit draws (the canvas's
+    /// drawing among it) instead of the drawing: at each frame's end the
+    /// window is drawn again with the lines the pens would draw on page, a
+    /// plotter page (its paper, fit, pens and duoPlot options; the
+    /// window's size in points when it is not fitted), each pen's lines in
+    /// its colour at its width, the pen's moves in the air dotted over
+    /// them. Each frame is plotted on its own. Recordings, the kit's and
+    /// the canvas's, hold the drawing, never the preview. A page no plot can
+    /// be made on is refused with one line on standard error, and the
+    /// window shows the drawing.
+    void setScreenPreview(const duoPage& page);
+    /// On: the window's size in points, plotted with the default options;
+    /// off: the window shows the drawing again.
+    void setScreenPreview(bool on);
+    bool isScreenPreview() const;
+    /// The figures of the last frame the preview showed (bPlotted false
+    /// while there is none).
+    duoSaveResult screenPreviewFigures() const;
+
     /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
 
@@ -272,6 +292,8 @@ class duoCanvas {
     };
     std::map<int, NamedPen> pens;
     int pen = 0;
+    // The window's preview of the plot, attached to the kit while on.
+    std::unique_ptr<duoPlotPreview> preview;
 
     // The screen, drawn through the kit, and the file, while recording;
     // each keeps its own transform and state.

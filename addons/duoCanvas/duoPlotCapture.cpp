@@ -237,16 +237,18 @@ const std::vector<duoPlotPenLines>& duoPlotCapture::finish() {
     return plotted;
 }
 
-std::vector<duoPlotPenLines> duoPlotCapture::takeFrame(duoPlotFigures& figures) {
-    figures = duoPlotFigures();
+std::vector<duoPlotPenLines> duoPlotCapture::takeFrame(duoSaveResult& figures) {
+    figures = duoSaveResult();
     if (bFinished)
         return {};
-    std::vector<duoPlotPenLines> lines = plotter->finish(figures);
+    duoPlotFigures frame;
+    std::vector<duoPlotPenLines> lines = plotter->finish(frame);
+    figuresInto(frame, figures);
     clear();
     return lines;
 }
 
-void duoPlotCapture::figuresInto(duoSaveResult& result) const {
+void duoPlotCapture::figuresInto(const duoPlotFigures& figures, duoSaveResult& result) const {
     const auto copy = [](const duoPlotPenFigures& from, duoPenFigures& to) {
         to.pen = from.pen;
         to.downMm = from.downMm;
@@ -257,12 +259,12 @@ void duoPlotCapture::figuresInto(duoSaveResult& result) const {
     };
     result.bPlotted = true;
     result.pens.clear();
-    for (const duoPlotPenFigures& pen : plotFigures.pens) {
+    for (const duoPlotPenFigures& pen : figures.pens) {
         result.pens.emplace_back();
         copy(pen, result.pens.back());
         const auto named = pens.find(pen.pen);
         if (named != pens.end())
             result.pens.back().name = named->second.name;
     }
-    copy(plotFigures.total, result.total);
+    copy(figures.total, result.total);
 }

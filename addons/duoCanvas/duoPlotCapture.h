@@ -70,10 +70,10 @@ class duoPlotCapture {
     const duoPlotFigures& figures() const { return plotFigures; }
     bool finished() const { return bFinished; }
     // The figures of finish, with the pens' names, as end() gives them.
-    void figuresInto(duoSaveResult& result) const;
+    void figuresInto(duoSaveResult& result) const { figuresInto(plotFigures, result); }
     // For a preview: the lines and figures of what was drawn since the
     // last frame, and a fresh plot for the next, the pens kept.
-    std::vector<duoPlotPenLines> takeFrame(duoPlotFigures& figures);
+    std::vector<duoPlotPenLines> takeFrame(duoSaveResult& figures);
 
   private:
     struct Pen {
@@ -86,6 +86,7 @@ class duoPlotCapture {
     // first use there.
     int penFor(const double* rgba);
     void sayCutOnce();
+    void figuresInto(const duoPlotFigures& figures, duoSaveResult& result) const;
 
     duoPlot plotOptions;
     double widthMm, heightMm;

@@ -150,7 +150,7 @@ std::string duoRecording::openPreview(const duoPage& page) {
     return plot != nullptr ? std::string() : std::string("no plot could be made");
 }
 
-std::vector<duoPlotPenLines> duoRecording::takePlotFrame(duoPlotFigures& figures) {
+std::vector<duoPlotPenLines> duoRecording::takePlotFrame(duoSaveResult& figures) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     if (plot == nullptr)
         return {};

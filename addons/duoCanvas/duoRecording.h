@@ -88,7 +88,7 @@ class duoRecording {
     // preview: no file, nothing saved at exit; takePlotFrame gives what
     // was drawn since the last and starts the next afresh.
     std::string openPreview(const duoPage& page);
-    std::vector<duoPlotPenLines> takePlotFrame(duoPlotFigures& figures);
+    std::vector<duoPlotPenLines> takePlotFrame(duoSaveResult& figures);
     // Whether the document is a plot: every fill and stroke then goes to
     // its plotter, and nothing is painted.
     bool plots() const { return plot != nullptr; }
