@@ -12,8 +12,7 @@ using duoPlotWriter = std::string (*)(const std::vector<duoPlotPenLines>&, doubl
 
 class PlotBackend : public duoBackend {
   public:
-    explicit PlotBackend(duoPlotWriter writer)
-        : duoBackend({duoCairoPageSide}), write(writer) {}
+    explicit PlotBackend(duoPlotWriter writer) : duoBackend({duoCairoPageSide}), write(writer) {}
 
     cairo_surface_t* create(duoAtomicFile& file, const duoPage& page, double width,
                             double height) const override {
@@ -23,7 +22,8 @@ class PlotBackend : public duoBackend {
         const cairo_rectangle_t extents = {0, 0, width, height};
         cairo_surface_t* surface =
             cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-        duoPlotCapture::attach(surface, std::make_unique<duoPlotCapture>(page.plot(), width, height));
+        duoPlotCapture::attach(surface,
+                               std::make_unique<duoPlotCapture>(page.plot(), width, height));
         return surface;
     }
 

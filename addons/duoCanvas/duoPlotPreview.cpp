@@ -54,8 +54,8 @@ void duoPlotPreview::curve(const ofDeviceStyle& s, const float* m, const float* 
     device.curve(s, m, xy);
 }
 
-void duoPlotPreview::shape(const ofDeviceStyle& s, const float* m, const float* xy,
-                           const int* ends, const bool* closed, int contours) {
+void duoPlotPreview::shape(const ofDeviceStyle& s, const float* m, const float* xy, const int* ends,
+                           const bool* closed, int contours) {
     device.shape(s, m, xy, ends, closed, contours);
 }
 
@@ -86,15 +86,15 @@ void duoPlotPreview::frameEnded() {
     draw(pens, ofBgColorPtr());
 }
 
-void duoPlotPreview::draw(const std::vector<duoPlotPenLines>& pens,
-                          const float* background) const {
+void duoPlotPreview::draw(const std::vector<duoPlotPenLines>& pens, const float* background) const {
     // Millimetres on the paper to window pixels: to the page's points, then
     // back through the page's placement of the drawing.
     cairo_matrix_t toWindow = recording.placement();
     if (cairo_matrix_invert(&toWindow) != CAIRO_STATUS_SUCCESS)
         return;
     cairo_matrix_scale(&toWindow, pointsPerMillimetre, pointsPerMillimetre);
-    const double pixelsPerMm = std::sqrt(std::fabs(toWindow.xx * toWindow.yy - toWindow.xy * toWindow.yx));
+    const double pixelsPerMm =
+        std::sqrt(std::fabs(toWindow.xx * toWindow.yy - toWindow.xy * toWindow.yx));
     const double m[16] = {toWindow.xx, toWindow.yx, 0, 0, toWindow.xy, toWindow.yy, 0, 0,
                           0,           0,           1, 0, toWindow.x0, toWindow.y0, 0, 1};
     ofFlush();

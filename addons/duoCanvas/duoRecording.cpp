@@ -133,7 +133,8 @@ std::string duoRecording::openPreview(const duoPage& page) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     kind = duoFormat::svg;
     backend = &duoPlotSvgBackend();
-    const std::string refused = placementOf(page.plotter(page.plot()), pageTransform, deviceW, deviceH);
+    const std::string refused =
+        placementOf(page.plotter(page.plot()), pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
     pageLost.clear();

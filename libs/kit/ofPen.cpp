@@ -44,8 +44,9 @@ void ofSetPen(int number, const std::string& name, float widthMm) {
     definedPens()[number] = {name, widthMm};
     kit::state().graphics.style.pen = number;
     // Only the attached devices plot; the window's GL device draws colours.
-    kit::dispatchToAttached(
-        [&](ofBaseDevice& device, const float*) { device.definePen(number, name.c_str(), widthMm); });
+    kit::dispatchToAttached([&](ofBaseDevice& device, const float*) {
+        device.definePen(number, name.c_str(), widthMm);
+    });
 }
 
 void ofSetPenByColor() {

@@ -216,8 +216,7 @@ inline std::string penRefusal(int number, float widthMm) {
     if (number < 1 || number > maxPen)
         std::snprintf(why, sizeof why, "pen %d is not one of the pens 1 to %d", number, maxPen);
     else if (!(widthMm > 0.0f) || !std::isfinite(widthMm))
-        std::snprintf(why, sizeof why, "a pen's width is more than 0 mm, not %g",
-                      double(widthMm));
+        std::snprintf(why, sizeof why, "a pen's width is more than 0 mm, not %g", double(widthMm));
     else
         return std::string();
     return why;
