@@ -1,6 +1,7 @@
 #include "sketchApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -44,6 +45,10 @@ void sketchApp::setup() {
     }
 }
 
+duoPage sketchApp::plotterPage() {
+    return duoPage::paper("A3").landscape().margin(15).fit(ofGetWidth(), ofGetHeight()).plotter();
+}
+
 float sketchApp::animationTime() const {
     return bStillTime ? stillTime : ofGetElapsedTimef();
 }
@@ -64,6 +69,16 @@ void sketchApp::keyPressed(int key) {
         break;
     case 'k':
         bRecordKit = true;
+        break;
+    case 'l':
+        request(Recording::plotFrame);
+        break;
+    case 'w':
+        bPreview = !bPreview;
+        if (bPreview)
+            canvas.setScreenPreview(plotterPage());
+        else
+            canvas.setScreenPreview(false);
         break;
     case 'o':
         bOutlineText = !bOutlineText;
@@ -113,6 +128,8 @@ const char* sketchApp::fileName(Recording recording) {
         return "sketch-flipbook.pdf";
     case Recording::a4Frame:
         return "sketch-a4.pdf";
+    case Recording::plotFrame:
+        return "sketch-plot.svg";
     default:
         return "sketch.pdf";
     }
@@ -135,6 +152,8 @@ void sketchApp::startRecording() {
         // window's shape, inside a 10 mm margin.
         canvas.begin(fileName(recording),
                      duoPage::paper("A4").landscape().margin(10).fit(ofGetWidth(), ofGetHeight()));
+    else if (recording == Recording::plotFrame)
+        canvas.begin(fileName(recording), plotterPage());
     else
         canvas.begin(fileName(recording), ofGetWidth(), ofGetHeight(), 0);
 }
@@ -147,7 +166,12 @@ void sketchApp::finishRecording() {
     ++pagesRecorded;
     if (recording == Recording::flipBook && pagesRecorded < flipBookPages)
         return;
-    canvas.end();
+    const duoSaveResult saved = canvas.end();
+    // What the plotter will do: each pen's length down and in the air.
+    if (saved.bPlotted) {
+        std::printf("%s", duoPlotFiguresText(saved).c_str());
+        std::fflush(stdout);
+    }
     recording = Recording::none;
 }
 
@@ -199,7 +223,7 @@ void sketchApp::drawStatus() {
     canvas.setColor(200, 205, 215);
     const std::string keys =
         std::string("text: ") + (bOutlineText ? "outlines" : "bitmap") +
-        " (o)   space: PDF   v: SVG   a: A4   p: flip-book   t: trails   f: full screen";
+        " (o)   space: PDF   v: SVG   a: A4   p: flip-book   l: plot   w: preview   t: trails";
     canvas.drawString(keys, 16, statusBaseline, statusSize);
     const std::string counter =
         "frame " + ofToString(ofGetFrameNum()) + "   " + ofToString(ofGetFrameRate(), 1) + " fps";
