@@ -81,6 +81,8 @@ add_library(duoFileSide OBJECT
 # polygon work is Clipper's.
 target_sources(duoFileSide PRIVATE
   ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotGeometry.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotOrder.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPlotter.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPlotWriters.cpp
 )

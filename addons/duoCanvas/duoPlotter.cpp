@@ -1,7 +1,15 @@
 #include "duoPlotter.h"
 
+#include "duoPlotGeometry.h"
+#include "duoPlotOrder.h"
+
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
 
 namespace {
 
@@ -9,107 +17,424 @@ struct Pen {
     std::string name;
     double widthMm = 0.3;
     float rgba[4] = {0, 0, 0, 1};
-    std::vector<duoPlotLine> lines;
 };
 
-bool finite(duoPlotPoint p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+// One drawing call as the pen sees it: a region to outline and hatch (a fill
+// or a wide stroke), lines drawn as they are (a thin stroke, single-stroke
+// text), and what it hides of the calls before it, each already cut to the
+// clip and the paper.
+struct Item {
+    int pen;
+    duoPlotPaths region;
+    duoPlotPaths open;
+    duoPlotPaths cover;
+};
+
+// What the calls drawn later hide, kept per tile of the paper so each call is
+// cut only by the cover near it, and a tile wholly covered costs nothing.
+class Cover {
+  public:
+    Cover(double widthMm, double heightMm) {
+        // The grid is set off the round millimetres, so that lines drawn
+        // along a round coordinate (hatches, rectangles) seldom run along a
+        // tile's edge.
+        const double side = std::max(std::max(widthMm, heightMm) / 24, 1.0);
+        const double offset = 0.0123457;
+        columns = int(std::ceil((widthMm + 2 * offset) / side));
+        rows = int(std::ceil((heightMm + 2 * offset) / side));
+        origin = {-offset, -offset};
+        tileMm = side;
+        tiles.resize(size_t(columns) * size_t(rows));
+    }
+
+    // The parts of the lines no cover hides.
+    duoPlotPaths visible(const duoPlotPaths& lines) const {
+        if (lines.empty() || !any)
+            return lines;
+        int c0, r0, c1, r1;
+        if (!span(duoPlotBounds(lines), c0, r0, c1, r1))
+            return lines;
+        bool touched = false;
+        for (int r = r0; r <= r1 && !touched; ++r)
+            for (int c = c0; c <= c1 && !touched; ++c)
+                touched = tile(c, r).full || !tile(c, r).covered.empty();
+        if (!touched)
+            return lines;
+        duoPlotPaths out;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const Tile& t = tile(c, r);
+                if (t.full)
+                    continue;
+                duoPlotPaths pieces = (c0 == c1 && r0 == r1) ? lines : cutToBox(lines, box(c, r));
+                if (pieces.empty())
+                    continue;
+                if (!t.covered.empty())
+                    pieces = duoPlotCutOpen(pieces, t.covered, ClipperLib::ctDifference);
+                out.insert(out.end(), pieces.begin(), pieces.end());
+            }
+        return out;
+    }
+
+    void add(const duoPlotPaths& region) {
+        if (region.empty())
+            return;
+        int c0, r0, c1, r1;
+        if (!span(duoPlotBounds(region), c0, r0, c1, r1))
+            return;
+        any = true;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                Tile& t = tile(c, r);
+                if (t.full)
+                    continue;
+                const duoPlotPaths rectangle = duoPlotRectangle(box(c, r));
+                duoPlotPaths both = t.covered;
+                both.insert(both.end(), region.begin(), region.end());
+                t.covered = duoPlotRegion(both, &rectangle, ClipperLib::ctIntersection);
+                double area = 0;
+                for (const duoPlotPath& path : t.covered)
+                    area += ClipperLib::Area(path);
+                if (area >= ClipperLib::Area(rectangle[0]) * (1 - 1e-9)) {
+                    t.full = true;
+                    t.covered.clear();
+                }
+            }
+    }
+
+  private:
+    struct Tile {
+        duoPlotPaths covered;
+        bool full = false;
+    };
+    int columns, rows;
+    duoPlotPoint origin;
+    double tileMm;
+    std::vector<Tile> tiles;
+    bool any = false;
+
+    const Tile& tile(int c, int r) const { return tiles[size_t(r) * size_t(columns) + size_t(c)]; }
+    Tile& tile(int c, int r) { return tiles[size_t(r) * size_t(columns) + size_t(c)]; }
+    duoPlotBox box(int c, int r) const {
+        return {origin.x + c * tileMm, origin.y + r * tileMm, origin.x + (c + 1) * tileMm,
+                origin.y + (r + 1) * tileMm};
+    }
+    bool span(const duoPlotBox& b, int& c0, int& r0, int& c1, int& r1) const {
+        if (b.x0 > b.x1)
+            return false;
+        c0 = std::clamp(int(std::floor((b.x0 - origin.x) / tileMm)), 0, columns - 1);
+        c1 = std::clamp(int(std::floor((b.x1 - origin.x) / tileMm)), 0, columns - 1);
+        r0 = std::clamp(int(std::floor((b.y0 - origin.y) / tileMm)), 0, rows - 1);
+        r1 = std::clamp(int(std::floor((b.y1 - origin.y) / tileMm)), 0, rows - 1);
+        return true;
+    }
+    static duoPlotPaths cutToBox(const duoPlotPaths& lines, const duoPlotBox& b) {
+        duoPlotPaths out;
+        duoPlotLine mm;
+        for (const duoPlotPath& path : lines) {
+            mm.clear();
+            for (IntPoint p : path)
+                mm.push_back(duoPlotToMm(p));
+            for (const duoPlotLine& piece : duoPlotCutLine(mm, b)) {
+                duoPlotPath cut = duoPlotToPath(piece);
+                if (cut.size() >= 2)
+                    out.push_back(std::move(cut));
+            }
+        }
+        return out;
+    }
+};
+
+// The contours of a region as lines the pen draws round, each closed.
+void appendOutlines(const duoPlotPaths& region, duoPlotPaths& out) {
+    for (const duoPlotPath& path : region) {
+        if (path.size() < 2)
+            continue;
+        out.push_back(path);
+        out.back().push_back(path.front());
+    }
 }
 
-double distance(duoPlotPoint a, duoPlotPoint b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+bool inside(const duoPlotLine& line, const duoPlotBox& box) {
+    for (duoPlotPoint p : line)
+        if (!(p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1))
+            return false;
+    return true;
+}
+
+duoPlotLine toLine(const duoPlotPath& path) {
+    duoPlotLine line;
+    line.reserve(path.size());
+    for (IntPoint p : path)
+        line.push_back(duoPlotToMm(p));
+    return line;
 }
 
 } // namespace
 
 struct duoPlotter::State {
     duoPlot options;
-    double paperWidthMm, paperHeightMm;
+    duoPlotBox paper;
     std::map<int, Pen> pens;
+    std::vector<Item> items;
+    std::shared_ptr<const duoPlotPaths> clip;
+    bool bClipInvert = false;
     bool bCut = false;
 
-    // The line's finite runs, each of two points or more.
-    void add(int pen, const duoPlotLine& line, bool closed) {
-        duoPlotLine run;
-        auto flush = [&] {
-            if (run.size() >= 2)
-                pens[pen].lines.push_back(run);
-            run.clear();
-        };
-        for (duoPlotPoint p : line) {
-            if (finite(p))
-                run.push_back(p);
-            else
-                flush();
+    State(const duoPlot& o, double w, double h) : options(o), paper{0, 0, w, h} {}
+
+    Pen& pen(int number) { return pens[number]; }
+
+    void noteOffPaper(const duoPlotLine& line, double grow) {
+        if (bCut)
+            return;
+        const duoPlotBox inside{paper.x0 + grow, paper.y0 + grow, paper.x1 - grow, paper.y1 - grow};
+        for (duoPlotPoint p : line)
+            if (std::isfinite(p.x) && std::isfinite(p.y) &&
+                !(p.x >= inside.x0 && p.x <= inside.x1 && p.y >= inside.y0 && p.y <= inside.y1)) {
+                bCut = true;
+                return;
+            }
+    }
+
+    // The region (normalised: outer contours positive) cut to the clip.
+    duoPlotPaths clipRegion(const duoPlotPaths& region) const {
+        if (!clip)
+            return duoPlotRegion(region, nullptr, ClipperLib::ctUnion);
+        return duoPlotRegion(region, clip.get(),
+                             bClipInvert ? ClipperLib::ctDifference : ClipperLib::ctIntersection);
+    }
+
+    duoPlotPaths clipOpen(const duoPlotPaths& lines) const {
+        if (!clip || lines.empty())
+            return lines;
+        return duoPlotCutOpen(lines, *clip,
+                              bClipInvert ? ClipperLib::ctDifference : ClipperLib::ctIntersection);
+    }
+
+    // The line's finite pieces on the paper.
+    duoPlotPaths openOnPaper(const duoPlotLine& line) {
+        noteOffPaper(line, 0);
+        duoPlotPaths out;
+        for (const duoPlotLine& piece : duoPlotCutLine(line, paper)) {
+            duoPlotPath path = duoPlotToPath(piece);
+            if (path.size() >= 2)
+                out.push_back(std::move(path));
         }
-        if (closed && run.size() >= 2 && run.size() == line.size())
-            run.push_back(run.front());
-        flush();
+        return out;
+    }
+
+    void push(Item&& item) {
+        if (item.region.empty() && item.open.empty())
+            return;
+        items.push_back(std::move(item));
     }
 };
 
 duoPlotter::duoPlotter(const duoPlot& options, double paperWidthMm, double paperHeightMm)
-    : state(new State{options, paperWidthMm, paperHeightMm, {}, false}) {}
+    : state(new State(options, paperWidthMm, paperHeightMm)) {}
 
 duoPlotter::~duoPlotter() = default;
 
 void duoPlotter::definePen(int pen, const std::string& name, double widthMm, const float* rgba) {
-    Pen& kept = state->pens[pen];
+    Pen& kept = state->pen(pen);
     kept.name = name;
-    kept.widthMm = widthMm;
-    for (int i = 0; i < 4; ++i)
-        kept.rgba[i] = rgba[i];
+    if (std::isfinite(widthMm) && widthMm > 0)
+        kept.widthMm = widthMm;
+    if (rgba)
+        for (int i = 0; i < 4; ++i)
+            kept.rgba[i] = rgba[i];
 }
 
-void duoPlotter::fill(int pen, const std::vector<duoPlotLine>& contours, bool /*opaque*/) {
-    for (const duoPlotLine& contour : contours)
-        state->add(pen, contour, true);
+void duoPlotter::fill(int pen, const std::vector<duoPlotLine>& contours, bool opaque) {
+    state->pen(pen);
+    duoPlotPaths region;
+    for (const duoPlotLine& contour : contours) {
+        // A contour with a point missing is not the shape asked for.
+        if (!duoPlotFinite(contour))
+            return;
+        state->noteOffPaper(contour, 0);
+        duoPlotPath path = duoPlotToPath(duoPlotCutContour(contour, state->paper));
+        if (path.size() >= 3)
+            region.push_back(std::move(path));
+    }
+    if (region.empty())
+        return;
+    Item item{pen, state->clipRegion(region), {}, {}};
+    if (opaque)
+        item.cover = item.region;
+    state->push(std::move(item));
 }
 
-void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double /*widthMm*/,
-                        int /*cap*/, int /*join*/, double /*miterLimit*/, bool /*opaque*/) {
-    state->add(pen, line, closed);
+void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double widthMm, int cap,
+                        int join, double miterLimit, bool opaque) {
+    const Pen& kept = state->pen(pen);
+    if (!(std::isfinite(widthMm) && widthMm >= 0))
+        return;
+    const bool wide = widthMm > kept.widthMm;
+    if (!wide && !opaque) {
+        // The pen's own line, hiding nothing.
+        duoPlotLine drawn = line;
+        if (closed && drawn.size() >= 2 && duoPlotFinite(drawn))
+            drawn.push_back(drawn.front());
+        state->push(Item{pen, {}, state->clipOpen(state->openOnPaper(drawn)), {}});
+        return;
+    }
+    // The outline is made from the line cut to the paper grown by what a cap
+    // or mitre can reach, so no coordinate is past Clipper's range and the
+    // outline on the paper is the whole stroke's.
+    const double half = widthMm / 2;
+    const double reach = half * std::max(std::isfinite(miterLimit) ? miterLimit : 10.0, 2.0) + 1.0;
+    const duoPlotBox grown{state->paper.x0 - reach, state->paper.y0 - reach,
+                           state->paper.x1 + reach, state->paper.y1 + reach};
+    state->noteOffPaper(line, half);
+    std::vector<duoPlotLine> pieces;
+    if (closed && duoPlotFinite(line) && inside(line, grown))
+        pieces.push_back(line);
+    else {
+        duoPlotLine drawn = line;
+        if (closed && drawn.size() >= 2 && duoPlotFinite(drawn))
+            drawn.push_back(drawn.front());
+        pieces = duoPlotCutLine(drawn, grown);
+        closed = false;
+    }
+    const double arcTolerance = state->options.tolerance() * duoPlotUnitsPerMm;
+    const duoPlotPaths paper = duoPlotRectangle(state->paper);
+    duoPlotPaths outline;
+    for (const duoPlotLine& piece : pieces) {
+        const duoPlotPaths o =
+            duoPlotStrokeOutline(duoPlotToPath(piece), closed, half * duoPlotUnitsPerMm, cap, join,
+                                 miterLimit, std::max(arcTolerance, 1.0));
+        outline.insert(outline.end(), o.begin(), o.end());
+    }
+    outline = duoPlotRegion(outline, &paper, ClipperLib::ctIntersection);
+    Item item{pen, {}, {}, {}};
+    if (wide)
+        item.region = state->clipRegion(outline);
+    else {
+        duoPlotLine drawn = line;
+        if (closed && drawn.size() >= 2)
+            drawn.push_back(drawn.front());
+        item.open = state->clipOpen(state->openOnPaper(drawn));
+    }
+    if (opaque)
+        item.cover = wide ? item.region : state->clipRegion(outline);
+    state->push(std::move(item));
 }
 
 void duoPlotter::lines(int pen, const std::vector<duoPlotLine>& lines) {
-    for (const duoPlotLine& line : lines)
-        state->add(pen, line, false);
+    state->pen(pen);
+    duoPlotPaths open;
+    for (const duoPlotLine& line : lines) {
+        const duoPlotPaths pieces = state->openOnPaper(line);
+        open.insert(open.end(), pieces.begin(), pieces.end());
+    }
+    state->push(Item{pen, {}, state->clipOpen(open), {}});
 }
 
-void duoPlotter::setClip(const std::vector<duoPlotLine>* /*region*/, bool /*invert*/) {}
+void duoPlotter::setClip(const std::vector<duoPlotLine>* region, bool invert) {
+    state->bClipInvert = invert;
+    if (!region) {
+        state->clip.reset();
+        return;
+    }
+    // The clip is cut to the paper grown a little, so it can be taken from
+    // what lies past the paper's edge too.
+    const duoPlotBox grown{state->paper.x0 - 1, state->paper.y0 - 1, state->paper.x1 + 1,
+                           state->paper.y1 + 1};
+    duoPlotPaths paths;
+    for (const duoPlotLine& contour : *region) {
+        if (!duoPlotFinite(contour))
+            continue;
+        duoPlotPath path = duoPlotToPath(duoPlotCutContour(contour, grown));
+        if (path.size() >= 3)
+            paths.push_back(std::move(path));
+    }
+    state->clip =
+        std::make_shared<const duoPlotPaths>(duoPlotRegion(paths, nullptr, ClipperLib::ctUnion));
+}
 
 bool duoPlotter::cutToPaper() const {
     return state->bCut;
 }
 
 std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
-    std::vector<duoPlotPenLines> out;
+    const duoPlot& options = state->options;
     figures = duoPlotFigures{};
-    for (auto& [number, pen] : state->pens) {
-        if (pen.lines.empty())
-            continue;
-        duoPlotPenLines lines{number, pen.widthMm, {}, pen.name, std::move(pen.lines)};
-        for (int i = 0; i < 4; ++i)
-            lines.rgba[i] = pen.rgba[i];
-        duoPlotPenFigures f;
-        f.pen = number;
-        duoPlotPoint at{0, 0};
-        for (const duoPlotLine& line : lines.lines) {
-            f.upBeforeMm += distance(at, line.front());
-            for (size_t i = 1; i < line.size(); ++i)
-                f.downMm += distance(line[i - 1], line[i]);
-            f.segments += long(line.size()) - 1;
-            ++f.lifts;
-            at = line.back();
+    // Each call's lines, last call first, each cut by the cover of all the
+    // calls after it; then back in drawing order.
+    std::vector<std::vector<duoPlotLine>> drawn(state->items.size());
+    Cover cover(state->paper.x1, state->paper.y1);
+    for (size_t i = state->items.size(); i-- > 0;) {
+        Item& item = state->items[i];
+        const Pen& pen = state->pens[item.pen];
+        duoPlotPaths ink;
+        appendOutlines(item.region, ink);
+        if (options.hatch() && !item.region.empty()) {
+            const double spacing =
+                (options.hatchSpacing() > 0 ? options.hatchSpacing() : pen.widthMm) *
+                duoPlotUnitsPerMm;
+            const duoPlotPaths hatch = duoPlotHatch(item.region, spacing, options.hatchAngle());
+            ink.insert(ink.end(), hatch.begin(), hatch.end());
+            if (options.crosshatch()) {
+                const duoPlotPaths cross =
+                    duoPlotHatch(item.region, spacing, options.hatchAngle() + 90);
+                ink.insert(ink.end(), cross.begin(), cross.end());
+            }
         }
-        f.upAfterMm = f.upBeforeMm;
+        ink.insert(ink.end(), item.open.begin(), item.open.end());
+        if (options.hiddenLines()) {
+            ink = cover.visible(ink);
+            cover.add(item.cover);
+        }
+        for (const duoPlotPath& path : ink)
+            if (path.size() >= 2)
+                drawn[i].push_back(toLine(path));
+        item.region.clear();
+        item.open.clear();
+        item.cover.clear();
+    }
+    std::map<int, std::vector<duoPlotLine>> byPen;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        std::vector<duoPlotLine>& lines = byPen[state->items[i].pen];
+        for (duoPlotLine& line : drawn[i])
+            lines.push_back(std::move(line));
+        drawn[i] = {};
+    }
+    state->items.clear();
+
+    std::vector<duoPlotPenLines> out;
+    for (auto& [number, lines] : byPen) {
+        if (lines.empty())
+            continue;
+        const double before = duoPlotMeasure(lines).upAfterMm;
+        if (options.dedupe())
+            duoPlotDedupe(lines, std::max(options.mergeTolerance(), 1e-4) / 10);
+        if (options.merge())
+            duoPlotMerge(lines, options.mergeTolerance());
+        if (options.simplify())
+            duoPlotSimplify(lines, options.simplifyTolerance());
+        if (options.sort()) {
+            duoPlotSortGreedy(lines);
+            if (options.twoOpt())
+                duoPlotImproveOrder(lines);
+        }
+        if (lines.empty())
+            continue;
+        duoPlotPenFigures f = duoPlotMeasure(lines);
+        f.pen = number;
+        f.upBeforeMm = before;
+        const Pen& pen = state->pens[number];
+        duoPlotPenLines penLines{number, pen.widthMm, {}, pen.name, std::move(lines)};
+        for (int i = 0; i < 4; ++i)
+            penLines.rgba[i] = pen.rgba[i];
         figures.pens.push_back(f);
         figures.total.downMm += f.downMm;
         figures.total.upBeforeMm += f.upBeforeMm;
         figures.total.upAfterMm += f.upAfterMm;
         figures.total.lifts += f.lifts;
         figures.total.segments += f.segments;
-        out.push_back(std::move(lines));
+        out.push_back(std::move(penLines));
     }
     return out;
 }
