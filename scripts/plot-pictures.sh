@@ -8,8 +8,9 @@
 #   docs/plot-preview.png  the window showing the plot instead (w)
 #   docs/plot-render.png   sketch-plot.svg as rsvg-convert renders it
 #   docs/plot-figures.txt  the figures the sketch printed
+#   docs/plotting.png      the three side by side, at half size
 # Needs a build (make build, or BUILD_DIR naming one), Xvfb, xdotool,
-# ImageMagick's import and rsvg-convert.
+# ImageMagick's import and convert, and rsvg-convert.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,4 +65,6 @@ app_pid=
 # The paper at the window's width, on white as a sheet is.
 rsvg-convert --width="${size%x*}" --background-color=white --format=png \
   --output="$docs/plot-render.png" <"$scratch/data/sketch-plot.svg"
-echo "$docs/plot-window.png  $docs/plot-preview.png  $docs/plot-render.png  $docs/plot-figures.txt"
+convert "$docs/plot-window.png" "$docs/plot-preview.png" "$docs/plot-render.png" \
+  -resize 50% -bordercolor white -border 4 +append "$docs/plotting.png"
+echo "$docs/plotting.png  $docs/plot-window.png  $docs/plot-preview.png  $docs/plot-render.png  $docs/plot-figures.txt"
