@@ -32,3 +32,13 @@ endif()
 if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
   pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
 endif()
+# The Hershey fonts' reader (libhersheyfont, no pkg-config file of its own),
+# for a plot's single-stroke text.
+if(NOT TARGET vorlin_hersheyfont)
+  find_library(VORLIN_HERSHEYFONT_LIBRARY hersheyfont REQUIRED)
+  find_path(VORLIN_HERSHEYFONT_INCLUDE_DIR hersheyfont.h REQUIRED)
+  add_library(vorlin_hersheyfont UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(vorlin_hersheyfont PROPERTIES
+    IMPORTED_LOCATION ${VORLIN_HERSHEYFONT_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${VORLIN_HERSHEYFONT_INCLUDE_DIR})
+endif()

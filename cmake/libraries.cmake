@@ -93,6 +93,7 @@ target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
 target_sources(duoFileSide PRIVATE
   ${VORLIN_ROOT}/addons/duoCanvas/duoPlotBackend.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoPlotCapture.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotText.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.cpp
 )
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
@@ -124,6 +125,9 @@ target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
 # The plotter's objects in the archive need Clipper.
 target_link_libraries(duoCanvas PRIVATE PkgConfig::VORLIN_POLYCLIPPING)
+# A plot's single-stroke text, in the archive too.
+target_link_libraries(duoFileSide PUBLIC vorlin_hersheyfont)
+target_link_libraries(duoCanvas PRIVATE vorlin_hersheyfont)
 # Plotter pens in the kit's own calls, and the window's preview of a plot.
 target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/ofPen.cpp)
 target_sources(duoCanvas PRIVATE ${VORLIN_ROOT}/addons/duoCanvas/duoPlotPreview.cpp)

@@ -222,6 +222,27 @@ void duoPlotCapture::takeLines(cairo_t* cr, const std::vector<duoPlotLine>& user
     sayCutOnce();
 }
 
+bool duoPlotCapture::singleStrokeText(cairo_t* cr, const std::string& text, double size) {
+    const std::string& name = plotOptions.singleStrokeFont();
+    if (name.empty() || bFinished)
+        return false;
+    if (strokeFont == nullptr) {
+        strokeFont = std::make_unique<duoSingleStrokeFont>(name);
+        if (!strokeFont->loaded())
+            std::fprintf(stderr,
+                         "duoCanvas: there is no single-stroke font \"%s\" among the Hershey "
+                         "fonts (futural, rowmans, scripts ...); the plot of %s draws text as its "
+                         "outline\n",
+                         name.c_str(), fileName.c_str());
+    }
+    if (!strokeFont->loaded())
+        return false;
+    // No size, no text, as the outline would have none.
+    if (std::isfinite(size) && size > 0)
+        takeLines(cr, strokeFont->lines(text, size));
+    return true;
+}
+
 void duoPlotCapture::clear() {
     if (bFinished)
         return;

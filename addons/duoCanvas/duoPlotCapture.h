@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duoPlotText.h"
 #include "duoPlotter.h"
 #include "duoSaveResult.h"
 
@@ -59,6 +60,10 @@ class duoPlotCapture {
     // Single-stroke text: lines in cr's user space drawn as they are in
     // the source's pen.
     void takeLines(cairo_t* cr, const std::vector<duoPlotLine>& userLines);
+    // Text at the origin of cr's user space, size high, in the options'
+    // single-stroke font: true when drawn so; false, for its outline, when
+    // no such font was asked for or it cannot be had (said once).
+    bool singleStrokeText(cairo_t* cr, const std::string& text, double size);
     // Says, once a recording for each what, that the plot leaves it out.
     void refuse(const std::string& what);
     // The page was cleared: what was drawn so far is hidden, all of it.
@@ -101,6 +106,8 @@ class duoPlotCapture {
     const char* format = "SVG";
     std::set<std::string> refused;
     bool bCutSaid = false;
+    // The options' single-stroke font, once text asks for it.
+    std::unique_ptr<duoSingleStrokeFont> strokeFont;
     bool bFinished = false;
     std::vector<duoPlotPenLines> plotted;
     duoPlotFigures plotFigures;

@@ -594,6 +594,11 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
     translate(x, y);
+    if (plot != nullptr && plot->singleStrokeText(cr, text, size)) {
+        cairo_set_matrix(cr, &unplaced);
+        takeUpShape(shape);
+        return;
+    }
     cairo_matrix_t placed;
     cairo_get_matrix(cr, &placed);
     const double stretch = duoLargestStretch(placed);

@@ -472,4 +472,48 @@ TEST_F(Plot, WhatAPlotterCannotDrawIsNamedOnceAndLeftOut) {
         }
 }
 
+// ---- text ----
+
+TEST_F(Plot, ASingleStrokeFontDrawsEachStrokeOnceAndAnUnknownOneFallsBackToOutlines) {
+    struct Case {
+        const char* font;
+        bool strokes;
+    };
+    for (const Case& k : {Case{"futural", true}, Case{"no-such-font", false}}) {
+        SCOPED_TRACE(k.font);
+        duoCanvas canvas;
+        canvas.begin("text.svg", windowPaper(duoPlot().singleStrokeFont(k.font)));
+        canvas.setColor(0, 0, 0);
+        Captured said = capture([&] {
+            canvas.drawString("HI", 20, 100, 40);
+            canvas.drawString("HI", 20, 200, 40);
+        });
+        endRecording(canvas);
+        const PlotFile file = plotted("text.svg");
+        ASSERT_EQ(file.layers.size(), 1u);
+        const std::vector<PlotLine>& lines = file.layers[0].lines;
+        if (!k.strokes) {
+            EXPECT_NE(said.err.find("no single-stroke font \"no-such-font\""), std::string::npos)
+                << said.err;
+            EXPECT_EQ(std::count(said.err.begin(), said.err.end(), '\n'), 1) << said.err;
+            // The outlines, hatched: many more lines than the strokes.
+            EXPECT_GT(lines.size(), 20u);
+            continue;
+        }
+        EXPECT_EQ(said.err, "");
+        // H's two stems and bar, I's stem: four strokes a string.
+        ASSERT_EQ(lines.size(), 8u);
+        double top = 1e9, bottom = -1e9;
+        for (const PlotLine& line : lines)
+            for (const PlotPoint& p : line)
+                if (p.y < 150 * mmPerPoint) {
+                    top = std::min(top, p.y);
+                    bottom = std::max(bottom, p.y);
+                }
+        // Standing on the baseline, capitals 0.7 of the size tall.
+        EXPECT_NEAR(bottom, 100 * mmPerPoint, 0.02);
+        EXPECT_NEAR(bottom - top, 0.7 * 40 * mmPerPoint, 0.05);
+    }
+}
+
 } // namespace

@@ -583,8 +583,7 @@ TEST(Sketch, LPlotsTheFrameAndWShowsThatPlotInTheWindow) {
     // rendered with a window pixel a pixel, its drawing's corner at the
     // window's.
     const PlotPlacement at = sketchPlotPlacement();
-    const Image paper =
-        onlyPage(readDocument(sketch.pdfPath(), duoFormat::svg, 72 / at.scale));
+    const Image paper = onlyPage(readDocument(sketch.pdfPath(), duoFormat::svg, 72 / at.scale));
     ASSERT_FALSE(paper.empty());
     const int dx = int(std::lround(at.left / at.scale)), dy = int(std::lround(at.top / at.scale));
     long lines = 0, shown = 0;
