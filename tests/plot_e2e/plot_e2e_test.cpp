@@ -11,10 +11,13 @@
 #include "plotFile.h"
 #include "readDocument.h"
 #include "recordingFixture.h"
+#include "threadTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -514,6 +517,57 @@ TEST_F(Plot, ASingleStrokeFontDrawsEachStrokeOnceAndAnUnknownOneFallsBackToOutli
         EXPECT_NEAR(bottom, 100 * mmPerPoint, 0.02);
         EXPECT_NEAR(bottom - top, 0.7 * 40 * mmPerPoint, 0.05);
     }
+}
+
+// ---- size ----
+
+TEST_F(Plot, AMillionSegmentsArePlottedInBoundedTimeAndMemory) {
+    duoCanvas canvas;
+    // Drawn into the file alone: the window's own cost is not the plot's.
+    canvas.disableDraw();
+    canvas.begin("million.svg", windowPaper());
+    canvas.noFill();
+    canvas.setLineWidth(0.5f);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const double started = threadSeconds();
+    // 10^4 random walks of a hundred segments each, over one another.
+    unsigned seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xffff) / 65536.0f;
+    };
+    for (int walk = 0; walk < 10000; ++walk) {
+        // Translucent: nothing hides anything, so every segment is kept for
+        // merging and ordering.
+        canvas.setColor(walk % 2 ? 255 : 0, 0, walk % 2 ? 0 : 255, 128);
+        float x = 10 + 300 * next(), y = 10 + 220 * next();
+        canvas.beginShape();
+        for (int i = 0; i <= 100; ++i) {
+            canvas.vertex(x, y);
+            x += 4 * next() - 2;
+            y += 4 * next() - 2;
+        }
+        canvas.endShape(false);
+    }
+    duoSaveResult result;
+    capture([&] { result = canvas.end(); });
+    const double seconds = threadSeconds() - started;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    canvas.enableDraw();
+    ASSERT_TRUE(result) << result.reason;
+    std::printf("a million segments: %.2f s of this thread, peak memory up %ld MB, %ld segments "
+                "plotted, %ld lifts\n",
+                seconds, (after.ru_maxrss - before.ru_maxrss) / 1024, result.total.segments,
+                result.total.lifts);
+    // A ceiling only a runaway reaches (the engine's own speed is in
+    // BENCHMARKS.md), and the memory of a few copies of the lines.
+    EXPECT_LT(seconds, 60 * callBound);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 1024L * 1024);
+    EXPECT_GT(result.total.segments, 100000);
+    EXPECT_LE(result.total.segments, 1000000);
+    EXPECT_EQ(plotted("million.svg").layers.size(), 2u);
 }
 
 } // namespace
