@@ -28,9 +28,11 @@ class duoPlot {
     /// The direction of hatch lines, in degrees from the paper's x axis
     /// (finite). Default 45.
     duoPlot& hatchAngle(double degrees);
-    /// The distance between hatch lines, in millimetres, more than 0.
+    /// The distance between hatch lines, in millimetres, 0.01 or more (no
+    /// pen is finer; a pen narrower than that is hatched 0.01 apart).
     /// Until set, each pen's own width.
     duoPlot& hatchSpacing(double mm);
+    static constexpr double finestHatchSpacing = 0.01;
     /// A second hatch at right angles to the first. Default off.
     duoPlot& crosshatch(bool on);
     /// Each step of the plot, on by default: lines under an opaque shape
