@@ -113,7 +113,8 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
     // A bucket holding more earlier segments than this checks the latest
     // of them only, which bounds the work on long runs of repeats.
     constexpr long earlierChecked = 256;
-    std::vector<std::vector<std::pair<double, double>>> keptParts(count);
+    // Only the segments something covers have parts listed, in order.
+    std::vector<std::pair<uint32_t, std::vector<std::pair<double, double>>>> keptParts;
     std::vector<std::pair<double, double>> covered;
     for (size_t i = 0; i < count; ++i) {
         const Segment& seg = segments[i];
@@ -148,10 +149,18 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
                     covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
             }
         }
+        // An overlap shorter than the tolerance (a touch, a rounding) is none.
+        const double length = std::sqrt(length2);
+        covered.erase(std::remove_if(covered.begin(), covered.end(),
+                                     [&](const std::pair<double, double>& part) {
+                                         return (part.second - part.first) * length < tolerance;
+                                     }),
+                      covered.end());
         if (covered.empty())
             continue;
         std::sort(covered.begin(), covered.end());
-        std::vector<std::pair<double, double>>& kept = keptParts[i];
+        keptParts.push_back({uint32_t(i), {}});
+        std::vector<std::pair<double, double>>& kept = keptParts.back().second;
         double from = 0;
         for (auto [t0, t1] : covered) {
             if (t0 > from)
@@ -161,7 +170,6 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
         if (from < 1)
             kept.push_back({from, 1});
         // Slivers shorter than the tolerance are covered within it.
-        const double length = std::sqrt(length2);
         kept.erase(std::remove_if(kept.begin(), kept.end(),
                                   [&](const std::pair<double, double>& part) {
                                       return (part.second - part.first) * length < tolerance;
@@ -172,7 +180,7 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
     }
     // The lines again from the parts kept, split where a part is missing.
     std::vector<duoPlotLine> out;
-    size_t i = 0;
+    size_t i = 0, listedAt = 0;
     for (size_t l = 0; l < lines.size(); ++l) {
         const duoPlotLine& line = lines[l];
         duoPlotLine current;
@@ -185,7 +193,11 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
             const duoPlotPoint a = line[k - 1], b = line[k];
             if (i >= segments.size() || segments[i].line != l || segments[i].index != k - 1)
                 continue; // of no length
-            const std::vector<std::pair<double, double>>& kept = keptParts[i++];
+            static const std::vector<std::pair<double, double>> whole;
+            const bool listed = listedAt < keptParts.size() && keptParts[listedAt].first == i;
+            const std::vector<std::pair<double, double>>& kept =
+                listed ? keptParts[listedAt++].second : whole;
+            ++i;
             if (kept.empty()) {
                 if (current.empty())
                     current.push_back(a);
