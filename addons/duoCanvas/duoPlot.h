@@ -39,8 +39,9 @@ class duoPlot {
     /// drawn later are removed; fills and wide strokes are hatched (off:
     /// their outline alone); lines whose ends meet are joined; lines are
     /// simplified; repeated and overlapping segments are drawn once; lines
-    /// are ordered to cut the pen's travel in the air, then that order is
-    /// improved by exchanging pieces of it (2-opt).
+    /// are ordered to cut the pen's travel in the air (nearest end
+    /// first), then that order is improved by turning runs of lines round
+    /// and moving single lines (2-opt and or-opt).
     duoPlot& hiddenLines(bool on);
     duoPlot& hatch(bool on);
     duoPlot& merge(bool on);
