@@ -43,8 +43,8 @@ duoPlot& duoPlot::hatchAngle(double degrees) {
 }
 
 duoPlot& duoPlot::hatchSpacing(double mm) {
-    take(hatchSpacingMm, mm, std::isfinite(mm) && mm > 0, "hatchSpacing",
-         "a spacing is a finite number of millimetres above 0");
+    take(hatchSpacingMm, mm, std::isfinite(mm) && mm >= duoPlot::finestHatchSpacing, "hatchSpacing",
+         "a spacing is a finite number of millimetres, 0.01 or more");
     return *this;
 }
 

@@ -28,17 +28,20 @@ class duoPlot {
     /// The direction of hatch lines, in degrees from the paper's x axis
     /// (finite). Default 45.
     duoPlot& hatchAngle(double degrees);
-    /// The distance between hatch lines, in millimetres, more than 0.
+    /// The distance between hatch lines, in millimetres, 0.01 or more (no
+    /// pen is finer; a pen narrower than that is hatched 0.01 apart).
     /// Until set, each pen's own width.
     duoPlot& hatchSpacing(double mm);
+    static constexpr double finestHatchSpacing = 0.01;
     /// A second hatch at right angles to the first. Default off.
     duoPlot& crosshatch(bool on);
     /// Each step of the plot, on by default: lines under an opaque shape
     /// drawn later are removed; fills and wide strokes are hatched (off:
     /// their outline alone); lines whose ends meet are joined; lines are
     /// simplified; repeated and overlapping segments are drawn once; lines
-    /// are ordered to cut the pen's travel in the air, then that order is
-    /// improved by exchanging pieces of it (2-opt).
+    /// are ordered to cut the pen's travel in the air (nearest end
+    /// first), then that order is improved by turning runs of lines round
+    /// and moving single lines (2-opt and or-opt).
     duoPlot& hiddenLines(bool on);
     duoPlot& hatch(bool on);
     duoPlot& merge(bool on);

@@ -38,6 +38,11 @@ duoPlotBox duoPlotBounds(const duoPlotPaths& paths) {
     return box;
 }
 
+duoPlotPoint duoPlotInside(duoPlotPoint p, const duoPlotBox& box) {
+    // fmin and fmax take a NaN (an overflow's inf - inf) to the box's edge.
+    return {std::fmax(box.x0, std::fmin(box.x1, p.x)), std::fmax(box.y0, std::fmin(box.y1, p.y))};
+}
+
 bool duoPlotFinite(const duoPlotLine& line) {
     for (duoPlotPoint p : line)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
@@ -95,9 +100,7 @@ duoPlotPoint along(duoPlotPoint a, duoPlotPoint b, double t, int side, const duo
         p.y = side == 2 ? box.y0 : box.y1;
         p.x = a.x + (b.x - a.x) * ((p.y - a.y) / (b.y - a.y));
     }
-    p.x = std::clamp(p.x, box.x0, box.x1);
-    p.y = std::clamp(p.y, box.y0, box.y1);
-    return p;
+    return duoPlotInside(p, box);
 }
 
 } // namespace
@@ -116,17 +119,28 @@ std::vector<duoPlotLine> duoPlotCutLine(const duoPlotLine& line, const duoPlotBo
             flush();
             continue;
         }
+        // Past 2^1000 the differences overflow; a power of two scales the
+        // segment and the box down exactly, and the cut is the same.
+        const double largest = std::max(std::max(std::abs(a.x), std::abs(a.y)),
+                                        std::max(std::abs(b.x), std::abs(b.y)));
+        const double scale = largest > 0x1p1000 ? 0x1p-64 : 1;
+        const duoPlotPoint sa{a.x * scale, a.y * scale}, sb{b.x * scale, b.y * scale};
+        const duoPlotBox sbox{box.x0 * scale, box.y0 * scale, box.x1 * scale, box.y1 * scale};
         double t0, t1;
         int side0, side1;
-        if (!cutSegment(a, b, box, t0, t1, side0, side1)) {
+        if (!cutSegment(sa, sb, sbox, t0, t1, side0, side1)) {
             flush();
             continue;
         }
+        auto point = [&](double t, int side) {
+            const duoPlotPoint p = along(sa, sb, t, side, sbox);
+            return duoPlotInside({p.x / scale, p.y / scale}, box);
+        };
         if (side0 >= 0)
             flush();
         if (run.empty())
-            run.push_back(along(a, b, t0, side0, box));
-        run.push_back(along(a, b, t1, side1, box));
+            run.push_back(point(t0, side0));
+        run.push_back(point(t1, side1));
         if (side1 >= 0)
             flush();
     }
@@ -159,14 +173,14 @@ duoPlotLine cutSide(const duoPlotLine& in, Inside inside, Cross cross) {
 } // namespace
 
 duoPlotLine duoPlotCutContour(const duoPlotLine& contour, const duoPlotBox& box) {
-    auto atX = [](double x) {
-        return [x](duoPlotPoint a, duoPlotPoint b) {
-            return duoPlotPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    auto atX = [&box](double x) {
+        return [x, &box](duoPlotPoint a, duoPlotPoint b) {
+            return duoPlotInside({x, a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x))}, box);
         };
     };
-    auto atY = [](double y) {
-        return [y](duoPlotPoint a, duoPlotPoint b) {
-            return duoPlotPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    auto atY = [&box](double y) {
+        return [y, &box](duoPlotPoint a, duoPlotPoint b) {
+            return duoPlotInside({a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y)), y}, box);
         };
     };
     duoPlotLine out = contour;

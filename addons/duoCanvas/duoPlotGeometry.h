@@ -32,6 +32,10 @@ duoPlotPaths duoPlotRectangle(const duoPlotBox& box);
 // The box around the points, or an empty box (x0 > x1) for none.
 duoPlotBox duoPlotBounds(const duoPlotPaths& paths);
 
+// The point moved into the box (onto its nearest edge when outside; a NaN
+// coordinate to the box's far side), which the cuts below use where an
+// intersection's arithmetic overflows.
+duoPlotPoint duoPlotInside(duoPlotPoint p, const duoPlotBox& box);
 // Whether every coordinate is finite.
 bool duoPlotFinite(const duoPlotLine& line);
 // The line's pieces inside the box, in millimetres (Liang-Barsky on each

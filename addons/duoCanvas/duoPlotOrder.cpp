@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 
 namespace {
@@ -52,24 +51,24 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
     const double tolerance = std::max(toleranceMm, 1e-6);
     // Segments along one line fall in one bucket: by their direction
     // (angleStep radians wide) and their distance from the origin across it
-    // (tolerance wide). Each bucket keeps the stretch of its line covered so
-    // far as disjoint intervals along the bucket's own direction.
+    // (tolerance wide). The segments are sorted by bucket once, so each one
+    // finds the earlier segments of its bucket, and of the neighbour bucket
+    // across it that it lies nearer, without a table per bucket. Two
+    // segments within the tolerance whose directions fall either side of a
+    // bucket's edge are both kept.
     const double angleStep = tolerance / 10;
-    using Intervals = std::map<double, double>;
-    std::unordered_map<uint64_t, Intervals> buckets;
-    auto axis = [&](long long angle) {
-        const double theta = double(angle) * angleStep;
-        return duoPlotPoint{std::cos(theta), std::sin(theta)};
+    struct Segment {
+        long long angle, offset;
+        uint32_t line, index; // the segment from lines[line][index]
+        double offsetShare;   // where across its bucket, -0.5 to 0.5
     };
-    std::vector<duoPlotLine> out;
-    std::vector<std::pair<double, double>> covered, kept;
-    for (const duoPlotLine& line : lines) {
-        duoPlotLine current;
-        auto flush = [&] {
-            if (current.size() >= 2)
-                out.push_back(std::move(current));
-            current.clear();
-        };
+    std::vector<Segment> segments;
+    size_t total = 0;
+    for (const duoPlotLine& line : lines)
+        total += line.size() > 1 ? line.size() - 1 : 0;
+    segments.reserve(total);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const duoPlotLine& line = lines[l];
         for (size_t k = 1; k < line.size(); ++k) {
             const duoPlotPoint a = line[k - 1], b = line[k];
             const double length = distance(a, b);
@@ -78,83 +77,148 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
             // The same segment either way round makes the same key.
             const bool swap = b.x < a.x || (b.x == a.x && b.y < a.y);
             const duoPlotPoint p = swap ? b : a, q = swap ? a : b;
-            const double theta = std::atan2(q.y - p.y, q.x - p.x);
-            const long long angle = std::llround(theta / angleStep);
-            const double across = (-(q.y - p.y) * p.x + (q.x - p.x) * p.y) / length;
-            const long long offset = std::llround(across / tolerance);
-            // What the neighbouring buckets cover of [sa, sb] along each one's
-            // own axis, as parameters along a-b.
-            covered.clear();
-            for (long long da = -1; da <= 1; ++da) {
-                const duoPlotPoint u = axis(angle + da);
-                const double sa = a.x * u.x + a.y * u.y, sb = b.x * u.x + b.y * u.y;
-                if (sa == sb)
-                    continue;
-                const double lo = std::min(sa, sb), hi = std::max(sa, sb);
-                for (long long dof = -1; dof <= 1; ++dof) {
-                    auto found = buckets.find(CellKey::of(angle + da, offset + dof));
-                    if (found == buckets.end())
-                        continue;
-                    const Intervals& intervals = found->second;
-                    auto it = intervals.upper_bound(lo);
-                    if (it != intervals.begin())
-                        --it;
-                    for (; it != intervals.end() && it->first < hi; ++it) {
-                        if (it->second <= lo)
-                            continue;
-                        double t0 = (it->first - sa) / (sb - sa),
-                               t1 = (it->second - sa) / (sb - sa);
-                        if (t0 > t1)
-                            std::swap(t0, t1);
-                        covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
-                    }
-                }
+            const double angle = std::atan2(q.y - p.y, q.x - p.x) / angleStep;
+            const double offset = ((q.x - p.x) * p.y - (q.y - p.y) * p.x) / length / tolerance;
+            const long long ka = std::llround(angle), ko = std::llround(offset);
+            segments.push_back({ka, ko, uint32_t(l), uint32_t(k - 1), offset - double(ko)});
+        }
+    }
+    std::vector<uint32_t> byBucket(segments.size());
+    for (size_t i = 0; i < segments.size(); ++i)
+        byBucket[i] = uint32_t(i);
+    // Within a bucket in drawing order.
+    std::sort(byBucket.begin(), byBucket.end(), [&](uint32_t i, uint32_t j) {
+        const Segment &a = segments[i], &b = segments[j];
+        if (a.angle != b.angle)
+            return a.angle < b.angle;
+        if (a.offset != b.offset)
+            return a.offset < b.offset;
+        return i < j;
+    });
+    // Where each segment is in that order, and where its bucket's run
+    // starts and ends there.
+    const size_t count = segments.size();
+    std::vector<uint32_t> rank(count), runStart(count), runEnd(count);
+    auto sameBucket = [&](size_t p, size_t q) {
+        const Segment &a = segments[byBucket[p]], &b = segments[byBucket[q]];
+        return a.angle == b.angle && a.offset == b.offset;
+    };
+    for (size_t p = 0; p < count; ++p) {
+        rank[byBucket[p]] = uint32_t(p);
+        runStart[p] = p > 0 && sameBucket(p, p - 1) ? runStart[p - 1] : uint32_t(p);
+    }
+    for (size_t p = count; p-- > 0;)
+        runEnd[p] = p + 1 < count && sameBucket(p, p + 1) ? runEnd[p + 1] : uint32_t(p + 1);
+    // Each segment's kept parts, as parameters along it; most keep [0, 1].
+    // A bucket holding more earlier segments than this checks the latest
+    // of them only, which bounds the work on long runs of repeats.
+    constexpr long earlierChecked = 256;
+    // Only the segments something covers have parts listed, in order.
+    std::vector<std::pair<uint32_t, std::vector<std::pair<double, double>>>> keptParts;
+    std::vector<std::pair<double, double>> covered;
+    for (size_t i = 0; i < count; ++i) {
+        const Segment& seg = segments[i];
+        const duoPlotPoint a = lines[seg.line][seg.index], b = lines[seg.line][seg.index + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        covered.clear();
+        // Its own bucket and the neighbour across it that it lies nearer:
+        // runs next to each other in the order.
+        const size_t at = rank[i];
+        size_t runs[2][2] = {{runStart[at], runEnd[at]}, {0, 0}};
+        const long long neighbour = seg.offset + (seg.offsetShare < 0 ? -1 : 1);
+        const size_t next = seg.offsetShare < 0 ? size_t(runStart[at]) - 1 : runEnd[at];
+        if (next < count && segments[byBucket[next]].angle == seg.angle &&
+            segments[byBucket[next]].offset == neighbour) {
+            runs[1][0] = runStart[next];
+            runs[1][1] = runEnd[next];
+        }
+        for (auto& run : runs) {
+            auto first = byBucket.begin() + long(run[0]), last = byBucket.begin() + long(run[1]);
+            // The earlier segments of the bucket: those before i.
+            auto end = std::lower_bound(first, last, uint32_t(i));
+            auto begin = end - first > earlierChecked ? end - earlierChecked : first;
+            for (auto it = begin; it != end; ++it) {
+                const Segment& other = segments[*it];
+                const duoPlotPoint c = lines[other.line][other.index];
+                const duoPlotPoint d = lines[other.line][other.index + 1];
+                double t0 = ((c.x - a.x) * dx + (c.y - a.y) * dy) / length2;
+                double t1 = ((d.x - a.x) * dx + (d.y - a.y) * dy) / length2;
+                if (t0 > t1)
+                    std::swap(t0, t1);
+                if (t1 > 0 && t0 < 1)
+                    covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
             }
-            // The parts of [0, 1] no earlier segment covers.
-            kept.clear();
-            std::sort(covered.begin(), covered.end());
-            double from = 0;
-            for (auto [t0, t1] : covered) {
-                if (t0 > from)
-                    kept.push_back({from, t0});
-                from = std::max(from, t1);
+        }
+        // An overlap shorter than the tolerance (a touch, a rounding) is none.
+        const double length = std::sqrt(length2);
+        covered.erase(std::remove_if(covered.begin(), covered.end(),
+                                     [&](const std::pair<double, double>& part) {
+                                         return (part.second - part.first) * length < tolerance;
+                                     }),
+                      covered.end());
+        if (covered.empty())
+            continue;
+        std::sort(covered.begin(), covered.end());
+        keptParts.push_back({uint32_t(i), {}});
+        std::vector<std::pair<double, double>>& kept = keptParts.back().second;
+        double from = 0;
+        for (auto [t0, t1] : covered) {
+            if (t0 > from)
+                kept.push_back({from, t0});
+            from = std::max(from, t1);
+        }
+        if (from < 1)
+            kept.push_back({from, 1});
+        // Slivers shorter than the tolerance are covered within it.
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [&](const std::pair<double, double>& part) {
+                                      return (part.second - part.first) * length < tolerance;
+                                  }),
+                   kept.end());
+        if (kept.empty())
+            kept.push_back({2, 2}); // none kept
+    }
+    // The lines again from the parts kept, split where a part is missing.
+    std::vector<duoPlotLine> out;
+    size_t i = 0, listedAt = 0;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const duoPlotLine& line = lines[l];
+        duoPlotLine current;
+        auto flush = [&] {
+            if (current.size() >= 2)
+                out.push_back(std::move(current));
+            current.clear();
+        };
+        for (size_t k = 1; k < line.size(); ++k) {
+            const duoPlotPoint a = line[k - 1], b = line[k];
+            if (i >= segments.size() || segments[i].line != l || segments[i].index != k - 1)
+                continue; // of no length
+            static const std::vector<std::pair<double, double>> whole;
+            const bool listed = listedAt < keptParts.size() && keptParts[listedAt].first == i;
+            const std::vector<std::pair<double, double>>& kept =
+                listed ? keptParts[listedAt++].second : whole;
+            ++i;
+            if (kept.empty()) {
+                if (current.empty())
+                    current.push_back(a);
+                current.push_back(b);
+                continue;
             }
-            if (from < 1)
-                kept.push_back({from, 1});
-            // This segment's own stretch joins its bucket.
-            {
-                const duoPlotPoint u = axis(angle);
-                double lo = a.x * u.x + a.y * u.y, hi = b.x * u.x + b.y * u.y;
-                if (lo > hi)
-                    std::swap(lo, hi);
-                Intervals& intervals = buckets[CellKey::of(angle, offset)];
-                auto it = intervals.upper_bound(lo);
-                if (it != intervals.begin() && std::prev(it)->second >= lo)
-                    --it;
-                while (it != intervals.end() && it->first <= hi) {
-                    lo = std::min(lo, it->first);
-                    hi = std::max(hi, it->second);
-                    it = intervals.erase(it);
-                }
-                intervals.emplace(lo, hi);
+            if (kept[0].first > 1) {
+                flush();
+                continue;
             }
-            bool reachedEnd = false;
             for (auto [t0, t1] : kept) {
-                // A sliver shorter than the tolerance is covered within it.
-                if ((t1 - t0) * length < tolerance && !(t0 == 0 && t1 == 1))
-                    continue;
-                reachedEnd = t1 >= 1;
-                const duoPlotPoint s{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
-                const duoPlotPoint e{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
                 if (t0 > 0 || current.empty()) {
                     flush();
-                    current.push_back(t0 > 0 ? s : a);
+                    current.push_back({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0});
                 }
-                current.push_back(t1 < 1 ? e : b);
+                current.push_back(
+                    t1 < 1 ? duoPlotPoint{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1} : b);
                 if (t1 < 1)
                     flush();
             }
-            if (!reachedEnd)
+            if (kept.back().second < 1)
                 flush();
         }
         flush();
@@ -535,7 +599,7 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
     };
     // Runs longer than this are not reversed: the gain of a single move
     // seldom pays for touching so much of the order.
-    const long longest = std::max(1000L, n / 10);
+    const long longest = 1000;
     auto tryReverse = [&](long lo, long hi) {
         ++work;
         if (lo < 0 || hi >= n || lo > hi || hi - lo >= longest)
@@ -551,6 +615,43 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
     auto endId = [&](long i, bool start) {
         const long line = order[size_t(i)];
         return 2 * line + ((start != bool(turned[size_t(line)])) ? 0 : 1);
+    };
+
+    // Moves the line at i to between j and j + 1 (j != i, i - 1), either
+    // way round, when that shortens the travel: or-opt, made of reversals.
+    auto tryMove = [&](long i, long j) {
+        ++work;
+        if (j == i || j == i - 1 || j < -1 || j >= n || std::abs(j - i) >= longest)
+            return false;
+        const duoPlotPoint s = startOf(i), e = endOf(i), before = endOf(i - 1);
+        double removed = distance(before, s), added = 0;
+        if (i + 1 < n) {
+            removed += distance(e, startOf(i + 1));
+            added += distance(before, startOf(i + 1));
+        }
+        const duoPlotPoint at = endOf(j);
+        const bool last = j + 1 >= n;
+        const duoPlotPoint after = last ? duoPlotPoint{0, 0} : startOf(j + 1);
+        if (!last)
+            removed += distance(at, after);
+        const double forwards = distance(at, s) + (last ? 0 : distance(e, after));
+        const double backwards = distance(at, e) + (last ? 0 : distance(s, after));
+        const bool turn = backwards < forwards;
+        if (added + std::min(forwards, backwards) - removed >= -1e-9)
+            return false;
+        if (j > i) {
+            reverse(i, j);
+            reverse(i, j - 1);
+            // The line is at j, turned round.
+            if (!turn)
+                reverse(j, j);
+        } else {
+            reverse(j + 1, i);
+            reverse(j + 2, i);
+            if (!turn)
+                reverse(j + 1, j + 1);
+        }
+        return true;
     };
 
     bool improved = true;
@@ -587,6 +688,20 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
                     improved |= tryReverse(i, j - 1);
                 else if (j < i)
                     improved |= tryReverse(j, i - 1);
+            }
+            // The line at i moved next to a line one of its ends is near.
+            for (bool start : {true, false}) {
+                const long from = endId(i, start);
+                for (int k = 0; k < neighbours && work < budget; ++k) {
+                    const long q = near[size_t(from) * neighbours + size_t(k)];
+                    if (q < 0)
+                        break;
+                    const long j = position[size_t(q / 2)];
+                    if (tryMove(i, isStart(q) ? j - 1 : j))
+                        improved = true;
+                    if (position[size_t(from / 2)] != i)
+                        break;
+                }
             }
         }
     }

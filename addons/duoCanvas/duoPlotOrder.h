@@ -31,4 +31,4 @@ void duoPlotSortGreedy(std::vector<duoPlotLine>& lines);
 // round) and or-opt (moving one line elsewhere, either way round), over each
 // line's nearest neighbours, until no move helps or the work done reaches
 // workPerLine times the number of lines.
-void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine = 2000);
+void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine = 300);

@@ -283,8 +283,13 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     // The outline is made from the line cut to the paper grown by what a cap
     // or mitre can reach, so no coordinate is past Clipper's range and the
     // outline on the paper is the whole stroke's.
-    const double half = widthMm / 2;
-    const double reach = half * std::max(std::isfinite(miterLimit) ? miterLimit : 10.0, 2.0) + 1.0;
+    // A stroke wider than the paper's diagonal twice over covers all of it
+    // where it passes, and one that wide stays in Clipper's range; a mitre
+    // past 100 times the half width is cut there, so its spike does too.
+    const double diagonal = std::hypot(state->paper.x1, state->paper.y1);
+    const double half = std::min(widthMm / 2, 2 * diagonal + 1);
+    miterLimit = std::isfinite(miterLimit) ? std::clamp(miterLimit, 1.0, 100.0) : 10.0;
+    const double reach = half * std::max(miterLimit, 2.0) + 1.0;
     const duoPlotBox grown{state->paper.x0 - reach, state->paper.y0 - reach,
                            state->paper.x1 + reach, state->paper.y1 + reach};
     state->noteOffPaper(line, half);
@@ -372,7 +377,8 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
         appendOutlines(item.region, ink);
         if (options.hatch() && !item.region.empty()) {
             const double spacing =
-                (options.hatchSpacing() > 0 ? options.hatchSpacing() : pen.widthMm) *
+                std::max(options.hatchSpacing() > 0 ? options.hatchSpacing() : pen.widthMm,
+                         duoPlot::finestHatchSpacing) *
                 duoPlotUnitsPerMm;
             const duoPlotPaths hatch = duoPlotHatch(item.region, spacing, options.hatchAngle());
             ink.insert(ink.end(), hatch.begin(), hatch.end());

@@ -37,6 +37,7 @@ const BadOption badOptions[] = {
     {"hatchSpacing", 0, OPTION(hatchSpacing)},
     {"hatchSpacing", -0.3, OPTION(hatchSpacing)},
     {"hatchSpacing", nan, OPTION(hatchSpacing)},
+    {"hatchSpacing", 0.001, OPTION(hatchSpacing)},
 };
 
 } // namespace
