@@ -3,6 +3,7 @@
 #include "duoPage.h"
 #include "duoPlotCapture.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -41,9 +42,16 @@ class PlotBackend : public duoBackend {
         if (!drawn)
             return cairo_surface_status(surface);
         const std::string text = write(pens, capture->paperWidthMm(), capture->paperHeightMm());
-        const cairo_status_t status = duoAtomicFile::write(
-            &file, reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()));
-        return status != CAIRO_STATUS_SUCCESS ? status : cairo_surface_status(surface);
+        // In pieces a write's length can hold.
+        const size_t piece = size_t(1) << 30;
+        for (size_t at = 0; at < text.size(); at += piece) {
+            const cairo_status_t status = duoAtomicFile::write(
+                &file, reinterpret_cast<const unsigned char*>(text.data() + at),
+                unsigned(std::min(piece, text.size() - at)));
+            if (status != CAIRO_STATUS_SUCCESS)
+                return status;
+        }
+        return cairo_surface_status(surface);
     }
 
   private:

@@ -116,33 +116,32 @@ std::string duoRecording::open(const std::string& path, const duoPage& page) {
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
-    pageLost.clear();
     file.open(path);
-    surface = backend->create(file, page, deviceW, deviceH);
-    cr = cairo_create(surface);
-    backend->prepare(cr);
-    cairo_set_matrix(cr, &pageTransform);
-    plot = duoPlotCapture::of(surface);
+    startSurface(page);
     if (plot != nullptr)
         plot->setFile(duoPrintableName(path), plotName);
     startRecording(path);
     return std::string();
 }
 
-std::string duoRecording::openPreview(const duoPage& page) {
-    const std::lock_guard<std::recursive_mutex> hold(inUse);
-    kind = duoFormat::svg;
-    backend = &duoPlotSvgBackend();
-    const std::string refused =
-        placementOf(page.plotter(page.plot()), pageTransform, deviceW, deviceH);
-    if (!refused.empty())
-        return refused;
+void duoRecording::startSurface(const duoPage& page) {
     pageLost.clear();
-    surface = backend->create(file, page.plotter(page.plot()), deviceW, deviceH);
+    surface = backend->create(file, page, deviceW, deviceH);
     cr = cairo_create(surface);
     backend->prepare(cr);
     cairo_set_matrix(cr, &pageTransform);
     plot = duoPlotCapture::of(surface);
+}
+
+std::string duoRecording::openPreview(const duoPage& page) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    kind = duoFormat::svg;
+    backend = &duoPlotSvgBackend();
+    const duoPage plotted = page.plotter(page.plot());
+    const std::string refused = placementOf(plotted, pageTransform, deviceW, deviceH);
+    if (!refused.empty())
+        return refused;
+    startSurface(plotted);
     if (plot != nullptr)
         plot->setFile("the window's preview", "SVG");
     // Open for the devices that draw into it, but no document of the

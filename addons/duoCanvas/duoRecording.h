@@ -174,6 +174,9 @@ class duoRecording {
     static void saveOpenDocumentsAtExit();
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
+    // The backend's surface for page, placed, and its plot's capture if
+    // it has one.
+    void startSurface(const duoPage& page);
     void stopRecording();
     // Asks the backend whether the page may go to the surface; once one
     // may not, the document is lost and each page is emptied before it goes.
