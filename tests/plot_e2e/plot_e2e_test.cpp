@@ -519,6 +519,68 @@ TEST_F(Plot, ASingleStrokeFontDrawsEachStrokeOnceAndAnUnknownOneFallsBackToOutli
     }
 }
 
+TEST_F(Plot, ValuesPastThePaperOrNoNumberAtAllLeaveASoundPlot) {
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        const char* name;
+        std::function<void(duoCanvas&)> draw;
+    };
+    const Case cases[] = {
+        {"huge circle", [](duoCanvas& c) { c.circle(160, 120, 1e30f); }},
+        {"huge stroked circle",
+         [](duoCanvas& c) {
+             c.noFill();
+             c.setLineWidth(1e6f);
+             c.circle(160, 120, 1e7f);
+         }},
+        {"no number", [&](duoCanvas& c) { c.line(nan, 10, 100, inf); }},
+        {"far translate",
+         [](duoCanvas& c) {
+             c.translate(1e20f, -1e20f);
+             c.rect(0, 0, 100, 100);
+         }},
+        {"huge text", [](duoCanvas& c) { c.drawString("W", 10, 100, 1e9f); }},
+        {"shape of no area",
+         [](duoCanvas& c) {
+             c.beginShape();
+             for (int i = 0; i < 1000; ++i)
+                 c.vertex(50, 50);
+             c.endShape(true);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        duoCanvas canvas;
+        canvas.begin("extreme.svg", windowPaper(duoPlot().singleStrokeFont("")));
+        canvas.setColor(0, 0, 0);
+        const double started = threadSeconds();
+        duoSaveResult result;
+        capture([&] {
+            canvas.pushMatrix();
+            k.draw(canvas);
+            canvas.popMatrix();
+            // Something ordinary after it still reaches the plot.
+            canvas.fill();
+            canvas.setLineWidth(1);
+            canvas.setColor(255, 0, 0);
+            canvas.rect(10, 10, 20, 20);
+            result = canvas.end();
+        });
+        EXPECT_LT(threadSeconds() - started, 10 * callBound);
+        ASSERT_TRUE(result) << result.reason;
+        const PlotFile file = plotted("extreme.svg");
+        // The red square's pen, the last pen used.
+        ASSERT_FALSE(result.pens.empty());
+        EXPECT_TRUE(file.layerOfPen(result.pens.back().pen));
+        for (const PlotLayer& layer : file.layers)
+            for (const PlotLine& line : layer.lines)
+                for (const PlotPoint& p : line)
+                    ASSERT_TRUE(p.x >= -0.01 && p.x <= file.widthMm + 0.01 && p.y >= -0.01 &&
+                                p.y <= file.heightMm + 0.01)
+                        << p.x << ", " << p.y;
+    }
+}
+
 // ---- size ----
 
 TEST_F(Plot, AMillionSegmentsArePlottedInBoundedTimeAndMemory) {
