@@ -234,7 +234,8 @@ class duoCanvas {
     /// Plotter pens: what follows is drawn with pen number (1 ... 1000),
     /// called name and widthMm wide on the paper, whatever its colour, in a
     /// recording on a plotter page (duoPage::plotter) and, through the
-    /// kit's ofSetPen, in the kit's recorders and the window's preview.
+    /// kit's ofSetPen while drawing on screen, in the kit's recorders and
+    /// the window's preview.
     /// Until then, and after setPenByColor, each colour is a pen of its
     /// own, numbered in the order the colours are first drawn with. A
     /// number out of range or a width not above 0 is refused with one line

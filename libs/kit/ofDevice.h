@@ -124,7 +124,8 @@ class ofBaseDevice {
 };
 
 /// Hands the kit's drawing to device as well, from the next call on, until
-/// ofDetachDevice; attaching one already attached changes nothing. The
-/// device is not owned, and must be detached before it is destroyed.
+/// ofDetachDevice; attaching one already attached changes nothing. A device
+/// attached is told at once of every pen ofSetPen has named (definePen).
+/// The device is not owned, and must be detached before it is destroyed.
 void ofAttachDevice(ofBaseDevice* device);
 void ofDetachDevice(ofBaseDevice* device);
