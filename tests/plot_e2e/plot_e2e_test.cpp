@@ -7,7 +7,10 @@
 
 #include "canvasChecks.h"
 #include "duoCanvas.h"
+#include "agreement.h"
 #include "glScreen.h"
+// The loop's frame start and end, as the window runs them.
+#include "kitDevices.h"
 #include "plotFile.h"
 #include "readDocument.h"
 #include "recordingFixture.h"
@@ -362,6 +365,13 @@ TEST_F(Plot, TheKitsRecorderPlotsWhatTheKitDraws) {
     recorder.begin("kit.svg", windowPaper());
     ofSetColor(255, 0, 0);
     ofDrawRectangle(30, 30, 150, 100);
+    // A pen set inside a style's push is the style's: the pop restores pen 3.
+    ofPushStyle();
+    ofSetPen(6, "pushed", 0.3f);
+    ofDrawRectangle(220, 10, 60, 30);
+    ofPopStyle();
+    ofSetColor(0, 255, 0);
+    ofDrawRectangle(250, 150, 40, 40);
     ofSetPenByColor();
     ofSetColor(0, 0, 255);
     ofDrawCircle(170, 130, 50);
@@ -380,16 +390,77 @@ TEST_F(Plot, TheKitsRecorderPlotsWhatTheKitDraws) {
     ASSERT_TRUE(named);
     EXPECT_EQ(named->label.rfind("3 red liner", 0), 0u) << named->label;
     EXPECT_NEAR(named->strokeWidth, 0.5, 1e-6);
+    const PlotLayer* pushed = file.layerOfPen(6);
+    ASSERT_TRUE(pushed);
+    EXPECT_NEAR(pushed->strokeWidth, 0.3, 1e-6);
+    // The green square after the pop is pen 3's, in its first colour.
+    EXPECT_EQ(named->stroke, "#ff0000");
+    bool greenSquareInPen3 = false;
+    for (const PlotLine& line : named->lines)
+        for (const PlotPoint& p : line)
+            greenSquareInPen3 = greenSquareInPen3 || p.x > 245 * mmPerPoint;
+    EXPECT_TRUE(greenSquareInPen3);
     // The colours after it are pens of their own, numbered past every pen
     // named so far (this program's other tests named more).
-    ASSERT_EQ(file.layers.size(), 3u);
+    ASSERT_EQ(file.layers.size(), 4u);
     for (const PlotLayer& layer : file.layers)
         EXPECT_TRUE(layer.pen >= 3) << layer.label;
-    EXPECT_NE(file.layers[1].pen, file.layers[2].pen);
 
     const EdgeCoverage edges = edgesCovered(window, rendered("kit.svg"), 2);
     EXPECT_GT(edges.edges, 400);
     EXPECT_GE(edges.share(), 0.99) << edges.covered << " of " << edges.edges;
+}
+
+// ---- the window's preview ----
+
+TEST_F(Plot, ThePreviewDrawsTheWindowAgainWithThePlotAtTheFramesEnd) {
+    duoCanvas canvas;
+    canvas.setScreenPreview(true);
+    EXPECT_TRUE(canvas.isScreenPreview());
+    // The frame as the loop runs it, and the same drawing plotted into a
+    // file on the same page.
+    kit::frameStarted(ofBgColorPtr(), true);
+    canvas.begin("preview.svg", windowPaper());
+    drawOverlaps(canvas);
+    duoSaveResult plotted;
+    capture([&] { plotted = canvas.end(); });
+    const Image drawn = captureFrame();
+    kit::flushDrawing();
+    kit::frameEnded();
+    const Image preview = captureFrame();
+    const duoSaveResult shown = canvas.screenPreviewFigures();
+    canvas.setScreenPreview(false);
+    EXPECT_FALSE(canvas.isScreenPreview());
+
+    // The preview plotted what the kit drew: the canvas's drawing, the
+    // same pens, about the same lengths (the kit's circles are its
+    // polygons, the file's true arcs).
+    ASSERT_TRUE(shown.bPlotted);
+    EXPECT_EQ(shown.pens.size(), plotted.pens.size());
+    EXPECT_NEAR(shown.total.downMm, plotted.total.downMm, 0.02 * plotted.total.downMm);
+
+    // Every line of the plot's render is ink in the preview, within a
+    // pixel.
+    const Image paper = rendered("preview.svg");
+    const Backdrop backdrop = inkOn(0xff5a5a5a);
+    long lines = 0, shownLines = 0;
+    for (int y = 1; y < preview.height - 1; ++y)
+        for (int x = 1; x < preview.width - 1; ++x) {
+            if (!plotInk(paper.at(x, y)))
+                continue;
+            ++lines;
+            shownLines +=
+                anyWithin(preview, x, y, 1, [&](uint32_t p) { return backdrop.covers(p); });
+        }
+    EXPECT_GT(lines, 5000);
+    EXPECT_GE(double(shownLines) / double(lines), 0.98) << shownLines << " of " << lines;
+    // And it is not the drawing: the pen's moves in the air cross the grey
+    // the window left bare, from the paper's corner on.
+    long airborne = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            airborne += backdrop.covers(preview.at(x, y)) && !backdrop.covers(drawn.at(x, y));
+    EXPECT_GT(airborne, 10);
 }
 
 // ---- what cannot be plotted, and bad values ----
@@ -599,21 +670,25 @@ TEST_F(Plot, AMillionSegmentsArePlottedInBoundedTimeAndMemory) {
         seed = seed * 1103515245u + 12345u;
         return float((seed >> 8) & 0xffff) / 65536.0f;
     };
-    for (int walk = 0; walk < 10000; ++walk) {
-        // Translucent: nothing hides anything, so every segment is kept for
-        // merging and ordering.
-        canvas.setColor(walk % 2 ? 255 : 0, 0, walk % 2 ? 0 : 255, 128);
-        float x = 10 + 300 * next(), y = 10 + 220 * next();
-        canvas.beginShape();
-        for (int i = 0; i <= 100; ++i) {
-            canvas.vertex(x, y);
-            x += 4 * next() - 2;
-            y += 4 * next() - 2;
-        }
-        canvas.endShape(false);
-    }
     duoSaveResult result;
-    capture([&] { result = canvas.end(); });
+    const Captured said = capture([&] {
+        for (int walk = 0; walk < 10000; ++walk) {
+            // Translucent: nothing hides anything, so every segment is kept
+            // for merging and ordering.
+            canvas.setColor(walk % 2 ? 255 : 0, 0, walk % 2 ? 0 : 255, 128);
+            float x = 10 + 300 * next(), y = 10 + 220 * next();
+            canvas.beginShape();
+            for (int i = 0; i <= 100; ++i) {
+                canvas.vertex(x, y);
+                x += 4 * next() - 2;
+                y += 4 * next() - 2;
+            }
+            canvas.endShape(false);
+        }
+        result = canvas.end();
+    });
+    // Walks stray past the paper's edge, which is said once.
+    EXPECT_EQ(std::count(said.err.begin(), said.err.end(), '\n'), 1) << said.err;
     const double seconds = threadSeconds() - started;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
