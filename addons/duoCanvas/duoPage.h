@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duoPlot.h"
+
 #include <string>
 
 /// What a page is measured in, as it was given: a page in millimetres or

@@ -225,7 +225,11 @@ struct duoPlotter::State {
     }
 
     void push(Item&& item) {
-        if (item.region.empty() && item.open.empty())
+        if (item.pen == duoPlotPaperPen) {
+            item.region.clear();
+            item.open.clear();
+        }
+        if (item.region.empty() && item.open.empty() && item.cover.empty())
             return;
         items.push_back(std::move(item));
     }
@@ -293,6 +297,7 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     const duoPlotBox grown{state->paper.x0 - reach, state->paper.y0 - reach,
                            state->paper.x1 + reach, state->paper.y1 + reach};
     state->noteOffPaper(line, half);
+    const bool wasClosed = closed;
     std::vector<duoPlotLine> pieces;
     if (closed && duoPlotFinite(line) && inside(line, grown))
         pieces.push_back(line);
@@ -318,7 +323,7 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
         item.region = state->clipRegion(outline);
     else {
         duoPlotLine drawn = line;
-        if (closed && drawn.size() >= 2)
+        if (wasClosed && drawn.size() >= 2 && duoPlotFinite(drawn))
             drawn.push_back(drawn.front());
         item.open = state->clipOpen(state->openOnPaper(drawn));
     }
