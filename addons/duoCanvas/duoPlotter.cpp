@@ -490,7 +490,7 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
             continue;
         const double before = duoPlotMeasure(lines).upAfterMm;
         if (options.dedupe())
-            duoPlotDedupe(lines, std::max(options.mergeTolerance(), 1e-4) / 10);
+            duoPlotDedupe(lines, std::max(options.simplifyTolerance(), 1e-4));
         if (options.merge())
             duoPlotMerge(lines, options.mergeTolerance());
         if (options.simplify())
