@@ -23,7 +23,8 @@ class duoPlot {
     /// Default 0.05.
     duoPlot& mergeTolerance(double mm);
     /// How far a simplified line may stray from the line drawn
-    /// (millimetres, 0 or more). Default 0.01.
+    /// (millimetres, 0 or more), and how near segments must lie along each
+    /// other for dedupe to draw them once. Default 0.01.
     duoPlot& simplifyTolerance(double mm);
     /// The direction of hatch lines, in degrees from the paper's x axis
     /// (finite). Default 45.
@@ -38,10 +39,11 @@ class duoPlot {
     /// Each step of the plot, on by default: lines under an opaque shape
     /// drawn later are removed; fills and wide strokes are hatched (off:
     /// their outline alone); lines whose ends meet are joined; lines are
-    /// simplified; repeated and overlapping segments are drawn once; lines
-    /// are ordered to cut the pen's travel in the air (nearest end
-    /// first), then that order is improved by turning runs of lines round
-    /// and moving single lines (2-opt and or-opt).
+    /// simplified; repeated and overlapping segments are drawn once (this
+    /// first of the three, so what it splits is joined again); lines are
+    /// ordered to cut the pen's travel in the air (nearest end first), then
+    /// that order is improved by turning runs of lines round and moving
+    /// single lines (2-opt and or-opt).
     duoPlot& hiddenLines(bool on);
     duoPlot& hatch(bool on);
     duoPlot& merge(bool on);

@@ -617,39 +617,42 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
         return 2 * line + ((start != bool(turned[size_t(line)])) ? 0 : 1);
     };
 
-    // Moves the line at i to between j and j + 1 (j != i, i - 1), either
-    // way round, when that shortens the travel: or-opt, made of reversals.
-    auto tryMove = [&](long i, long j) {
+    // Moves the run of k lines from i to between j and j + 1 (j outside
+    // i - 1 .. i + k - 1), either way round, when that shortens the travel:
+    // or-opt, made of reversals.
+    auto tryMove = [&](long i, long k, long j) {
         ++work;
-        if (j == i || j == i - 1 || j < -1 || j >= n || std::abs(j - i) >= longest)
+        const long last = i + k - 1;
+        if (last >= n || (j >= i - 1 && j <= last) || j < -1 || j >= n ||
+            std::max(std::abs(j - i), std::abs(j - last)) >= longest)
             return false;
-        const duoPlotPoint s = startOf(i), e = endOf(i), before = endOf(i - 1);
+        const duoPlotPoint s = startOf(i), e = endOf(last), before = endOf(i - 1);
         double removed = distance(before, s), added = 0;
-        if (i + 1 < n) {
-            removed += distance(e, startOf(i + 1));
-            added += distance(before, startOf(i + 1));
+        if (last + 1 < n) {
+            removed += distance(e, startOf(last + 1));
+            added += distance(before, startOf(last + 1));
         }
         const duoPlotPoint at = endOf(j);
-        const bool last = j + 1 >= n;
-        const duoPlotPoint after = last ? duoPlotPoint{0, 0} : startOf(j + 1);
-        if (!last)
+        const bool atEnd = j + 1 >= n;
+        const duoPlotPoint after = atEnd ? duoPlotPoint{0, 0} : startOf(j + 1);
+        if (!atEnd)
             removed += distance(at, after);
-        const double forwards = distance(at, s) + (last ? 0 : distance(e, after));
-        const double backwards = distance(at, e) + (last ? 0 : distance(s, after));
+        const double forwards = distance(at, s) + (atEnd ? 0 : distance(e, after));
+        const double backwards = distance(at, e) + (atEnd ? 0 : distance(s, after));
         const bool turn = backwards < forwards;
         if (added + std::min(forwards, backwards) - removed >= -1e-9)
             return false;
-        if (j > i) {
+        if (j > last) {
             reverse(i, j);
-            reverse(i, j - 1);
-            // The line is at j, turned round.
+            reverse(i, j - k);
+            // The run is at j - k + 1 .. j, turned round.
             if (!turn)
-                reverse(j, j);
+                reverse(j - k + 1, j);
         } else {
-            reverse(j + 1, i);
-            reverse(j + 2, i);
+            reverse(j + 1, last);
+            reverse(j + 1 + k, last);
             if (!turn)
-                reverse(j + 1, j + 1);
+                reverse(j + 1, j + k);
         }
         return true;
     };
@@ -689,20 +692,25 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
                 else if (j < i)
                     improved |= tryReverse(j, i - 1);
             }
-            // The line at i moved next to a line one of its ends is near.
-            for (bool start : {true, false}) {
-                const long from = endId(i, start);
-                for (int k = 0; k < neighbours && work < budget; ++k) {
-                    const long q = near[size_t(from) * neighbours + size_t(k)];
-                    if (q < 0)
-                        break;
-                    const long j = position[size_t(q / 2)];
-                    if (tryMove(i, isStart(q) ? j - 1 : j))
-                        improved = true;
-                    if (position[size_t(from / 2)] != i)
+            // The run of one to three lines from i moved next to a line one
+            // of its ends is near.
+            for (long k = 1; k <= 3 && i + k <= n; ++k)
+                for (bool start : {true, false}) {
+                    const long from = endId(start ? i : i + k - 1, start);
+                    const long line = order[size_t(i)];
+                    for (int m = 0; m < neighbours && work < budget; ++m) {
+                        const long q = near[size_t(from) * neighbours + size_t(m)];
+                        if (q < 0)
+                            break;
+                        const long j = position[size_t(q / 2)];
+                        if (tryMove(i, k, isStart(q) ? j - 1 : j)) {
+                            improved = true;
+                            break;
+                        }
+                    }
+                    if (order[size_t(i)] != line)
                         break;
                 }
-            }
         }
     }
     std::vector<duoPlotLine> out;

@@ -24,11 +24,13 @@ void duoPlotMerge(std::vector<duoPlotLine>& lines, double toleranceMm);
 // (Douglas-Peucker); its ends are kept.
 void duoPlotSimplify(std::vector<duoPlotLine>& lines, double toleranceMm);
 // Greedy nearest neighbour from the origin: each next line the one with an
-// end nearest the pen, reversed when its far end is the nearer; closed
-// lines may start at any of their points. Ends are found through a grid.
+// end nearest the pen, reversed when its far end is the nearer; a closed
+// line, found by its end, is started at its point nearest the pen. Ends are
+// found through a grid, made again coarser as lines are taken.
 void duoPlotSortGreedy(std::vector<duoPlotLine>& lines);
 // Improves the order by 2-opt (reversing a run of lines, each line turned
-// round) and or-opt (moving one line elsewhere, either way round), over each
-// line's nearest neighbours, until no move helps or the work done reaches
-// workPerLine times the number of lines.
+// round) and or-opt (moving a run of one to three lines elsewhere, either way
+// round), over each end's eight nearest ends of other lines, runs of up to
+// 1,000 lines, until no move helps or the work done (moves tried, lines
+// moved) reaches workPerLine times the number of lines.
 void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine = 300);

@@ -51,55 +51,30 @@ class Cover {
     duoPlotPaths visible(const duoPlotPaths& lines) const {
         if (lines.empty() || !any)
             return lines;
-        int c0, r0, c1, r1;
-        if (!span(duoPlotBounds(lines), c0, r0, c1, r1))
+        Range range;
+        if (!span(duoPlotBounds(lines), range) || !anyCovered(range))
             return lines;
-        bool touched = false;
-        for (int r = r0; r <= r1 && !touched; ++r)
-            for (int c = c0; c <= c1 && !touched; ++c)
-                touched = tile(c, r).full || !tile(c, r).covered.empty();
-        if (!touched)
-            return lines;
+        std::vector<duoPlotLine> mm;
+        mm.reserve(lines.size());
+        for (const duoPlotPath& path : lines)
+            mm.push_back(toMm(path));
         duoPlotPaths out;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const Tile& t = tile(c, r);
-                if (t.full)
-                    continue;
-                duoPlotPaths pieces = (c0 == c1 && r0 == r1) ? lines : cutToBox(lines, box(c, r));
-                if (pieces.empty())
-                    continue;
-                if (!t.covered.empty())
-                    pieces = duoPlotCutOpen(pieces, t.covered, ClipperLib::ctDifference);
-                out.insert(out.end(), pieces.begin(), pieces.end());
-            }
+        visibleIn(mm, range, out);
         return out;
     }
 
     void add(const duoPlotPaths& region) {
         if (region.empty())
             return;
-        int c0, r0, c1, r1;
-        if (!span(duoPlotBounds(region), c0, r0, c1, r1))
+        Range range;
+        if (!span(duoPlotBounds(region), range))
             return;
         any = true;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                Tile& t = tile(c, r);
-                if (t.full)
-                    continue;
-                const duoPlotPaths rectangle = duoPlotRectangle(box(c, r));
-                duoPlotPaths both = t.covered;
-                both.insert(both.end(), region.begin(), region.end());
-                t.covered = duoPlotRegion(both, &rectangle, ClipperLib::ctIntersection);
-                double area = 0;
-                for (const duoPlotPath& path : t.covered)
-                    area += ClipperLib::Area(path);
-                if (area >= ClipperLib::Area(rectangle[0]) * (1 - 1e-9)) {
-                    t.full = true;
-                    t.covered.clear();
-                }
-            }
+        std::vector<duoPlotLine> mm;
+        mm.reserve(region.size());
+        for (const duoPlotPath& path : region)
+            mm.push_back(toMm(path));
+        addIn(mm, range);
     }
 
   private:
@@ -115,33 +90,128 @@ class Cover {
 
     const Tile& tile(int c, int r) const { return tiles[size_t(r) * size_t(columns) + size_t(c)]; }
     Tile& tile(int c, int r) { return tiles[size_t(r) * size_t(columns) + size_t(c)]; }
-    duoPlotBox box(int c, int r) const {
-        return {origin.x + c * tileMm, origin.y + r * tileMm, origin.x + (c + 1) * tileMm,
-                origin.y + (r + 1) * tileMm};
-    }
-    bool span(const duoPlotBox& b, int& c0, int& r0, int& c1, int& r1) const {
+    struct Range {
+        int c0, r0, c1, r1;
+    };
+
+    bool span(const duoPlotBox& b, Range& range) const {
         if (b.x0 > b.x1)
             return false;
-        c0 = std::clamp(int(std::floor((b.x0 - origin.x) / tileMm)), 0, columns - 1);
-        c1 = std::clamp(int(std::floor((b.x1 - origin.x) / tileMm)), 0, columns - 1);
-        r0 = std::clamp(int(std::floor((b.y0 - origin.y) / tileMm)), 0, rows - 1);
-        r1 = std::clamp(int(std::floor((b.y1 - origin.y) / tileMm)), 0, rows - 1);
+        range.c0 = std::clamp(int(std::floor((b.x0 - origin.x) / tileMm)), 0, columns - 1);
+        range.c1 = std::clamp(int(std::floor((b.x1 - origin.x) / tileMm)), 0, columns - 1);
+        range.r0 = std::clamp(int(std::floor((b.y0 - origin.y) / tileMm)), 0, rows - 1);
+        range.r1 = std::clamp(int(std::floor((b.y1 - origin.y) / tileMm)), 0, rows - 1);
         return true;
     }
-    static duoPlotPaths cutToBox(const duoPlotPaths& lines, const duoPlotBox& b) {
+    duoPlotBox box(const Range& r) const {
+        return {origin.x + r.c0 * tileMm, origin.y + r.r0 * tileMm, origin.x + (r.c1 + 1) * tileMm,
+                origin.y + (r.r1 + 1) * tileMm};
+    }
+    bool anyCovered(const Range& range) const {
+        for (int r = range.r0; r <= range.r1; ++r)
+            for (int c = range.c0; c <= range.c1; ++c)
+                if (tile(c, r).full || !tile(c, r).covered.empty())
+                    return true;
+        return false;
+    }
+    bool allFull(const Range& range) const {
+        for (int r = range.r0; r <= range.r1; ++r)
+            for (int c = range.c0; c <= range.c1; ++c)
+                if (!tile(c, r).full)
+                    return false;
+        return true;
+    }
+    // The range halved across its longer side.
+    static void halve(const Range& range, Range& first, Range& second) {
+        first = second = range;
+        if (range.c1 - range.c0 >= range.r1 - range.r0) {
+            first.c1 = (range.c0 + range.c1) / 2;
+            second.c0 = first.c1 + 1;
+        } else {
+            first.r1 = (range.r0 + range.r1) / 2;
+            second.r0 = first.r1 + 1;
+        }
+    }
+    static duoPlotLine toMm(const duoPlotPath& path) {
+        duoPlotLine line;
+        line.reserve(path.size());
+        for (IntPoint p : path)
+            line.push_back(duoPlotToMm(p));
+        return line;
+    }
+    static duoPlotPaths toPaths(const std::vector<duoPlotLine>& lines) {
         duoPlotPaths out;
-        duoPlotLine mm;
-        for (const duoPlotPath& path : lines) {
-            mm.clear();
-            for (IntPoint p : path)
-                mm.push_back(duoPlotToMm(p));
-            for (const duoPlotLine& piece : duoPlotCutLine(mm, b)) {
-                duoPlotPath cut = duoPlotToPath(piece);
-                if (cut.size() >= 2)
-                    out.push_back(std::move(cut));
-            }
+        for (const duoPlotLine& line : lines) {
+            duoPlotPath path = duoPlotToPath(line);
+            if (path.size() >= 2)
+                out.push_back(std::move(path));
         }
         return out;
+    }
+
+    // The lines are split between halves of the range until each part
+    // lies in one tile, so every point is cut a few times (the logarithm of
+    // the tiles), not once for each tile the lines' box spans.
+    void visibleIn(const std::vector<duoPlotLine>& lines, const Range& range,
+                   duoPlotPaths& out) const {
+        if (lines.empty() || allFull(range))
+            return;
+        if (!anyCovered(range)) {
+            const duoPlotPaths paths = toPaths(lines);
+            out.insert(out.end(), paths.begin(), paths.end());
+            return;
+        }
+        if (range.c0 == range.c1 && range.r0 == range.r1) {
+            const duoPlotPaths pieces = duoPlotCutOpen(
+                toPaths(lines), tile(range.c0, range.r0).covered, ClipperLib::ctDifference);
+            out.insert(out.end(), pieces.begin(), pieces.end());
+            return;
+        }
+        Range halves[2];
+        halve(range, halves[0], halves[1]);
+        for (const Range& half : halves) {
+            const duoPlotBox b = box(half);
+            std::vector<duoPlotLine> inside;
+            for (const duoPlotLine& line : lines)
+                for (duoPlotLine& piece : duoPlotCutLine(line, b))
+                    inside.push_back(std::move(piece));
+            visibleIn(inside, half, out);
+        }
+    }
+
+    // The region's contours split the same way (each cut keeps the
+    // non-zero fill inside its box), joined to each tile's cover.
+    void addIn(const std::vector<duoPlotLine>& contours, const Range& range) {
+        if (contours.empty() || allFull(range))
+            return;
+        if (range.c0 == range.c1 && range.r0 == range.r1) {
+            Tile& t = tile(range.c0, range.r0);
+            const duoPlotPaths rectangle = duoPlotRectangle(box(range));
+            duoPlotPaths both = t.covered;
+            const duoPlotPaths region = toPaths(contours);
+            both.insert(both.end(), region.begin(), region.end());
+            t.covered = duoPlotRegion(both, &rectangle, ClipperLib::ctIntersection);
+            double area = 0;
+            for (const duoPlotPath& path : t.covered)
+                area += ClipperLib::Area(path);
+            if (area >= ClipperLib::Area(rectangle[0]) * (1 - 1e-9)) {
+                t.full = true;
+                t.covered.clear();
+            }
+            return;
+        }
+        Range halves[2];
+        halve(range, halves[0], halves[1]);
+        for (const Range& half : halves) {
+            const duoPlotBox b = box(half);
+            std::vector<duoPlotLine> inside;
+            for (const duoPlotLine& contour : contours) {
+                duoPlotLine cut = duoPlotCutContour(contour, b);
+                if (cut.size() >= 3)
+                    inside.push_back(std::move(cut));
+            }
+            addIn(inside, half);
+        }
     }
 };
 
@@ -225,7 +295,11 @@ struct duoPlotter::State {
     }
 
     void push(Item&& item) {
-        if (item.region.empty() && item.open.empty())
+        if (item.pen == duoPlotPaperPen) {
+            item.region.clear();
+            item.open.clear();
+        }
+        if (item.region.empty() && item.open.empty() && item.cover.empty())
             return;
         items.push_back(std::move(item));
     }
@@ -293,6 +367,7 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     const duoPlotBox grown{state->paper.x0 - reach, state->paper.y0 - reach,
                            state->paper.x1 + reach, state->paper.y1 + reach};
     state->noteOffPaper(line, half);
+    const bool wasClosed = closed;
     std::vector<duoPlotLine> pieces;
     if (closed && duoPlotFinite(line) && inside(line, grown))
         pieces.push_back(line);
@@ -318,7 +393,7 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
         item.region = state->clipRegion(outline);
     else {
         duoPlotLine drawn = line;
-        if (closed && drawn.size() >= 2)
+        if (wasClosed && drawn.size() >= 2 && duoPlotFinite(drawn))
             drawn.push_back(drawn.front());
         item.open = state->clipOpen(state->openOnPaper(drawn));
     }
@@ -415,7 +490,7 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
             continue;
         const double before = duoPlotMeasure(lines).upAfterMm;
         if (options.dedupe())
-            duoPlotDedupe(lines, std::max(options.mergeTolerance(), 1e-4) / 10);
+            duoPlotDedupe(lines, std::max(options.simplifyTolerance(), 1e-4));
         if (options.merge())
             duoPlotMerge(lines, options.mergeTolerance());
         if (options.simplify())

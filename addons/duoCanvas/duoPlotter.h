@@ -43,6 +43,10 @@ struct duoPlotPenLines {
     std::vector<duoPlotLine> lines; // in plotting order
 };
 
+// The paper: what a call draws with this pen hides what lies under it when
+// opaque, and is not drawn (a background, a shape in the paper's colour).
+constexpr int duoPlotPaperPen = 0;
+
 class duoPlotter {
   public:
     duoPlotter(const duoPlot& options, double paperWidthMm, double paperHeightMm);
@@ -50,8 +54,8 @@ class duoPlotter {
     duoPlotter(const duoPlotter&) = delete;
     duoPlotter& operator=(const duoPlotter&) = delete;
 
-    // A pen used by what follows; numbers from 1; a width <= 0 or NaN is
-    // refused by the caller. Defining a pen again changes its name, width
+    // A pen used by what follows; numbers from 1 (0 is duoPlotPaperPen); a
+    // width <= 0 or NaN is refused by the caller. Defining a pen again changes its name, width
     // and colour for the whole plot.
     void definePen(int pen, const std::string& name, double widthMm, const float* rgba);
     // In drawing order. Contours closed, filled by the non-zero rule.

@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -162,4 +163,40 @@ TEST(PlotBounded, AMillionSegmentsFinishInBoundedTimeAndMemory) {
     ASSERT_EQ(pens.size(), 2u);
     EXPECT_GT(figures.total.segments, 900000);
     EXPECT_LT(figures.total.upAfterMm, figures.total.upBeforeMm / 50);
+}
+
+TEST(PlotBounded, OneCallOfAMillionPointsAcrossThePageUnderCover) {
+    // A spiral of a million points over the whole sheet, under a fill of
+    // 100,000 points as wide, and a covered corner: each point is cut by
+    // the tiles near it, not by every tile of the page.
+    duoPlotLine spiral, ring;
+    for (int i = 0; i < 1000000; ++i) {
+        const double a = i * 0.001, r = 140 * i / 1e6;
+        spiral.push_back({210 + r * std::cos(a), 148 + r * std::sin(a)});
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const double a = 2 * M_PI * i / 1e5;
+        ring.push_back(
+            {210 + 130 * std::cos(a), 148 + 130 * std::sin(a) * (1 + 0.1 * std::sin(9 * a))});
+    }
+    const double start = threadSeconds();
+    duoPlotter plotter(duoPlot().hatch(false), 420, 297);
+    plotter.lines(1, {spiral});
+    plotter.fill(2, {{{0, 0}, {60, 0}, {60, 60}, {0, 60}}}, true);
+    duoPlotLine hole = plotCircle(210, 148, 40);
+    std::reverse(hole.begin(), hole.end());
+    plotter.fill(duoPlotPaperPen, {ring, hole}, true);
+    duoPlotFigures figures;
+    const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+    EXPECT_LT(threadSeconds() - start, 60 * callBound);
+    ASSERT_EQ(pens.size(), 2u);
+    // What is left of the spiral: inside the hole and outside the ring.
+    long inHole = 0;
+    for (duoPlotPoint p : plotPoints(pens[0].lines)) {
+        const double r = std::hypot(p.x - 210, p.y - 148);
+        EXPECT_TRUE(r <= 40 + 0.01 || r >= 130 * 0.9 - 0.01) << p.x << "," << p.y;
+        inHole += r < 39;
+    }
+    EXPECT_GT(inHole, 100);
+    EXPECT_GT(figures.pens[0].downMm, 1000);
 }

@@ -76,6 +76,18 @@ TEST(PlotHiddenLines, SwitchedOffEverythingIsDrawnAndSingleStrokeLinesHideNothin
     EXPECT_NEAR(plotLength(plotPen(hiding.finish(figures), 1)), 80 + 200, 1e-6);
 }
 
+TEST(PlotHiddenLines, ThePaperPenHidesAndDrawsNothing) {
+    duoPlotter plotter(duoPlot(), 100, 100);
+    plotter.lines(1, {{{0, 50}, {100, 50}}});
+    plotter.fill(duoPlotPaperPen, {squareOutline(40, 40, 60, 60)}, true);
+    plotter.stroke(duoPlotPaperPen, {{80, 0}, {80, 100}}, false, 4, 0, 0, 10, true);
+    duoPlotFigures figures;
+    const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+    ASSERT_EQ(pens.size(), 1u);
+    EXPECT_EQ(pens[0].pen, 1);
+    EXPECT_NEAR(plotLength(pens[0].lines), 100 - 20 - 4, 1e-3);
+}
+
 namespace {
 
 struct HatchCase {
@@ -187,6 +199,16 @@ TEST(PlotWideStroke, OutlineWithItsCapFilledAndHatchedThinStrokeOneLine) {
         // Rows 0.5 mm apart inside 4 mm.
         EXPECT_GE(hatches, 7);
         EXPECT_LE(hatches, 9);
+    }
+    // A closed stroke partly off the paper keeps its closing side.
+    {
+        duoPlotter plotter(unordered(), 100, 100);
+        plotter.definePen(1, "", 0.5, black);
+        plotter.stroke(1, {{50, 50}, {150, 50}, {50, 90}}, true, 0.5, 0, 0, 10, true);
+        duoPlotFigures figures;
+        EXPECT_EQ(
+            plotCoveredShare({{{50, 90}, {50, 50}}}, plotPen(plotter.finish(figures), 1), 1e-4),
+            1.0);
     }
     // As wide as the pen: the line itself.
     duoPlotter plotter(unordered(), 100, 100);
