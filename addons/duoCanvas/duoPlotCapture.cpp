@@ -1,5 +1,6 @@
 #include "duoPlotCapture.h"
 
+#include "duoUtf8.h"
 #include "kitMath.h"
 
 #include <algorithm>
@@ -98,7 +99,12 @@ void duoPlotCapture::setFile(const std::string& printableName, const char* forma
 
 void duoPlotCapture::definePen(int number, const std::string& name, double penWidthMm) {
     Pen& pen = pens[number];
-    pen.name = name;
+    // The name is a label in the file: UTF-8, and no control character,
+    // which XML cannot hold.
+    pen.name = duoIsValidUtf8(name) ? name : duoRepairUtf8(name);
+    for (char& c : pen.name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
     pen.widthMm = penWidthMm;
     pen.named = true;
     // Drawn with already: the plotter hears of the change, in the colour

@@ -112,8 +112,10 @@ TEST_F(Plot, EachPenIsALayerOfPolylinesInMillimetres) {
         beginFrame();
         duoCanvas canvas;
         canvas.begin(k.name, windowPaper());
+        // A label holds what XML must escape, a control character and a
+        // byte that is no UTF-8, which the file cannot hold as they are.
         if (k.named)
-            canvas.setPen(7, "fine black", 0.3f);
+            canvas.setPen(7, "fine black <&> \x01\xff", 0.3f);
         canvas.setColor(255, 0, 0);
         canvas.rect(20, 20, 120, 80);
         if (k.named)
@@ -139,7 +141,7 @@ TEST_F(Plot, EachPenIsALayerOfPolylinesInMillimetres) {
             const PlotLayer* fine = file.layerOfPen(7);
             const PlotLayer* thick = file.layerOfPen(2);
             ASSERT_TRUE(fine && thick);
-            EXPECT_EQ(fine->label.rfind("7 fine black", 0), 0u) << fine->label;
+            EXPECT_EQ(fine->label, "7 fine black <&>  \xef\xbf\xbd") << fine->label;
             EXPECT_NEAR(fine->strokeWidth, 0.3, 1e-6);
             EXPECT_NEAR(thick->strokeWidth, 0.8, 1e-6);
         } else {
