@@ -9,6 +9,7 @@
 #   docs/plot-render.png   sketch-plot.svg as rsvg-convert renders it
 #   docs/plot-figures.txt  the figures the sketch printed
 #   docs/plotting.png      the three side by side, at half size
+# and puts the figures in docs/PLOTTING.md between its plot figures markers.
 # Needs a build (make build, or BUILD_DIR naming one), Xvfb, xdotool,
 # ImageMagick's import and convert, and rsvg-convert.
 set -euo pipefail
@@ -65,6 +66,17 @@ app_pid=
 # The paper at the window's width, on white as a sheet is.
 rsvg-convert --width="${size%x*}" --background-color=white --format=png \
   --output="$docs/plot-render.png" <"$scratch/data/sketch-plot.svg"
+# The figures into the page, between its markers.
+page=$docs/PLOTTING.md
+awk -v figures="$docs/plot-figures.txt" '
+  $0 == "<!-- plot figures -->" {
+    print; print "```text"; while ((getline line < figures) > 0) print line; print "```"; skip = 1; next
+  }
+  $0 == "<!-- /plot figures -->" { skip = 0 }
+  !skip { print }
+' "$page" >"$scratch/page.md"
+cat "$scratch/page.md" >"$page"
+
 convert "$docs/plot-window.png" "$docs/plot-preview.png" "$docs/plot-render.png" \
   -resize 50% -bordercolor white -border 4 +append "$docs/plotting.png"
 echo "$docs/plotting.png  $docs/plot-window.png  $docs/plot-preview.png  $docs/plot-render.png  $docs/plot-figures.txt"
