@@ -654,6 +654,102 @@ TEST_F(Plot, ValuesPastThePaperOrNoNumberAtAllLeaveASoundPlot) {
     }
 }
 
+TEST_F(Plot, ThousandsOfCallsOfAnyValueLeaveASoundPlotOfBothKinds) {
+    // Values as a fuzzer would give them: ordinary, far off the paper,
+    // huge, and no number at all.
+    const float values[] = {0, 1, -1, 12.5f, 160, 320, -400, 3e4f, -1e9f, 1e30f, INFINITY, NAN};
+    unsigned seed = 2027;
+    const auto next = [&](unsigned n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const auto v = [&] { return values[next(sizeof values / sizeof values[0])]; };
+    for (const char* name : {"any.svg", "any.hpgl", "again.svg", "and-again.svg"}) {
+        SCOPED_TRACE(name);
+        duoCanvas canvas;
+        canvas.disableDraw();
+        canvas.begin(name, windowPaper(duoPlot().singleStrokeFont(next(2) ? "futural" : "")));
+        const double started = threadSeconds();
+        duoSaveResult result;
+        capture([&] {
+            for (int call = 0; call < 3000; ++call) {
+                switch (next(16)) {
+                case 0:
+                    canvas.setColor(int(next(256)), int(next(256)), int(next(256)), int(next(256)));
+                    break;
+                case 1:
+                    next(2) ? canvas.fill() : canvas.noFill();
+                    break;
+                case 2:
+                    canvas.setLineWidth(v());
+                    break;
+                case 3:
+                    canvas.translate(v(), v());
+                    break;
+                case 4:
+                    canvas.rotate(v());
+                    break;
+                case 5:
+                    canvas.scale(v(), v());
+                    break;
+                case 6:
+                    next(2) ? canvas.pushMatrix() : canvas.popMatrix();
+                    break;
+                case 7:
+                    canvas.rect(v(), v(), v(), v());
+                    break;
+                case 8:
+                    canvas.circle(v(), v(), v());
+                    break;
+                case 9:
+                    canvas.line(v(), v(), v(), v());
+                    break;
+                case 10:
+                    canvas.bezier(v(), v(), v(), v(), v(), v(), v(), v());
+                    break;
+                case 11:
+                    // A size that is no number fails any recording's cairo
+                    // context on purpose (recording_test): sizes here are
+                    // numbers, the places anything.
+                    canvas.drawString("Aw\n\t\xff", v(), v(), std::fabs(v()) < 1e6f ? 14 : 1e5f);
+                    break;
+                case 12:
+                    canvas.setPen(int(next(1200)) - 100, "p", v());
+                    break;
+                case 13:
+                    canvas.setPenByColor();
+                    break;
+                case 14:
+                    canvas.arc(v(), v(), v(), v(), v());
+                    break;
+                default: {
+                    canvas.beginShape();
+                    for (int i = int(next(20)); i > 0; --i)
+                        next(3) ? canvas.vertex(v(), v()) : canvas.curveVertex(v(), v());
+                    canvas.endShape(next(2));
+                }
+                }
+            }
+            result = canvas.end();
+        });
+        canvas.enableDraw();
+        EXPECT_LT(threadSeconds() - started, 30 * callBound);
+        ASSERT_TRUE(result) << result.reason;
+        if (std::string(name).find(".svg") == std::string::npos) {
+            EXPECT_NE(fileBytes(dataFile(name)).find("SP"), std::string::npos);
+            continue;
+        }
+        const PlotFile file = plotted(name);
+        EXPECT_FALSE(file.layers.empty());
+        for (const PlotLayer& layer : file.layers)
+            for (const PlotLine& line : layer.lines)
+                for (const PlotPoint& p : line)
+                    ASSERT_TRUE(p.x >= -0.01 && p.x <= file.widthMm + 0.01 && p.y >= -0.01 &&
+                                p.y <= file.heightMm + 0.01)
+                        << p.x << ", " << p.y;
+    }
+}
+
 // ---- size ----
 
 TEST_F(Plot, AMillionSegmentsArePlottedInBoundedTimeAndMemory) {
