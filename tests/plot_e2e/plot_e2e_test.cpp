@@ -166,13 +166,19 @@ TEST_F(Plot, HpglHoldsEachPenSelectedAndItsStrokes) {
     canvas.rect(20, 20, 100, 60);
     canvas.setColor(0, 0, 255);
     canvas.circle(200, 120, 40);
-    const Captured said = endRecording(canvas);
+    duoSaveResult result;
+    const Captured said = capture([&] { result = canvas.end(); });
     EXPECT_EQ(said.out, "HPGL Saved...\n");
+    ASSERT_TRUE(result.bPlotted);
     const std::string hpgl = fileBytes(dataFile("frame.hpgl"));
     EXPECT_EQ(hpgl.rfind("IN;", 0), 0u) << hpgl.substr(0, 40);
     EXPECT_NE(hpgl.find("SP1;"), std::string::npos);
     EXPECT_NE(hpgl.find("SP2;"), std::string::npos);
-    EXPECT_NE(hpgl.find("PD"), std::string::npos);
+    // A pen-down run a line the figures count.
+    long downs = 0;
+    for (size_t at = hpgl.find(";PD"); at != std::string::npos; at = hpgl.find(";PD", at + 1))
+        ++downs;
+    EXPECT_EQ(downs, result.total.lifts);
 }
 
 // ---- what the pen draws is what the window shows ----
