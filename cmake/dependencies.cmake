@@ -42,3 +42,9 @@ if(NOT TARGET vorlin_hersheyfont)
     IMPORTED_LOCATION ${VORLIN_HERSHEYFONT_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${VORLIN_HERSHEYFONT_INCLUDE_DIR})
 endif()
+# glm, the vector types the kit's public headers use beside its own
+# (ofVec2f and ofVec3f convert to and from glm::vec2 and glm::vec3), so an
+# app that includes the kit finds it too.
+if(NOT TARGET PkgConfig::VORLIN_GLM)
+  pkg_check_modules(VORLIN_GLM REQUIRED IMPORTED_TARGET GLOBAL glm)
+endif()

@@ -15,9 +15,13 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofAppGlutWindow.cpp
   ${VORLIN_ROOT}/libs/kit/ofAppRunner.cpp
   ${VORLIN_ROOT}/libs/kit/ofBitmapFont.cpp
+  ${VORLIN_ROOT}/libs/kit/ofColor.cpp
+  ${VORLIN_ROOT}/libs/kit/ofEvents.cpp
+  ${VORLIN_ROOT}/libs/kit/ofLog.cpp
   ${VORLIN_ROOT}/libs/kit/ofDevice.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsNames.cpp
   ${VORLIN_ROOT}/libs/kit/ofGraphicsState.cpp
+  ${VORLIN_ROOT}/libs/kit/ofGraphicsToday.cpp
   ${VORLIN_ROOT}/libs/kit/ofMath.cpp
   ${VORLIN_ROOT}/libs/kit/ofNoise.cpp
   ${VORLIN_ROOT}/libs/kit/ofPrimitives.cpp
@@ -41,6 +45,7 @@ target_compile_definitions(kit PRIVATE GL_GLEXT_PROTOTYPES)
 target_link_libraries(kit
   PUBLIC PkgConfig::VORLIN_GLUT PkgConfig::VORLIN_GLU OpenGL::GL
   PRIVATE OpenGL::GLX X11::X11)
+target_link_libraries(kit PUBLIC PkgConfig::VORLIN_GLM)
 
 # The version is the one on the top CMakeLists.txt's project() line; the
 # fuzzer, a project of its own, reads it from there.

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -38,6 +40,46 @@ const int frameRateWindow = 10;
 void updateMouse(int x, int y) {
     runningApp()->mouseX = x;
     runningApp()->mouseY = y;
+    kit::InputState& input = kit::state().input;
+    input.previousMouseX = input.mouseX;
+    input.previousMouseY = input.mouseY;
+    input.mouseX = x;
+    input.mouseY = y;
+}
+
+// The held keys and buttons change before the app hears of them, so a
+// callback asking ofGetKeyPressed or ofGetMousePressed sees its own event.
+void holdKey(int code, bool down) {
+    std::bitset<0x200>& keys = kit::state().input.keysHeld;
+    if (code >= 0 && size_t(code) < keys.size())
+        keys[size_t(code)] = down;
+}
+
+// A character goes up as the modifiers held at its release make it, which
+// need not be what it went down as: shift+a goes down as 'A' and, shift
+// let go first, up as 'a'; control+a down as 1. Its release lets go of
+// each of them.
+void releaseCharacter(unsigned char key) {
+    holdKey(key, false);
+    if (std::isalpha(key)) {
+        holdKey(std::toupper(key), false);
+        holdKey(std::tolower(key), false);
+        holdKey(std::toupper(key) - 'A' + 1, false);
+    }
+}
+
+// The toolkit's special keys, as keyPressed is handed them: its code plus
+// OF_KEY_MODIFIER, but for the keypad's Delete, which is the main block's
+// character.
+int specialKeyOf(int glutKey) {
+    return glutKey == GLUT_KEY_DELETE ? OF_KEY_DEL : glutKey | OF_KEY_MODIFIER;
+}
+
+void holdButton(int button, bool down) {
+    unsigned& held = kit::state().input.buttonsHeld;
+    if (button < 0 || button >= 32)
+        return;
+    held = down ? held | 1u << button : held & ~(1u << button);
 }
 
 void countFrame() {
@@ -119,21 +161,25 @@ void onReshape(int w, int h) {
 }
 
 void onKeyDown(unsigned char key, int, int) {
+    holdKey(key, true);
     runningApp()->keyPressed(key);
     if (key == OF_KEY_ESC)
         ofExit(0);
 }
 
 void onKeyUp(unsigned char key, int, int) {
+    releaseCharacter(key);
     runningApp()->keyReleased(key);
 }
 
 void onSpecialDown(int key, int, int) {
-    runningApp()->keyPressed(key | OF_KEY_MODIFIER);
+    holdKey(specialKeyOf(key), true);
+    runningApp()->keyPressed(specialKeyOf(key));
 }
 
 void onSpecialUp(int key, int, int) {
-    runningApp()->keyReleased(key | OF_KEY_MODIFIER);
+    holdKey(specialKeyOf(key), false);
+    runningApp()->keyReleased(specialKeyOf(key));
 }
 
 // The toolkit reports the wheel as buttons past the three real ones: a
@@ -151,6 +197,7 @@ void onMouseButton(int button, int state, int x, int y) {
         runningApp()->mouseScrolled(x, y, scrollX, scrollY);
         return;
     }
+    holdButton(button, state == GLUT_DOWN);
     if (state == GLUT_DOWN) {
         kit::state().window.mouseButton = button;
         runningApp()->mousePressed(x, y, button);

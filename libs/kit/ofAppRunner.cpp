@@ -8,6 +8,7 @@
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 
 #include <cstdio>
@@ -182,6 +183,31 @@ int ofGetWidth() {
 
 int ofGetHeight() {
     return kit::state().window.height;
+}
+
+int ofGetWindowWidth() {
+    return ofGetWidth();
+}
+
+int ofGetWindowHeight() {
+    return ofGetHeight();
+}
+
+glm::vec2 ofGetWindowSize() {
+    return glm::vec2(ofGetWidth(), ofGetHeight());
+}
+
+int ofGetScreenWidth() {
+    return kit::hasScreen() ? glutGet(GLUT_SCREEN_WIDTH) : ofGetWidth();
+}
+
+int ofGetScreenHeight() {
+    return kit::hasScreen() ? glutGet(GLUT_SCREEN_HEIGHT) : ofGetHeight();
+}
+
+int ofGetWindowMode() {
+    ofAppBaseWindow* window = kit::state().window.window;
+    return window != nullptr ? window->getWindowMode() : OF_WINDOW;
 }
 
 void ofSetVerticalSync(bool bSync) {

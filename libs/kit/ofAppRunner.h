@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include <string>
 
 class ofAppBaseWindow;
@@ -39,6 +41,17 @@ void ofExit(int status = 0);
 /// The window's size in pixels (the headless size after ofSetupHeadless).
 int ofGetWidth();
 int ofGetHeight();
+/// The same under the names sketches use today, and the window's size as
+/// a vector (width, height).
+int ofGetWindowWidth();
+int ofGetWindowHeight();
+glm::vec2 ofGetWindowSize();
+/// The screen the window is on, in pixels; with no window, the window's
+/// size.
+int ofGetScreenWidth();
+int ofGetScreenHeight();
+/// OF_WINDOW or OF_FULLSCREEN, as last asked for (OF_WINDOW with no window).
+int ofGetWindowMode();
 /// Whether buffer swaps wait for the display's refresh.
 void ofSetVerticalSync(bool bSync);
 

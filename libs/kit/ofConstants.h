@@ -33,11 +33,14 @@
 #endif
 
 /// Keys without a character arrive as the window toolkit's special-key code
-/// plus OF_KEY_MODIFIER, so they never collide with a character code.
+/// plus OF_KEY_MODIFIER, so they never collide with a character code (the
+/// keypad's Delete comes as the main block's, OF_KEY_DEL).
 #define OF_KEY_MODIFIER 0x0100
 #define OF_KEY_RETURN 13
 #define OF_KEY_ESC 27
 #define OF_KEY_BACKSPACE 8
+#define OF_KEY_TAB 9
+/// Delete, on the main block or the keypad.
 #define OF_KEY_DEL 127
 
 /// The function keys.
@@ -63,3 +66,33 @@
 #define OF_KEY_HOME (106 | OF_KEY_MODIFIER)
 #define OF_KEY_END (107 | OF_KEY_MODIFIER)
 #define OF_KEY_INSERT (108 | OF_KEY_MODIFIER)
+
+/// The modifier keys, each side its own, as the toolkit's code plus
+/// OF_KEY_MODIFIER like the keys above: what keyPressed and keyReleased are
+/// handed when one goes down or up.
+#define OF_KEY_LEFT_SHIFT (0x70 | OF_KEY_MODIFIER)
+#define OF_KEY_RIGHT_SHIFT (0x71 | OF_KEY_MODIFIER)
+#define OF_KEY_LEFT_CONTROL (0x72 | OF_KEY_MODIFIER)
+#define OF_KEY_RIGHT_CONTROL (0x73 | OF_KEY_MODIFIER)
+#define OF_KEY_LEFT_ALT (0x74 | OF_KEY_MODIFIER)
+#define OF_KEY_RIGHT_ALT (0x75 | OF_KEY_MODIFIER)
+#define OF_KEY_LEFT_SUPER (0x76 | OF_KEY_MODIFIER)
+#define OF_KEY_RIGHT_SUPER (0x77 | OF_KEY_MODIFIER)
+#define OF_KEY_LEFT_COMMAND OF_KEY_LEFT_SUPER
+#define OF_KEY_RIGHT_COMMAND OF_KEY_RIGHT_SUPER
+/// A modifier on either side, for ofGetKeyPressed: true while the left
+/// or the right one is held. No key event carries these.
+#define OF_KEY_SHIFT 0x1000
+#define OF_KEY_CONTROL 0x2000
+#define OF_KEY_ALT 0x4000
+#define OF_KEY_SUPER 0x8000
+#define OF_KEY_COMMAND OF_KEY_SUPER
+
+/// The mouse's buttons as the mouse callbacks and ofGetMousePressed number
+/// them.
+#define OF_MOUSE_BUTTON_1 0
+#define OF_MOUSE_BUTTON_2 1
+#define OF_MOUSE_BUTTON_3 2
+#define OF_MOUSE_BUTTON_LEFT OF_MOUSE_BUTTON_1
+#define OF_MOUSE_BUTTON_MIDDLE OF_MOUSE_BUTTON_2
+#define OF_MOUSE_BUTTON_RIGHT OF_MOUSE_BUTTON_3

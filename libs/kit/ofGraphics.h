@@ -205,3 +205,93 @@ void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
 
 /// 8 x 13 bitmap text with the left end of its baseline at (x, y).
 void ofDrawBitmapString(std::string textString, float x, float y);
+
+/// Today's spellings of the kit's colour, transform and drawing calls, and
+/// the shapes sketches reach for today; all drawn through the devices, so a
+/// recording holds them as the window shows them.
+
+/// A grey with alpha, components 0-255: ofSetColor(128, 64).
+void ofSetColor(int gray, int alpha);
+/// ofBackground under its name of today: the colour every frame is cleared
+/// to while the background is auto (alpha is kept at 255, as the window
+/// has no see-through frames).
+void ofSetBackgroundColor(int r, int g, int b);
+void ofSetBackgroundColor(int gray);
+void ofSetBackgroundColor(const ofColor& color);
+/// From 0xRRGGBB.
+void ofSetBackgroundColorHex(int hexColor);
+void ofBackgroundHex(int hexColor);
+ofColor ofGetBackgroundColor();
+bool ofGetBackgroundAuto();
+/// ofClear with one grey for r, g and b; or a colour.
+void ofClear(float gray, float alpha = 0.0f);
+void ofClear(const ofColor& color);
+
+/// ofRotate with the unit in the name: about z (clockwise on screen), or
+/// about an axis, or about x, y or z alone.
+void ofRotateDeg(float degrees);
+void ofRotateDeg(float degrees, float vecX, float vecY, float vecZ);
+void ofRotateRad(float radians);
+void ofRotateRad(float radians, float vecX, float vecY, float vecZ);
+void ofRotateXDeg(float degrees);
+void ofRotateYDeg(float degrees);
+void ofRotateZDeg(float degrees);
+void ofRotateXRad(float radians);
+void ofRotateYRad(float radians);
+void ofRotateZRad(float radians);
+/// The same amount along x, y and z.
+void ofScale(float amount);
+void ofScale(const ofPoint& amounts);
+void ofTranslate(const ofPoint& p);
+
+/// Vertices of ofBeginShape's shapes given as points (glm::vec2 and the
+/// like).
+void ofVertex(const ofPoint& p);
+void ofCurveVertex(const ofPoint& p);
+void ofBezierVertex(const ofPoint& control1, const ofPoint& control2, const ofPoint& to);
+
+/// A rectangle placed as ofDrawRectangle places it, its corners rounded
+/// by radius (each its own in the second form, clockwise from the top
+/// left), each kept to half the shorter side; each corner is a quarter of
+/// a circle of ofSetCircleResolution segments (at least one). Filled or
+/// outlined by the fill mode.
+void ofDrawRectRounded(float x, float y, float w, float h, float radius);
+void ofDrawRectRounded(const ofPoint& p, float w, float h, float radius);
+void ofDrawRectRounded(float x, float y, float w, float h, float topLeftRadius,
+                       float topRightRadius, float bottomRightRadius, float bottomLeftRadius);
+
+/// The shapes at points.
+void ofDrawCircle(float x, float y, float z, float radius);
+void ofDrawBitmapString(std::string textString, const ofPoint& p);
+/// Anything ofToString makes text of.
+template <class T> void ofDrawBitmapString(const T& content, float x, float y);
+/// Bitmap text over a box of background: the box is upright and
+/// unscaled like the text, and reaches 4 pixels past its glyphs, from
+/// 11 pixels above the first line's baseline (the font's height above it)
+/// to 2 below the last's; the colour is put back afterwards.
+void ofDrawBitmapStringHighlight(std::string text, float x, float y,
+                                 const ofColor& background = ofColor::black,
+                                 const ofColor& foreground = ofColor::white);
+void ofDrawBitmapStringHighlight(std::string text, const ofPoint& p,
+                                 const ofColor& background = ofColor::black,
+                                 const ofColor& foreground = ofColor::white);
+
+/// Smoothing: GL's line smoothing of the one-pixel lines the window draws
+/// (hairlines), which shows where alpha blending is on; the kit's wide
+/// lines and fills are triangles and stay as they are. Antialiasing: GL's
+/// multisampling, which changes nothing in the kit's window, made with no
+/// multisample buffers (one sample a pixel keeps the window and its
+/// readers' pixels alike). Neither changes what a recording holds: each
+/// file's reader smooths it as it draws it. Both off by default.
+void ofEnableSmoothing();
+void ofDisableSmoothing();
+void ofEnableAntiAliasing();
+void ofDisableAntiAliasing();
+bool ofGetSmoothing();
+bool ofGetAntiAliasing();
+
+#include "ofUtils.h"
+
+template <class T> void ofDrawBitmapString(const T& content, float x, float y) {
+    ofDrawBitmapString(ofToString(content), x, y);
+}

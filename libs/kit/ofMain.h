@@ -6,6 +6,8 @@
 #include "ofTypes.h"
 #include "ofMath.h"
 #include "ofUtils.h"
+#include "ofLog.h"
+#include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofDevice.h"
 #include "ofBaseApp.h"
@@ -13,8 +15,9 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 
-// What sketches use without including it themselves: maths (cosf, sqrtf),
-// text, lists and printf.
+// What sketches use without including it themselves: maths (cosf, sqrtf,
+// and glm's vectors and functions), text, lists and printf.
+#include <glm/glm.hpp>
 #include <cmath>
 #include <cstdio>
 #include <string>

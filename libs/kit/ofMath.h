@@ -1,5 +1,8 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 /// Angles between degrees and radians.
 float ofDegToRad(float degrees);
 float ofRadToDeg(float radians);
@@ -37,3 +40,37 @@ float ofNoise(float x, float y, float z);
 float ofSignedNoise(float x);
 float ofSignedNoise(float x, float y);
 float ofSignedNoise(float x, float y, float z);
+
+/// Helpers sketches reach for today.
+/// A random x or y within the window: 0 ... ofGetWidth() or ofGetHeight().
+float ofRandomWidth();
+float ofRandomHeight();
+/// In space, and squared (no square root, for comparing distances).
+float ofDist(float x1, float y1, float z1, float x2, float y2, float z2);
+float ofDistSquared(float x1, float y1, float x2, float y2);
+float ofDistSquared(float x1, float y1, float z1, float x2, float y2, float z2);
+/// value's place between min and max, 0 ... 1, clamped.
+float ofNormalize(float value, float min, float max);
+/// Whether min <= t <= max.
+bool ofInRange(float t, float min, float max);
+/// -1 below 0, 1 otherwise.
+float ofSign(float n);
+/// value brought into from ... to (to left out) by whole steps of the
+/// range's width, as an angle is brought into a turn; the ends may come in
+/// either order. With no range (from == to) it is from.
+float ofWrap(float value, float from, float to);
+/// An angle into -180 ... 180 (or from ... to), or into -PI ... PI.
+float ofWrapDegrees(float angle, float from = -180.0f, float to = 180.0f);
+float ofWrapRadians(float angle, float from = -3.14159265f, float to = 3.14159265f);
+/// The shortest turn from currentAngle to targetAngle, -180 ... 180 (or
+/// -PI ... PI): positive the way angles grow.
+float ofAngleDifferenceDegrees(float currentAngle, float targetAngle);
+float ofAngleDifferenceRadians(float currentAngle, float targetAngle);
+/// From currentAngle amount of the shortest turn towards targetAngle.
+float ofLerpDegrees(float currentAngle, float targetAngle, float amount);
+float ofLerpRadians(float currentAngle, float targetAngle, float amount);
+/// The noise at a point.
+float ofNoise(const glm::vec2& p);
+float ofNoise(const glm::vec3& p);
+float ofSignedNoise(const glm::vec2& p);
+float ofSignedNoise(const glm::vec3& p);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -95,4 +96,36 @@ std::string ofGetTimestampString() {
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>((sinceEpoch - whole).count()));
     return text;
+}
+
+namespace {
+
+template <class T> T numberAtStart(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    T value = 0;
+    in >> value;
+    return value;
+}
+
+} // namespace
+
+int ofToInt(const std::string& text) {
+    const long long value = numberAtStart<long long>(text);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
+}
+
+float ofToFloat(const std::string& text) {
+    return numberAtStart<float>(text);
+}
+
+double ofToDouble(const std::string& text) {
+    return numberAtStart<double>(text);
+}
+
+bool ofToBool(const std::string& text) {
+    std::string lower;
+    for (char c : text)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "true" || ofToDouble(text) != 0.0;
 }

@@ -57,3 +57,30 @@ template <class T> std::string ofToString(const T& value, int precision) {
     out << std::fixed << std::setprecision(precision) << value;
     return out.str();
 }
+
+/// width characters at least, filled on the left with fill: ofToString(7,
+/// 3, '0') is "007".
+template <class T> std::string ofToString(const T& value, int width, char fill) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setfill(fill) << std::setw(width) << value;
+    return out.str();
+}
+
+/// precision digits after the point, then filled to width as above.
+template <class T> std::string ofToString(const T& value, int precision, int width, char fill) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(precision) << std::setfill(fill) << std::setw(width)
+        << value;
+    return out.str();
+}
+
+/// The number text starts with (leading space skipped, a point for the
+/// decimals whatever the locale), or 0 where it starts with none; a
+/// number too large for an int is the largest one of its sign.
+int ofToInt(const std::string& text);
+float ofToFloat(const std::string& text);
+double ofToDouble(const std::string& text);
+/// "true" (in any case) or a number other than 0.
+bool ofToBool(const std::string& text);

@@ -336,6 +336,28 @@ void drawKitOnlyCell(duoCanvas& canvas, const Cell& cell) {
         }
         ofDrawBitmapString("Kit 8x13\nline two", cx - 40, cy);
         return;
+    case Kind::roundedRect:
+        ofPushMatrix();
+        ofTranslate(cx, cy);
+        if (cell.transform == Transform::rotate30)
+            ofRotateDeg(30);
+        else if (cell.transform == Transform::scale2)
+            ofScale(2);
+        ofDrawRectRounded(-14, -10, 28, 20, 6);
+        ofDrawRectRounded(-6, -4, 12, 8, 0, 4, 0, 2);
+        ofPopMatrix();
+        return;
+    case Kind::bitmapHighlight:
+        // The box upright at the transformed start, as the text is.
+        ofPushMatrix();
+        ofTranslate(cx - 30, cy - 10);
+        if (cell.transform == Transform::rotate30)
+            ofRotateDeg(30);
+        ofDrawBitmapStringHighlight("Kit\nhighlight", 0, 0,
+                                    ofColor(strokeColour.r, strokeColour.g, strokeColour.b),
+                                    ofColor(textColour.r, textColour.g, textColour.b));
+        ofPopMatrix();
+        return;
     default:
         return;
     }
@@ -396,6 +418,12 @@ std::vector<Cell> layOut() {
     add(Kind::oddPushPop, false, 8, Transform::identity);
     add(Kind::bitmapString, true, 1, Transform::identity);
     add(Kind::bitmapString, true, 1, Transform::rotate30);
+    for (bool filled : {true, false})
+        for (float width : parityLineWidths)
+            for (Transform t : {Transform::identity, Transform::rotate30, Transform::scale2})
+                add(Kind::roundedRect, filled, width, t);
+    add(Kind::bitmapHighlight, true, 1, Transform::identity);
+    add(Kind::bitmapHighlight, true, 1, Transform::rotate30);
     // The canvas's round shapes across the page, drawn on screen through
     // the kit's shapes, each alone on its frame.
     for (Kind kind : spanningKinds)

@@ -233,6 +233,8 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth) {
     case Kind::oddPushPop:
     case Kind::clearMidFrame:
     case Kind::bitmapString:
+    case Kind::roundedRect:
+    case Kind::bitmapHighlight:
         // The kit's table alone has these (kitCells.cpp).
         return;
     }
@@ -432,6 +434,10 @@ const char* kindName(Kind kind) {
         return "ofClear mid-frame";
     case Kind::bitmapString:
         return "bitmap string";
+    case Kind::roundedRect:
+        return "ofDrawRectRounded";
+    case Kind::bitmapHighlight:
+        return "ofDrawBitmapStringHighlight";
     }
     return "?";
 }

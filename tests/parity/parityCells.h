@@ -56,6 +56,9 @@ enum class Kind {
     oddPushPop,
     clearMidFrame,
     bitmapString,
+    // Today's spellings of the kit's (kitCells.h).
+    roundedRect,
+    bitmapHighlight,
 };
 
 enum class Transform { identity, nestedPushPop, rotate30, scale2, textFirst };

@@ -4,6 +4,7 @@
 #include "kitMath.h"
 #include "ofDevice.h"
 
+#include <bitset>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -41,6 +42,19 @@ struct WindowState {
     int height = 0;
     // The button of the last press, which the toolkit's drags leave out.
     int mouseButton = 0;
+};
+
+// What the pointer and the keyboard are doing, as the window's events
+// said last: what ofGetMouseX, ofGetMousePressed and ofGetKeyPressed read.
+struct InputState {
+    int mouseX = 0, mouseY = 0;
+    // Where the pointer was before the last mouse event.
+    int previousMouseX = 0, previousMouseY = 0;
+    // Bit b set while button b is held.
+    unsigned buttonsHeld = 0;
+    // Every code keyPressed can be handed (characters, and special keys
+    // offset by OF_KEY_MODIFIER), set from its press to its release.
+    std::bitset<0x200> keysHeld;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -175,6 +189,7 @@ struct DataPathState {
 struct KitState {
     AppState app;
     WindowState window;
+    InputState input;
     LoopState loop;
     GraphicsState graphics;
     ShapeState shape;
