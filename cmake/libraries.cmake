@@ -96,6 +96,26 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoClipArea.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecordingClip.cpp
 )
+# The plotter's geometry engine: each pen's lines with hidden lines removed,
+# fills hatched and the lines ordered, and the files that hold them; the
+# polygon work is Clipper's.
+target_sources(duoFileSide PRIVATE
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotGeometry.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotOrder.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotter.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotWriters.cpp
+)
+target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
+# A recording on a plotter page: what it draws taken from cairo for the
+# engine, the backends of its files, and a plot's figures as end() gives
+# them.
+target_sources(duoFileSide PRIVATE
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotBackend.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotCapture.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotText.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.cpp
+)
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
 # kitMath.h, the numbers the kit and the canvas share, from the kit's
 # internal folder: GL-free, and for the canvas's own sources only.
@@ -125,8 +145,15 @@ target_include_directories(duoCanvas PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
-# clipping: the file side's objects above need Clipper
+# The file side's objects above need Clipper: a clip's union of shapes and
+# the plotter's geometry.
 target_link_libraries(duoCanvas PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
+# A plot's single-stroke text, in the archive too.
+target_link_libraries(duoFileSide PUBLIC vorlin_hersheyfont)
+target_link_libraries(duoCanvas PRIVATE vorlin_hersheyfont)
+# Plotter pens in the kit's own calls, and the window's preview of a plot.
+target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/ofPen.cpp)
+target_sources(duoCanvas PRIVATE ${VORLIN_ROOT}/addons/duoCanvas/duoPlotPreview.cpp)
 vorlin_flags(kit duoFileSide duoCanvas)
 
 # Headers an app or addon includes, and those they include: the canvas's
@@ -134,6 +161,7 @@ vorlin_flags(kit duoFileSide duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.h

@@ -1,7 +1,9 @@
 #include "duoCanvas.h"
 
 #include "duoFileDevice.h"
+#include "duoPlotPreview.h"
 #include "duoScreenDevice.h"
+#include "duoUtf8.h"
 #include "kitMath.h"
 
 #include <cmath>
@@ -19,6 +21,7 @@ duoCanvas::duoCanvas()
 // canvas goes out of scope, and, through duoRecording, when the process
 // exits first.
 duoCanvas::~duoCanvas() {
+    setScreenPreview(false);
     if (isRecording())
         file->save();
 }
@@ -56,6 +59,9 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     // here on too, so that neither draws them.
     if (bClipOpen)
         file->beginClip(bClipInvert);
+    for (const auto& [number, named] : pens)
+        file->definePen(number, named.name, named.widthMm);
+    file->selectPen(pen);
 }
 
 duoSaveResult duoCanvas::end() {
@@ -100,6 +106,61 @@ void duoCanvas::newPage(const duoPage& page) {
 void duoCanvas::clear() {
     if (bOutput)
         file->flush();
+}
+
+void duoCanvas::setPen(int number, const std::string& name, float widthMm) {
+    const std::string refused = kit::penRefusal(number, widthMm);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: setPen(%d, \"%s\", %g): %s; the pen stays as it was\n",
+                     number, duoPrintableName(name).c_str(), double(widthMm), refused.c_str());
+        return;
+    }
+    pens[number] = {name, widthMm};
+    pen = number;
+    for (duoCanvasDevice* device : devices) {
+        device->definePen(number, name, widthMm);
+        device->selectPen(number);
+    }
+}
+
+void duoCanvas::setPenByColor() {
+    pen = 0;
+    for (duoCanvasDevice* device : devices)
+        device->selectPen(0);
+}
+
+void duoCanvas::setScreenPreview(const duoPage& page) {
+    setScreenPreview(false);
+    const duoPage shown =
+        page.fitted() ? page : duoPage::points(ofGetWidth(), ofGetHeight()).plotter(page.plot());
+    auto made = std::make_unique<duoPlotPreview>();
+    const std::string refused = made->start(shown);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: setScreenPreview(): %s; the window shows the drawing\n",
+                     refused.c_str());
+        return;
+    }
+    preview = std::move(made);
+    ofAttachDevice(preview.get());
+}
+
+void duoCanvas::setScreenPreview(bool on) {
+    if (on) {
+        setScreenPreview(duoPage::points(ofGetWidth(), ofGetHeight()).plotter());
+        return;
+    }
+    if (preview == nullptr)
+        return;
+    ofDetachDevice(preview.get());
+    preview.reset();
+}
+
+bool duoCanvas::isScreenPreview() const {
+    return preview != nullptr;
+}
+
+duoSaveResult duoCanvas::screenPreviewFigures() const {
+    return preview != nullptr ? preview->figures() : duoSaveResult();
 }
 
 cairo_t* duoCanvas::getCairoPtr() {

@@ -8,6 +8,7 @@
 #include "duoSaveResult.h"
 #include "duoVersion.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ typedef struct _cairo cairo_t;
 class duoCanvasDevice;
 class duoFileDevice;
 class duoScreenDevice;
+class duoPlotPreview;
 
 /// A 2D drawing context with two outputs: every call draws on screen at
 /// once through the kit and, between begin() and end(), is mirrored into a
@@ -284,6 +286,37 @@ class duoCanvas {
     /// No clip from here on, on both outputs; the clips the pushes before it
     /// saved are ended too, so their pops bring none back.
     void noClip();
+    /// Plotter pens: what follows is drawn with pen number (1 ... 1000),
+    /// called name and widthMm wide on the paper, whatever its colour, in a
+    /// recording on a plotter page (duoPage::plotter) and, through the
+    /// kit's ofSetPen while drawing on screen, in the kit's recorders and
+    /// the window's preview.
+    /// Until then, and after setPenByColor, each colour is a pen of its
+    /// own, numbered in the order the colours are first drawn with. A
+    /// number out of range or a width not above 0 is refused with one line
+    /// on standard error, and the pen stays as it was. Kept across
+    /// recordings, as the colour is.
+    void setPen(int number, const std::string& name, float widthMm);
+    void setPenByColor();
+
+    /// The window shows the plot of what the kit draws (the canvas's
+    /// drawing among it) instead of the drawing: at each frame's end the
+    /// window is drawn again with the lines the pens would draw on page, a
+    /// plotter page (its paper, fit, pens and duoPlot options; the
+    /// window's size in points when it is not fitted), each pen's lines in
+    /// its colour at its width, the pen's moves in the air dotted over
+    /// them. Each frame is plotted on its own. Recordings, the kit's and
+    /// the canvas's, hold the drawing, never the preview. A page no plot can
+    /// be made on is refused with one line on standard error, and the
+    /// window shows the drawing.
+    void setScreenPreview(const duoPage& page);
+    /// On: the window's size in points, plotted with the default options;
+    /// off: the window shows the drawing again.
+    void setScreenPreview(bool on);
+    bool isScreenPreview() const;
+    /// The figures of the last frame the preview showed (bPlotted false
+    /// while there is none).
+    duoSaveResult screenPreviewFigures() const;
 
     /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
@@ -307,6 +340,16 @@ class duoCanvas {
     // Whether a scale past what arcs can be drawn under was refused, and
     // said, since the last begin.
     bool bScaleRefusalSaid;
+    // The pens named so far, and the one drawn with (0: by colour), for
+    // each recording from its begin.
+    struct NamedPen {
+        std::string name;
+        float widthMm;
+    };
+    std::map<int, NamedPen> pens;
+    int pen = 0;
+    // The window's preview of the plot, attached to the kit while on.
+    std::unique_ptr<duoPlotPreview> preview;
 
     // The style as pushStyle saved it, innermost last, and the circle
     // resolution the screen is given.

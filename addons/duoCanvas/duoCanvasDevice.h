@@ -21,6 +21,10 @@ class duoCanvasDevice {
     virtual void setFill(bool fill) = 0;
     virtual void setLineWidth(float lineWidth) = 0;
     virtual void setTypeFace(const std::string& family) = 0;
+    // Plotter pens, checked by the canvas (kit::penRefusal): number's name
+    // and width, and the pen what follows is drawn with (0: by colour).
+    virtual void definePen(int number, const std::string& name, float widthMm) = 0;
+    virtual void selectPen(int number) = 0;
 
     // ---- groups ----
 

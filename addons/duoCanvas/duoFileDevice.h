@@ -43,6 +43,10 @@ class duoFileDevice : public duoCanvasDevice {
     void setFill(bool) override {}
     void setLineWidth(float lineWidth) override;
     void setTypeFace(const std::string& family) override;
+    void definePen(int number, const std::string& name, float widthMm) override {
+        recording.definePen(number, name, widthMm);
+    }
+    void selectPen(int number) override { recording.selectPen(number); }
 
     void pushGroup() override;
     void popGroup() override;

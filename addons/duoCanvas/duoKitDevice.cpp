@@ -111,6 +111,7 @@ bool duoKitDevice::startCall(const ofDeviceStyle& s, const float* m, bool fill) 
     if (!fill && !penOf(s, m))
         return false;
     bPageInUse = true;
+    recording.selectPen(s.pen);
     startPath(fill);
     return true;
 }
@@ -143,12 +144,12 @@ void duoKitDevice::paint(const ofDeviceStyle& s, bool fill) {
         return recording.collectClipShape();
     setSource(s);
     if (fill) {
-        cairo_fill(cr);
+        recording.paintPath(true);
         return;
     }
     cairo_set_matrix(cr, &pen.matrix);
     cairo_set_line_width(cr, pen.width);
-    cairo_stroke(cr);
+    recording.paintPath(false);
 }
 
 // ---- the path ----
@@ -418,7 +419,8 @@ void duoKitDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyph
     if (recording.collectingClip())
         return recording.collectClipShape();
     setSource(s);
-    cairo_fill(cr);
+    recording.selectPen(s.pen);
+    recording.paintPath(true);
 }
 
 void duoKitDevice::clear(const float* rgba) {
@@ -428,8 +430,15 @@ void duoKitDevice::clear(const float* rgba) {
     bPageInUse = true;
     // Opaque, as the window shows a cleared frame.
     cairo_identity_matrix(cr);
-    cairo_set_source_rgb(cr, unitValue(rgba[0]), unitValue(rgba[1]), unitValue(rgba[2]));
-    cairo_paint(cr);
+    const float rgb[3] = {float(unitValue(rgba[0])), float(unitValue(rgba[1])),
+                          float(unitValue(rgba[2]))};
+    recording.paintBackground(rgb);
+}
+
+void duoKitDevice::definePen(int number, const char* name, float widthMm) {
+    const auto hold = recording.lock();
+    if (recording.isOpen())
+        recording.definePen(number, name, widthMm);
 }
 
 void duoKitDevice::frameStarted(const float* background, bool cleared) {

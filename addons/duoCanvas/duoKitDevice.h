@@ -50,6 +50,8 @@ class duoKitDevice : public ofBaseDevice {
                     const ofBitmapFont& font) override;
     void clear(const float* rgba) override;
     void frameStarted(const float* background, bool cleared) override;
+    // In a plot, the pen's name and width from now on.
+    void definePen(int number, const char* name, float widthMm) override;
 
     // Clipping, by the recording's clips: the calls between beginClip and
     // endClip are collected as its shapes, filled whatever their style.

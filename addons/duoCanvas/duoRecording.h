@@ -16,6 +16,9 @@
 #include <vector>
 
 class duoDevicePath;
+class duoPlotCapture;
+struct duoPlotPenLines;
+struct duoPlotFigures;
 
 // A duoCanvas recording, in the format its file name asks for (duoFormat):
 // the cairo context and surface, the file they write to, the open groups
@@ -43,6 +46,9 @@ class duoRecording {
     // then nothing is opened and nothing is written.
     std::string open(const std::string& path, const duoPage& page);
     duoFormat format() const { return kind; }
+    // What the file is called in messages: its format's name ("PDF"), or
+    // a plot's.
+    const char* formatName() const;
     // The page in the surface's own units: points, or pixels for PNG.
     double deviceWidth() const { return deviceW; }
     double deviceHeight() const { return deviceH; }
@@ -76,6 +82,29 @@ class duoRecording {
     std::unique_lock<std::recursive_mutex> lock() const {
         return std::unique_lock<std::recursive_mutex>(inUse);
     }
+
+    // ---- a plotter page's plot ----
+
+    // A plot of page (a plotter page) kept in memory, for the window's
+    // preview: no file, nothing saved at exit; takePlotFrame gives what
+    // was drawn since the last and starts the next afresh.
+    std::string openPreview(const duoPage& page);
+    std::vector<duoPlotPenLines> takePlotFrame(duoSaveResult& figures);
+    // Whether the document is a plot: every fill and stroke then goes to
+    // its plotter, and nothing is painted.
+    bool plots() const { return plot != nullptr; }
+    // Pens, checked by the caller (kit::penRefusal): number's name and
+    // width; the pen what follows is drawn with (0: by its colour). Nothing
+    // outside a plot.
+    void definePen(int number, const std::string& name, double widthMm);
+    void selectPen(int number);
+    // Says once a document that its plot leaves out what (an image, a
+    // blend mode); nothing outside a plot.
+    void refuseInPlot(const std::string& what);
+    // The current path filled or stroked with the context's state, as
+    // every call of the recording's own does: painted, or in a plot taken
+    // by its plotter. For those who draw into context() directly.
+    void paintPath(bool fill);
 
     // ---- state ----
 
@@ -196,6 +225,9 @@ class duoRecording {
     static void saveOpenDocumentsAtExit();
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
+    // The backend's surface for page, placed, and its plot's capture if
+    // it has one.
+    void startSurface(const duoPage& page);
     void stopRecording();
     // Asks the backend whether the page may go to the surface; once one
     // may not, the document is lost and each page is emptied before it goes.
@@ -272,4 +304,7 @@ class duoRecording {
     // Counts changes of the clip, so a group's pop knows whether cairo's
     // restore took one away.
     unsigned long clipChanges = 0;
+    // On a plotter page: what the surface's capture takes instead of
+    // painting (owned by the surface); null otherwise.
+    duoPlotCapture* plot;
 };

@@ -229,6 +229,17 @@ void duoScreenDevice::setColor(const duoRgba& c) {
         bColourUnsent = true;
 }
 
+void duoScreenDevice::definePen(int number, const std::string& name, float widthMm) {
+    if (onScreen())
+        ofSetPen(number, name, widthMm);
+}
+
+void duoScreenDevice::selectPen(int number) {
+    // Only a pen the kit was told of is chosen by number.
+    if (onScreen() && number == 0)
+        ofSetPenByColor();
+}
+
 void duoScreenDevice::setFill(bool fill) {
     bFill = fill;
     if (!onScreen())

@@ -64,6 +64,10 @@ class duoScreenDevice : public duoCanvasDevice {
     void setFill(bool fill) override;
     void setLineWidth(float lineWidth) override;
     void setTypeFace(const std::string& family) override;
+    // The kit's pen (ofSetPen), for the kit's own recorders and the
+    // preview, while drawing on screen.
+    void definePen(int number, const std::string& name, float widthMm) override;
+    void selectPen(int number) override;
 
     // The kit has no groups: on screen their drawing shows as it comes.
     void pushGroup() override {}

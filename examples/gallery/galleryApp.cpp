@@ -1,6 +1,7 @@
 #include "galleryApp.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -11,6 +12,8 @@ const int cellHeight = 192;
 // 16 pixels clear of the cell's other edges.
 const int labelBaseline = 17;
 const float labelSize = 13;
+
+const char plotName[] = "gallery-plot.svg";
 
 } // namespace
 
@@ -46,6 +49,9 @@ void galleryApp::keyPressed(int key) {
     case 'i':
         name = "gallery.png";
         break;
+    case 'l':
+        name = plotName;
+        break;
     default:
         return;
     }
@@ -55,7 +61,12 @@ void galleryApp::keyPressed(int key) {
 void galleryApp::draw() {
     bOutput = !pendingRecordings.empty();
     if (bOutput) {
-        canvas.begin(pendingRecordings.front(), ofGetWidth(), ofGetHeight(), 0);
+        bPlot = pendingRecordings.front() == plotName;
+        if (bPlot)
+            // The window's points on paper, so the plot lies over the window.
+            canvas.begin(plotName, duoPage::points(ofGetWidth(), ofGetHeight()).plotter());
+        else
+            canvas.begin(pendingRecordings.front(), ofGetWidth(), ofGetHeight(), 0);
         pendingRecordings.pop_front();
     }
 
@@ -88,7 +99,11 @@ void galleryApp::draw() {
 
     if (bOutput) {
         bOutput = false;
-        canvas.end();
+        const duoSaveResult saved = canvas.end();
+        if (bPlot) {
+            std::printf("%s", duoPlotFiguresText(saved).c_str());
+            std::fflush(stdout);
+        }
     }
 }
 

@@ -14,7 +14,9 @@
 // translucent shapes in a clipping group, nested transforms, rotation,
 // scaling, text, and clips. Space records the next frame into gallery.pdf in the
 // data folder, v into gallery.svg, p into gallery.ps, e into gallery.eps and
-// i into gallery.png; Escape quits.
+// i into gallery.png, and l into gallery-plot.svg, the frame as a pen
+// plotter draws it (a layer a pen, hidden lines removed, fills hatched), its
+// figures printed; Escape quits.
 class galleryApp : public ofBaseApp {
   public:
     void setup() override;
@@ -50,5 +52,7 @@ class galleryApp : public ofBaseApp {
     // one, so keys pressed faster than frames are drawn are all kept.
     std::deque<std::string> pendingRecordings;
     bool bOutput = false;
+    // The recording of this frame is the plot.
+    bool bPlot = false;
     duoCanvas canvas;
 };

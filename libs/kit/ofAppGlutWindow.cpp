@@ -124,6 +124,8 @@ void onDisplay() {
     runningApp()->draw();
     kit::clipFrameEnded();
     kit::flushDrawing();
+    kit::frameEnded();
+    kit::flushDrawing();
     glutSwapBuffers();
     countFrame();
 }

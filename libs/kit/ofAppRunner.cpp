@@ -104,6 +104,7 @@ void ofRunApp(ofBaseApp* app) {
         kit::frameStarted(ofBgColorPtr(), true);
         app->draw();
         kit::clipFrameEnded();
+        kit::frameEnded();
         releaseApp();
         std::exit(EXIT_SUCCESS);
     }

@@ -16,8 +16,10 @@ void ofBaseDevice::popClip() {}
 
 void ofAttachDevice(ofBaseDevice* device) {
     std::vector<ofBaseDevice*>& attached = kit::state().devices.attached;
-    if (device != nullptr && std::find(attached.begin(), attached.end(), device) == attached.end())
-        attached.push_back(device);
+    if (device == nullptr || std::find(attached.begin(), attached.end(), device) != attached.end())
+        return;
+    attached.push_back(device);
+    kit::tellPens(*device);
 }
 
 void ofDetachDevice(ofBaseDevice* device) {
@@ -47,6 +49,10 @@ void removeDetachedDevices() {
 void frameStarted(const float* background, bool cleared) {
     clipFrameStarted();
     dispatch([&](auto& device, const float*) { device.frameStarted(background, cleared); });
+}
+
+void frameEnded() {
+    dispatchToAttached([](ofBaseDevice& device, const float*) { device.frameEnded(); });
 }
 
 } // namespace kit

@@ -33,6 +33,11 @@ struct ofDeviceStyle {
     /// Segments of the kit's circles and ellipses, 3 ... 1024; the default
     /// (ofDefaultCircleResolution) stands for the round shape itself.
     int circleResolution = 72;
+
+    // ---- pens, for a plotter ----
+    /// The plotter pen a call is drawn with, as ofSetPen chose it (1 ...
+    /// ofMaxPen); 0: the pen of the call's colour.
+    int pen = 0;
 };
 
 const int ofDefaultCircleResolution = 72;
@@ -125,10 +130,24 @@ class ofBaseDevice {
     /// matching pushClip saw; one with no push left changes nothing.
     virtual void pushClip();
     virtual void popClip();
+    // ---- pens, for a plotter, and the frame's end ----
+    /// ofSetPen: pen number (1 ... ofMaxPen) is called name and draws
+    /// widthMm wide on the paper; the calls after it carry its number in
+    /// ofDeviceStyle::pen. Both are checked before any device hears of them.
+    virtual void definePen(int number, const char* name, float widthMm) {
+        (void)number;
+        (void)name;
+        (void)widthMm;
+    }
+    /// The app's draw() of a frame has returned and the kit's drawing of it
+    /// has reached GL; the window shows it next. Raw GL drawn here reaches
+    /// the window alone (a plot's preview draws over the frame here).
+    virtual void frameEnded() {}
 };
 
 /// Hands the kit's drawing to device as well, from the next call on, until
-/// ofDetachDevice; attaching one already attached changes nothing. The
-/// device is not owned, and must be detached before it is destroyed.
+/// ofDetachDevice; attaching one already attached changes nothing. A device
+/// attached is told at once of every pen ofSetPen has named (definePen).
+/// The device is not owned, and must be detached before it is destroyed.
 void ofAttachDevice(ofBaseDevice* device);
 void ofDetachDevice(ofBaseDevice* device);

@@ -71,6 +71,17 @@ struct ofStyle {
 ofStyle ofGetStyle();
 void ofSetStyle(const ofStyle& style);
 
+/// Plotter pens: what follows is drawn with pen number (1 ... ofMaxPen),
+/// called name (a plotter driver shows it with the number) and widthMm wide
+/// on the paper, whatever its colour, in every plot recorded (a duoRecorder
+/// on a duoPage::plotter() page). Until then, and after ofSetPenByColor,
+/// each colour is a pen of its own. A number out of range, or a width not
+/// above 0, is refused with one line on standard error, and the pen stays
+/// as it was. Saved and restored with the style.
+const int ofMaxPen = 1000;
+void ofSetPen(int number, const std::string& name, float widthMm);
+void ofSetPenByColor();
+
 /// The GL modelview matrix (the current one, as the loop leaves it): the
 /// transform every drawing call goes through. With no screen, a matrix and
 /// stack the kit keeps itself, which the devices are handed (ofDevice.h).

@@ -141,6 +141,7 @@ void applyStyle(const kit::Style& saved) {
     else
         ofDisableAlphaBlending();
     ofSetCircleResolution(saved.circleResolution);
+    style.pen = saved.pen;
 }
 
 } // namespace
