@@ -28,9 +28,27 @@ if(NOT TARGET PkgConfig::VORLIN_CAIRO)
   pkg_check_modules(VORLIN_GLUT REQUIRED IMPORTED_TARGET GLOBAL glut)
   pkg_check_modules(VORLIN_GLU REQUIRED IMPORTED_TARGET GLOBAL glu)
 endif()
+# Clipper, the plotter's polygon clipping and offsetting.
+if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
+  pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
+endif()
+# The Hershey fonts' reader (libhersheyfont, no pkg-config file of its own),
+# for a plot's single-stroke text.
+if(NOT TARGET vorlin_hersheyfont)
+  find_library(VORLIN_HERSHEYFONT_LIBRARY hersheyfont REQUIRED)
+  find_path(VORLIN_HERSHEYFONT_INCLUDE_DIR hersheyfont.h REQUIRED)
+  add_library(vorlin_hersheyfont UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(vorlin_hersheyfont PROPERTIES
+    IMPORTED_LOCATION ${VORLIN_HERSHEYFONT_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${VORLIN_HERSHEYFONT_INCLUDE_DIR})
+endif()
 # glm, the vector types the kit's public headers use beside its own
 # (ofVec2f and ofVec3f convert to and from glm::vec2 and glm::vec3), so an
 # app that includes the kit finds it too.
 if(NOT TARGET PkgConfig::VORLIN_GLM)
   pkg_check_modules(VORLIN_GLM REQUIRED IMPORTED_TARGET GLOBAL glm)
+endif()
+# clipping: Clipper, for the union of a clip's shapes
+if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
+  pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
 endif()

@@ -29,6 +29,9 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
+  # clipping
+  ${VORLIN_ROOT}/libs/kit/ofClip.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlClip.cpp
 )
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)
@@ -91,6 +94,29 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoTextRuns.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
+  # clipping
+  ${VORLIN_ROOT}/addons/duoCanvas/duoClipArea.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecordingClip.cpp
+)
+# The plotter's geometry engine: each pen's lines with hidden lines removed,
+# fills hatched and the lines ordered, and the files that hold them; the
+# polygon work is Clipper's.
+target_sources(duoFileSide PRIVATE
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotGeometry.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotOrder.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotter.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotWriters.cpp
+)
+target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
+# A recording on a plotter page: what it draws taken from cairo for the
+# engine, the backends of its files, and a plot's figures as end() gives
+# them.
+target_sources(duoFileSide PRIVATE
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotBackend.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotCapture.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlotText.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.cpp
 )
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
 # kitMath.h, the numbers the kit and the canvas share, from the kit's
@@ -98,6 +124,8 @@ target_compile_features(duoFileSide PUBLIC cxx_std_17)
 target_include_directories(duoFileSide PUBLIC $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
   PRIVATE ${PROJECT_BINARY_DIR}/include ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORLIN_PNG)
+# clipping: the union of a clip's shapes
+target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
 
 # The drawing context, mirrored to the screen and to a document (PDF, SVG,
 # PostScript, EPS or PNG): the screen side, and the file side's objects
@@ -119,6 +147,15 @@ target_include_directories(duoCanvas PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
+# The file side's objects above need Clipper: a clip's union of shapes and
+# the plotter's geometry.
+target_link_libraries(duoCanvas PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
+# A plot's single-stroke text, in the archive too.
+target_link_libraries(duoFileSide PUBLIC vorlin_hersheyfont)
+target_link_libraries(duoCanvas PRIVATE vorlin_hersheyfont)
+# Plotter pens in the kit's own calls, and the window's preview of a plot.
+target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/ofPen.cpp)
+target_sources(duoCanvas PRIVATE ${VORLIN_ROOT}/addons/duoCanvas/duoPlotPreview.cpp)
 vorlin_flags(kit duoFileSide duoCanvas)
 
 # Headers an app or addon includes, and those they include: the canvas's
@@ -126,6 +163,7 @@ vorlin_flags(kit duoFileSide duoCanvas)
 set(VORLIN_PUBLIC_HEADERS
   ${VORLIN_ROOT}/addons/duoCanvas/duoCanvas.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoPage.h
+  ${VORLIN_ROOT}/addons/duoCanvas/duoPlot.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoRgba.h
   ${VORLIN_ROOT}/addons/duoCanvas/duoSaveResult.h

@@ -21,7 +21,7 @@ headers() {
   # The canvas first, then the kit, each in a fixed order: the ones users
   # meet first, then the rest as the folder sorts them.
   local first=(addons/duoCanvas/duoCanvas.h addons/duoCanvas/duoPage.h
-               addons/duoCanvas/duoRecorder.h addons/duoCanvas/duoSaveResult.h
+               addons/duoCanvas/duoPlot.h addons/duoCanvas/duoRecorder.h addons/duoCanvas/duoSaveResult.h
                addons/duoCanvas/duoVersion.h.in libs/kit/ofMain.h
                libs/kit/ofAppRunner.h libs/kit/ofBaseApp.h libs/kit/ofGraphics.h)
   local f

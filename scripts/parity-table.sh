@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 page=$root/docs/DIFFERENCES.md
 for marker in '<!-- parity table -->' '<!-- /parity table -->' '<!-- kit parity table -->' \
-              '<!-- /kit parity table -->'; do
+              '<!-- /kit parity table -->' '<!-- plot parity table -->' '<!-- /plot parity table -->'; do
   grep -qxF "$marker" "$page" || {
     echo "parity-table: $page lacks the line $marker" >&2
     exit 1
@@ -29,6 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 # The worst cells' crops, when some fall short, stay in the build.
 (cd "$scratch" && PARITY_TABLE="$scratch/table.md" PARITY_KIT_TABLE="$scratch/kit-table.md" \
+  PARITY_PLOT_TABLE="$scratch/plot-table.md" \
   PARITY_CROPS="$build/tests/parity" \
   "$root/tests/with-display.sh" "$build/tests/parity/parity_test") \
   > "$scratch/output.txt" 2>&1 || status=$?
@@ -62,6 +63,17 @@ put_between '<!-- parity table -->' '<!-- /parity table -->' "$scratch/block.md"
   cat "$scratch/kit-table.md"
 } > "$scratch/kit-block.md"
 put_between '<!-- kit parity table -->' '<!-- /kit parity table -->' "$scratch/kit-block.md"
+if [ -s "$scratch/plot-table.md" ]; then
+  {
+    echo "The plot of the same cells (a plotter page of the window's points, a pen a"
+    echo "colour at 0.4 mm): where its pens' lines, rendered, lie against the window's"
+    echo "ink, each side's share within a pixel of the other's, the lesser of the two"
+    echo "(remade by the same script)."
+    echo
+    cat "$scratch/plot-table.md"
+  } > "$scratch/plot-block.md"
+  put_between '<!-- plot parity table -->' '<!-- /plot parity table -->' "$scratch/plot-block.md"
+fi
 
 if [ "$status" -ne 0 ]; then
   grep -A1 'cells agree below' "$scratch/output.txt" | head -2 >&2 || true

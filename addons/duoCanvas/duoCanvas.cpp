@@ -1,7 +1,9 @@
 #include "duoCanvas.h"
 
 #include "duoFileDevice.h"
+#include "duoPlotPreview.h"
 #include "duoScreenDevice.h"
+#include "duoUtf8.h"
 #include "kitMath.h"
 
 #include <cmath>
@@ -19,6 +21,7 @@ duoCanvas::duoCanvas()
 // canvas goes out of scope, and, through duoRecording, when the process
 // exits first.
 duoCanvas::~duoCanvas() {
+    setScreenPreview(false);
     if (isRecording())
         file->save();
 }
@@ -53,9 +56,19 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     setLineWidth(strokeSize);
     file->setStrokeStyle(strokeStyle);
     file->start(typeFace);
+    // Unclipped, but a clip begun on screen takes the file's shapes from
+    // here on too, so that neither draws them.
+    if (bClipOpen)
+        file->beginClip(bClipInvert);
+    for (const auto& [number, named] : pens)
+        file->definePen(number, named.name, named.widthMm);
+    file->selectPen(pen);
 }
 
 duoSaveResult duoCanvas::end() {
+    if (bClipOpen && isRecording())
+        std::fputs("duoCanvas: end(): beginClip() was never ended; it is ended here\n", stderr);
+    endOpenClip();
     screen->recordingEnds();
     duoSaveResult result;
     if (isRecording())
@@ -73,19 +86,82 @@ bool duoCanvas::isRecording() const {
     return bOutput && file->isOpen();
 }
 
+// The recording's new page is unclipped, and the screen goes on alike; so
+// does a one-page format's page, which draws on.
 void duoCanvas::newPage() {
-    if (bOutput)
-        file->newPage(nullptr);
+    if (!bOutput)
+        return;
+    endOpenClip();
+    file->newPage(nullptr);
+    noClip();
 }
 
 void duoCanvas::newPage(const duoPage& page) {
-    if (bOutput)
-        file->newPage(&page);
+    if (!bOutput)
+        return;
+    endOpenClip();
+    file->newPage(&page);
+    noClip();
 }
 
 void duoCanvas::clear() {
     if (bOutput)
         file->flush();
+}
+
+void duoCanvas::setPen(int number, const std::string& name, float widthMm) {
+    const std::string refused = kit::penRefusal(number, widthMm);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: setPen(%d, \"%s\", %g): %s; the pen stays as it was\n",
+                     number, duoPrintableName(name).c_str(), double(widthMm), refused.c_str());
+        return;
+    }
+    pens[number] = {name, widthMm};
+    pen = number;
+    for (duoCanvasDevice* device : devices) {
+        device->definePen(number, name, widthMm);
+        device->selectPen(number);
+    }
+}
+
+void duoCanvas::setPenByColor() {
+    pen = 0;
+    for (duoCanvasDevice* device : devices)
+        device->selectPen(0);
+}
+
+void duoCanvas::setScreenPreview(const duoPage& page) {
+    setScreenPreview(false);
+    const duoPage shown =
+        page.fitted() ? page : duoPage::points(ofGetWidth(), ofGetHeight()).plotter(page.plot());
+    auto made = std::make_unique<duoPlotPreview>();
+    const std::string refused = made->start(shown);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "duoCanvas: setScreenPreview(): %s; the window shows the drawing\n",
+                     refused.c_str());
+        return;
+    }
+    preview = std::move(made);
+    ofAttachDevice(preview.get());
+}
+
+void duoCanvas::setScreenPreview(bool on) {
+    if (on) {
+        setScreenPreview(duoPage::points(ofGetWidth(), ofGetHeight()).plotter());
+        return;
+    }
+    if (preview == nullptr)
+        return;
+    ofDetachDevice(preview.get());
+    preview.reset();
+}
+
+bool duoCanvas::isScreenPreview() const {
+    return preview != nullptr;
+}
+
+duoSaveResult duoCanvas::screenPreviewFigures() const {
+    return preview != nullptr ? preview->figures() : duoSaveResult();
 }
 
 cairo_t* duoCanvas::getCairoPtr() {
@@ -236,6 +312,62 @@ void duoCanvas::popClippingGroup() {
         device->popGroup();
 }
 
+// ---- clipping ----
+
+void duoCanvas::clipRect(float x, float y, float w, float h) {
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h))) {
+        std::fprintf(stderr,
+                     "duoCanvas: clipRect(%g, %g, %g, %g) is not finite; the clip is as it "
+                     "was\n",
+                     double(x), double(y), double(w), double(h));
+        return;
+    }
+    if (bClipOpen) {
+        std::fputs("duoCanvas: clipRect() between beginClip() and endClip() is refused; draw "
+                   "a rectangle there instead\n",
+                   stderr);
+        return;
+    }
+    for (duoCanvasDevice* device : devices)
+        device->clipRect(x, y, w, h);
+}
+
+void duoCanvas::beginClip(bool invert) {
+    if (bClipOpen) {
+        std::fputs("duoCanvas: beginClip() while a clip is begun is refused; the shapes go on "
+                   "to the first\n",
+                   stderr);
+        return;
+    }
+    bClipOpen = true;
+    bClipInvert = invert;
+    clipPushes = pushedMatrices;
+    for (duoCanvasDevice* device : devices)
+        device->beginClip(invert);
+}
+
+void duoCanvas::endClip() {
+    if (!bClipOpen) {
+        std::fputs("duoCanvas: endClip() without beginClip() is ignored\n", stderr);
+        return;
+    }
+    endOpenClip();
+}
+
+void duoCanvas::endOpenClip() {
+    if (!bClipOpen)
+        return;
+    bClipOpen = false;
+    for (duoCanvasDevice* device : devices)
+        device->endClip();
+}
+
+void duoCanvas::noClip() {
+    bClipOpen = false;
+    for (duoCanvasDevice* device : devices)
+        device->noClip();
+}
+
 // ---- transforms ----
 
 // What the file cannot take (a non-finite or singular transform would fail
@@ -284,6 +416,13 @@ void duoCanvas::popMatrix() {
     if (pushedMatrices == 0)
         return;
     --pushedMatrices;
+    // A clip begun inside the push ends before its pop, as the kit's does.
+    if (bClipOpen && pushedMatrices < clipPushes) {
+        std::fputs("duoCanvas: popMatrix(): the clip begun inside the push it pops is ended "
+                   "here\n",
+                   stderr);
+        endOpenClip();
+    }
     for (duoCanvasDevice* device : devices)
         device->popMatrix();
 }

@@ -8,6 +8,7 @@
 #include "duoSaveResult.h"
 #include "duoVersion.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct duoStrokeStyle {
 class duoCanvasDevice;
 class duoFileDevice;
 class duoScreenDevice;
+class duoPlotPreview;
 
 /// A 2D drawing context with two outputs: every call draws on screen at
 /// once through the kit and, between begin() and end(), is mirrored into a
@@ -167,8 +169,11 @@ class duoCanvas {
     /// Opaque: setColor(r, g, b, 255).
     void setColor(int r, int g, int b);
 
-    /// Drawing between the two is composed apart in the file, then painted
-    /// whole, which shows as the screen's drawing as it comes. A pop leaves
+    /// Groups, not clips: despite the name, nothing drawn between the two is
+    /// clipped, on either output (to clip, use clipRect or beginClip and
+    /// endClip below). Drawing between the two is composed apart in the
+    /// file, then painted whole, which shows as the screen's drawing as it
+    /// comes. A pop leaves
     /// the file's colour, transform, line width and font as the canvas has
     /// them; a pop without a push is ignored, and groups open at end are
     /// painted, innermost first. Groups nest 64 deep (2 in PostScript and
@@ -283,6 +288,62 @@ class duoCanvas {
     /// themselves, so with a resolution of a few sides the screen shows a
     /// polygon the file does not. Arcs stay round on both.
     void setCircleResolution(int resolution);
+    /// Clipping on both outputs: what follows shows only inside the clip.
+    /// Each clip intersects the one before it and is placed by the
+    /// transform current when it is made; pushMatrix saves the clip and
+    /// popMatrix brings back the one its push saw, so a clip made inside a
+    /// push ends with it. newPage and a new recording start unclipped, and
+    /// newPage ends the screen's clip too (and the file's in a one-page
+    /// format, which draws on), so both go on alike. The screen
+    /// clips in the kit's stencil buffer (ofClipRect, ofBeginClip), the
+    /// file with cairo's clip, in every format. pushClippingGroup does not
+    /// clip: these do.
+    /// clipRect: the rectangle from the corner (x, y), w wide and h tall,
+    /// whatever the rectangle mode. One not finite is refused on one line
+    /// of standard error, the clip as it was.
+    void clipRect(float x, float y, float w, float h);
+    /// The shapes and primitives drawn up to endClip are not drawn but make
+    /// the clip: their filled area together, each shape by the non-zero
+    /// rule, filled or not (a line adds nothing); with invert, everything
+    /// but that area. beginClip while one is begun, and endClip with none,
+    /// are refused on one line of standard error; one still begun at end()
+    /// or newPage is ended there, end() saying so.
+    void beginClip(bool invert = false);
+    void endClip();
+    /// No clip from here on, on both outputs; the clips the pushes before it
+    /// saved are ended too, so their pops bring none back.
+    void noClip();
+    /// Plotter pens: what follows is drawn with pen number (1 ... 1000),
+    /// called name and widthMm wide on the paper, whatever its colour, in a
+    /// recording on a plotter page (duoPage::plotter) and, through the
+    /// kit's ofSetPen while drawing on screen, in the kit's recorders and
+    /// the window's preview.
+    /// Until then, and after setPenByColor, each colour is a pen of its
+    /// own, numbered in the order the colours are first drawn with. A
+    /// number out of range or a width not above 0 is refused with one line
+    /// on standard error, and the pen stays as it was. Kept across
+    /// recordings, as the colour is.
+    void setPen(int number, const std::string& name, float widthMm);
+    void setPenByColor();
+
+    /// The window shows the plot of what the kit draws (the canvas's
+    /// drawing among it) instead of the drawing: at each frame's end the
+    /// window is drawn again with the lines the pens would draw on page, a
+    /// plotter page (its paper, fit, pens and duoPlot options; the
+    /// window's size in points when it is not fitted), each pen's lines in
+    /// its colour at its width, the pen's moves in the air dotted over
+    /// them. Each frame is plotted on its own. Recordings, the kit's and
+    /// the canvas's, hold the drawing, never the preview. A page no plot can
+    /// be made on is refused with one line on standard error, and the
+    /// window shows the drawing.
+    void setScreenPreview(const duoPage& page);
+    /// On: the window's size in points, plotted with the default options;
+    /// off: the window shows the drawing again.
+    void setScreenPreview(bool on);
+    bool isScreenPreview() const;
+    /// The figures of the last frame the preview showed (bPlotted false
+    /// while there is none).
+    duoSaveResult screenPreviewFigures() const;
 
     /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
@@ -308,6 +369,16 @@ class duoCanvas {
     // Whether a scale past what arcs can be drawn under was refused, and
     // said, since the last begin.
     bool bScaleRefusalSaid;
+    // The pens named so far, and the one drawn with (0: by colour), for
+    // each recording from its begin.
+    struct NamedPen {
+        std::string name;
+        float widthMm;
+    };
+    std::map<int, NamedPen> pens;
+    int pen = 0;
+    // The window's preview of the plot, attached to the kit while on.
+    std::unique_ptr<duoPlotPreview> preview;
 
     // The style as pushStyle saved it, innermost last, and the circle
     // resolution the screen is given.
@@ -333,4 +404,12 @@ class duoCanvas {
     // The devices each call goes to, in order: the file (while bOutput),
     // then the screen.
     std::vector<duoCanvasDevice*> devices;
+
+    // Between beginClip and endClip, and the pushes not yet popped at
+    // beginClip: a pop past them ends the clip.
+    bool bClipOpen = false;
+    bool bClipInvert = false;
+    size_t clipPushes = 0;
+    // The begun clip ended on every device, before end or newPage.
+    void endOpenClip();
 };

@@ -23,6 +23,10 @@ class duoCanvasDevice {
     virtual void setTypeFace(const std::string& family) = 0;
     // Only styles the canvas checked (kitMath.h's rules).
     virtual void setStrokeStyle(const duoStrokeStyle&) {}
+    // Plotter pens, checked by the canvas (kit::penRefusal): number's name
+    // and width, and the pen what follows is drawn with (0: by colour).
+    virtual void definePen(int number, const std::string& name, float widthMm) = 0;
+    virtual void selectPen(int number) = 0;
 
     // ---- groups ----
 
@@ -71,4 +75,13 @@ class duoCanvasDevice {
     // The contour so far ends (closed when close); the next vertex starts
     // another of the same shape.
     virtual void nextContour(bool close) = 0;
+
+    // ---- clipping; the canvas keeps what does not make sense out ----
+
+    // The rectangle from the corner (x, y), every value finite.
+    virtual void clipRect(float x, float y, float w, float h) = 0;
+    // Only with no clip begun, and endClip only after one.
+    virtual void beginClip(bool invert) = 0;
+    virtual void endClip() = 0;
+    virtual void noClip() = 0;
 };

@@ -44,6 +44,10 @@ class duoFileDevice : public duoCanvasDevice {
     void setLineWidth(float lineWidth) override;
     void setStrokeStyle(const duoStrokeStyle& style) override;
     void setTypeFace(const std::string& family) override;
+    void definePen(int number, const std::string& name, float widthMm) override {
+        recording.definePen(number, name, widthMm);
+    }
+    void selectPen(int number) override { recording.selectPen(number); }
 
     void pushGroup() override;
     void popGroup() override;
@@ -55,6 +59,12 @@ class duoFileDevice : public duoCanvasDevice {
     bool scale(float sx, float sy) override;
     void pushMatrix() override;
     void popMatrix() override;
+
+    // The recording's clips, saved with its transform.
+    void clipRect(float x, float y, float w, float h) override;
+    void beginClip(bool invert) override;
+    void endClip() override;
+    void noClip() override;
 
     void text(const std::string& text, float x, float y, float size, bool fill,
               duoScreenText screenText, duoTextMode textMode) override;

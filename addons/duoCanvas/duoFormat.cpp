@@ -35,3 +35,7 @@ duoFormat duoFormatForName(const std::string& fileName) {
             return row.format;
     return duoFormat::pdf;
 }
+
+bool duoNameHasExtension(const std::string& fileName, const char* extension) {
+    return hasExtension(fileName, extension);
+}

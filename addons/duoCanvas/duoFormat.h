@@ -65,6 +65,9 @@ constexpr const duoFormatFacts& duoFacts(duoFormat format) {
 
 // By the name's extension, in any case; any other name is a PDF.
 duoFormat duoFormatForName(const std::string& fileName);
+// Whether the name ends in "." and extension (given in lower case), in any
+// case.
+bool duoNameHasExtension(const std::string& fileName, const char* extension);
 
 inline const char* duoFormatName(duoFormat format) {
     return duoFacts(format).name;

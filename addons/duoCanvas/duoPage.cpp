@@ -63,7 +63,7 @@ duoPage::duoPage() : duoPage(1, 1, duoUnit::points) {}
 
 duoPage::duoPage(double w, double h, duoUnit unit)
     : widthPt(w), heightPt(h), givenUnit(unit), marginPt(0), bFitted(false), fitWidth(0),
-      fitHeight(0), ppi(pointsPerInch) {}
+      fitHeight(0), ppi(pointsPerInch), bPlotter(false) {}
 
 duoPage duoPage::points(double width, double height) {
     return duoPage(width, height, duoUnit::points);
@@ -113,6 +113,17 @@ duoPage duoPage::dpi(double pixelsPerInch) const {
     duoPage raster = *this;
     raster.ppi = pixelsPerInch;
     return raster;
+}
+
+duoPage duoPage::plotter() const {
+    return plotter(duoPlot());
+}
+
+duoPage duoPage::plotter(const duoPlot& options) const {
+    duoPage plotted = *this;
+    plotted.bPlotter = true;
+    plotted.plotOptions = options;
+    return plotted;
 }
 
 double duoPage::widthInUnit() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duoPlot.h"
+
 #include <string>
 
 /// What a page is measured in, as it was given: a page in millimetres or
@@ -39,6 +41,15 @@ class duoPage {
     /// Pixels an inch of a raster format (PNG); 72, a pixel a point, unless
     /// set.
     duoPage dpi(double pixelsPerInch) const;
+    /// The same page drawn for a pen plotter, with options's tolerances,
+    /// hatching and ordering (the defaults unless given): a recording on it
+    /// is an SVG of one layer a pen (a name ending in .svg) or HPGL
+    /// (.hpgl), holding the lines the pens draw, hidden lines removed and
+    /// fills hatched; begin refuses it under any other name.
+    ///
+    ///     duoPage::paper("A3").landscape().margin(15).fit(1024, 768).plotter()
+    duoPage plotter() const;
+    duoPage plotter(const duoPlot& options) const;
 
     /// The size in points, 1/72 inch.
     double widthInPoints() const { return widthPt; }
@@ -54,6 +65,9 @@ class duoPage {
     double drawingWidth() const { return fitWidth; }
     double drawingHeight() const { return fitHeight; }
     double pixelsPerInch() const { return ppi; }
+    /// Whether plotter set it, and the options it was given.
+    bool isPlotter() const { return bPlotter; }
+    const duoPlot& plot() const { return plotOptions; }
 
     /// Why no recording can be made on this page whatever its format (an
     /// unknown paper, a size, margin, fit or resolution that is not a
@@ -70,6 +84,8 @@ class duoPage {
     double fitWidth, fitHeight;
     double ppi;
     std::string unknownPaper;
+    bool bPlotter;
+    duoPlot plotOptions;
 };
 
 /// A size as the canvas's messages write it: "2480 \u00d7 3508", "595.276 \u00d7

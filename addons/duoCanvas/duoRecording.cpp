@@ -3,6 +3,7 @@
 #include "duoArc.h"
 #include "duoBackend.h"
 #include "duoCatmullRom.h"
+#include "duoPlotCapture.h"
 #include "duoTextRuns.h"
 #include "duoUtf8.h"
 #include "kitMath.h"
@@ -39,7 +40,7 @@ duoRecording::duoRecording()
     : surface(nullptr), cr(nullptr), deviceW(0), deviceH(0), kind(duoFormat::pdf),
       backend(&duoBackendOf(kind)), openGroups(0), refusedGroups(0), shapeOpen(false),
       shapeHasPoint(false), onePath(std::make_unique<duoDevicePath>()),
-      shapePath(std::make_unique<duoDevicePath>()), isRecording(false) {
+      shapePath(std::make_unique<duoDevicePath>()), isRecording(false), plot(nullptr) {
     cairo_matrix_init_identity(&pageTransform);
 }
 
@@ -81,21 +82,106 @@ std::string duoRecording::placementOf(const duoPage& page, cairo_matrix_t& place
     return std::string();
 }
 
+namespace {
+
+// A plotter page's files, by the name's extension; null for any other.
+const duoBackend* plotBackendFor(const std::string& path, const char*& name) {
+    if (duoNameHasExtension(path, "svg")) {
+        name = "SVG";
+        return &duoPlotSvgBackend();
+    }
+    if (duoNameHasExtension(path, "hpgl")) {
+        name = "HPGL";
+        return &duoPlotHpglBackend();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::string duoRecording::open(const std::string& path, const duoPage& page) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     kind = duoFormatForName(path);
     backend = &duoBackendOf(kind);
+    const char* plotName = nullptr;
+    if (page.isPlotter()) {
+        backend = plotBackendFor(path, plotName);
+        if (backend == nullptr) {
+            backend = &duoBackendOf(kind);
+            return "a plotter page is written to a name ending in .svg or .hpgl";
+        }
+        // One page, as an SVG is.
+        kind = duoFormat::svg;
+    }
     const std::string refused = placementOf(page, pageTransform, deviceW, deviceH);
     if (!refused.empty())
         return refused;
-    pageLost.clear();
     file.open(path);
+    startSurface(page);
+    if (plot != nullptr)
+        plot->setFile(duoPrintableName(path), plotName);
+    startRecording(path);
+    return std::string();
+}
+
+void duoRecording::startSurface(const duoPage& page) {
+    pageLost.clear();
     surface = backend->create(file, page, deviceW, deviceH);
     cr = cairo_create(surface);
     backend->prepare(cr);
     cairo_set_matrix(cr, &pageTransform);
-    startRecording(path);
-    return std::string();
+    plot = duoPlotCapture::of(surface);
+}
+
+std::string duoRecording::openPreview(const duoPage& page) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    kind = duoFormat::svg;
+    backend = &duoPlotSvgBackend();
+    const duoPage plotted = page.plotter(page.plot());
+    const std::string refused = placementOf(plotted, pageTransform, deviceW, deviceH);
+    if (!refused.empty())
+        return refused;
+    startSurface(plotted);
+    if (plot != nullptr)
+        plot->setFile("the window's preview", "SVG");
+    // Open for the devices that draw into it, but no document of the
+    // process's: nothing to save at exit.
+    isRecording = plot != nullptr;
+    return plot != nullptr ? std::string() : std::string("no plot could be made");
+}
+
+std::vector<duoPlotPenLines> duoRecording::takePlotFrame(duoSaveResult& figures) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (plot == nullptr)
+        return {};
+    return plot->takeFrame(figures);
+}
+
+const char* duoRecording::formatName() const {
+    return plot != nullptr ? plot->formatName() : duoFormatName(kind);
+}
+
+void duoRecording::definePen(int number, const std::string& name, double widthMm) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (plot != nullptr)
+        plot->definePen(number, name, widthMm);
+}
+
+void duoRecording::selectPen(int number) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (plot != nullptr)
+        plot->selectPen(number);
+}
+
+void duoRecording::refuseInPlot(const std::string& what) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    if (plot != nullptr)
+        plot->refuse(what);
+}
+
+void duoRecording::paintPath(bool fill) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    finish(fill);
 }
 
 namespace {
@@ -196,6 +282,11 @@ void duoRecording::sayOpenDocumentsLostAtQuickExit() {
 
 void duoRecording::paintBackground(const float* rgb) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
+    // The paper is the background: what was plotted under it is hidden.
+    if (plot != nullptr) {
+        plot->clear();
+        return;
+    }
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
     cairo_paint(cr);
 }
@@ -216,7 +307,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
         std::fprintf(stderr,
                      "duoCanvas: newPage(): the %s file %s holds one page; drawing goes on "
                      "on the same page\n",
-                     duoFormatName(kind), duoPrintableName(path).c_str());
+                     formatName(), duoPrintableName(path).c_str());
         return false;
     }
     cairo_matrix_t placement;
@@ -234,6 +325,8 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     const bool popped = popOpenGroups();
     checkPageCanBeShown();
     cairo_show_page(cr);
+    // Each page starts unclipped.
+    noClip();
     if (next != nullptr) {
         backend->setPageSize(surface, w, h);
         deviceW = w;
@@ -266,6 +359,13 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
 duoSaveResult duoRecording::complete(const std::string& path) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     stopRecording();
+    if (bCollectingClip) {
+        std::fputs("duoCanvas: beginClip() was never ended; its clip is dropped at the end of "
+                   "the recording\n",
+                   stderr);
+        bCollectingClip = false;
+        clipShapes.clear();
+    }
     popOpenGroups();
     checkPageCanBeShown();
     cairo_status_t status = cairo_status(cr);
@@ -275,6 +375,8 @@ duoSaveResult duoRecording::complete(const std::string& path) {
 
     duoSaveResult result;
     result.path = path;
+    if (plot != nullptr && plot->finished())
+        plot->figuresInto(result);
     if (status == CAIRO_STATUS_SUCCESS && pageLost.empty())
         result.bSaved = file.commit();
     else
@@ -307,7 +409,7 @@ void duoRecording::checkPageCanBeShown() {
 duoSaveResult duoRecording::save(const std::string& path) {
     duoSaveResult result = complete(path);
     if (result) {
-        std::printf("%s Saved...\n", duoFormatName(kind));
+        std::printf("%s Saved...\n", formatName());
         std::fflush(stdout);
     }
     return result;
@@ -322,11 +424,18 @@ void duoRecording::release() {
         cairo_surface_destroy(surface);
     cr = nullptr;
     surface = nullptr;
+    plot = nullptr;
+    isRecording = false;
     openGroups = 0;
     refusedGroups = 0;
     shapeOpen = false;
     savedTransforms.clear();
     pageLost.clear();
+    clipSteps.clear();
+    savedClips.clear();
+    groupClipChanges.clear();
+    clipShapes.clear();
+    bCollectingClip = false;
 }
 
 void duoRecording::flush() {
@@ -482,6 +591,7 @@ void duoRecording::pushGroup() {
         return;
     }
     backend->pushGroup(cr);
+    groupClipChanges.push_back(clipChanges);
     ++openGroups;
 }
 
@@ -508,6 +618,13 @@ bool duoRecording::popGroup() {
     cairo_set_font_face(cr, face);
     cairo_set_font_matrix(cr, &fontMatrix);
     cairo_font_face_destroy(face);
+    // The restore took away the clips made inside the group, which the
+    // screen keeps.
+    if (!groupClipChanges.empty()) {
+        if (groupClipChanges.back() != clipChanges)
+            reapplyClip();
+        groupClipChanges.pop_back();
+    }
     --openGroups;
     return true;
 }
@@ -515,6 +632,13 @@ bool duoRecording::popGroup() {
 // ---- drawing ----
 
 void duoRecording::finish(bool fill) {
+    if (bCollectingClip)
+        return collectClipShape();
+    if (plot != nullptr) {
+        plot->take(cr, fill);
+        cairo_new_path(cr);
+        return;
+    }
     if (fill)
         cairo_fill(cr);
     else
@@ -550,6 +674,11 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
     cairo_matrix_t unplaced;
     cairo_get_matrix(cr, &unplaced);
     translate(x, y);
+    if (plot != nullptr && plot->singleStrokeText(cr, text, size)) {
+        cairo_set_matrix(cr, &unplaced);
+        takeUpShape(shape);
+        return;
+    }
     cairo_matrix_t placed;
     cairo_get_matrix(cr, &placed);
     const double stretch = duoLargestStretch(placed);
@@ -559,7 +688,8 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
         // glyph: such text goes to cairo whole, without asking the failed
         // context for a font to measure lines and tabs by.
         const bool runs = std::isfinite(size) && duoTextHasBreaks(text);
-        if (asText && fill) {
+        // A plot holds no text, only the pen's lines: its outline.
+        if (asText && fill && !bCollectingClip && plot == nullptr) {
             // The same glyphs at the same place, filled with the source,
             // as text a reader can find and copy.
             if (runs)
@@ -669,17 +799,17 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
                           bool fill, const duoRgba* outline) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
-    if (fill || outline == nullptr) {
-        duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, fill);
+    if (fill || outline == nullptr || bCollectingClip) {
+        duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, fill || bCollectingClip);
         finish(fill);
     }
     // On a context that failed, cairo_get_source makes a new pattern in
     // error each call, which nothing would free; nothing drawn on it shows.
-    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    if (outline != nullptr && !bCollectingClip && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, false);
-        cairo_stroke(cr);
+        finish(false);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
     }
@@ -691,16 +821,16 @@ void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, 
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     const double rx = 0.5 * double(w), ry = 0.5 * double(h);
     cairo_path_t* shape = setShapeAside();
-    if (fill || outline == nullptr) {
-        duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill);
+    if (fill || outline == nullptr || bCollectingClip) {
+        duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill || bCollectingClip);
         finish(fill);
     }
     // As in circle: a failed context would leak a pattern per call.
-    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    if (outline != nullptr && !bCollectingClip && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, false);
-        cairo_stroke(cr);
+        finish(false);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
     }
@@ -733,7 +863,11 @@ void duoRecording::line(float x1, float y1, float x2, float y2) {
     } else {
         path.addCut(cr, deviceW, deviceH, false);
     }
-    cairo_stroke(cr);
+    // A line has no area to add to a clip.
+    if (bCollectingClip)
+        cairo_new_path(cr);
+    else
+        finish(false);
     takeUpShape(shape);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duoAtomicFile.h"
+#include "duoClipArea.h"
 #include "duoFormat.h"
 #include "duoPage.h"
 #include "duoRgba.h"
@@ -15,6 +16,9 @@
 #include <vector>
 
 class duoDevicePath;
+class duoPlotCapture;
+struct duoPlotPenLines;
+struct duoPlotFigures;
 
 // A duoCanvas recording, in the format its file name asks for (duoFormat):
 // the cairo context and surface, the file they write to, the open groups
@@ -42,6 +46,9 @@ class duoRecording {
     // then nothing is opened and nothing is written.
     std::string open(const std::string& path, const duoPage& page);
     duoFormat format() const { return kind; }
+    // What the file is called in messages: its format's name ("PDF"), or
+    // a plot's.
+    const char* formatName() const;
     // The page in the surface's own units: points, or pixels for PNG.
     double deviceWidth() const { return deviceW; }
     double deviceHeight() const { return deviceH; }
@@ -75,6 +82,29 @@ class duoRecording {
     std::unique_lock<std::recursive_mutex> lock() const {
         return std::unique_lock<std::recursive_mutex>(inUse);
     }
+
+    // ---- a plotter page's plot ----
+
+    // A plot of page (a plotter page) kept in memory, for the window's
+    // preview: no file, nothing saved at exit; takePlotFrame gives what
+    // was drawn since the last and starts the next afresh.
+    std::string openPreview(const duoPage& page);
+    std::vector<duoPlotPenLines> takePlotFrame(duoSaveResult& figures);
+    // Whether the document is a plot: every fill and stroke then goes to
+    // its plotter, and nothing is painted.
+    bool plots() const { return plot != nullptr; }
+    // Pens, checked by the caller (kit::penRefusal): number's name and
+    // width; the pen what follows is drawn with (0: by its colour). Nothing
+    // outside a plot.
+    void definePen(int number, const std::string& name, double widthMm);
+    void selectPen(int number);
+    // Says once a document that its plot leaves out what (an image, a
+    // blend mode); nothing outside a plot.
+    void refuseInPlot(const std::string& what);
+    // The current path filled or stroked with the context's state, as
+    // every call of the recording's own does: painted, or in a plot taken
+    // by its plotter. For those who draw into context() directly.
+    void paintPath(bool fill);
 
     // ---- state ----
 
@@ -149,7 +179,53 @@ class duoRecording {
     // the non-zero rule.
     void nextContour(bool close);
 
+    // ---- clipping (duoRecordingClip.cpp) ----
+    // Each clip intersects the one before, in the surface's units as the
+    // transform current then places it, with cairo's clip; none is left
+    // after newPage. What cairo cannot take (a rectangle not finite) is
+    // refused in silence: the caller says so.
+
+    // The rectangle under the transform.
+    void clipRect(float x, float y, float w, float h);
+    // The polygon of count points xy in the surface's units (convex: a
+    // rectangle under any transform).
+    void clipPolygon(const duoClipPoint* xy, int count);
+    // The paths the drawing calls make from here to endClip become the
+    // clip, each as filled by the non-zero rule (a stroke's path as its
+    // fill's), instead of being drawn; invert: everything but them.
+    // beginClip while one is open, and endClip with none, are ignored.
+    void beginClip(bool invert);
+    void endClip();
+    bool collectingClip() const { return bCollectingClip; }
+    // The context's path, in the surface's units whatever the matrix, into
+    // the open clip, then emptied: for a device drawing into the context
+    // itself (duoKitDevice).
+    void collectClipShape();
+    // No clip, and none brought back by popClip for the pushes before.
+    void noClip();
+    void pushClip();
+    // The clip of the matching push; with none left, unchanged.
+    void popClip();
+    // The clip as polygons in the surface's units (duoClipArea.h), for an
+    // output that must apply it to its geometry itself: false, and nothing
+    // set, when nothing is clipped.
+    bool clipRegion(duoClipPolygons& region);
+
   private:
+    // One clip: a path in the surface's units and the rule it is filled by.
+    struct ClipStep {
+        std::shared_ptr<cairo_path_t> path;
+        cairo_fill_rule_t rule;
+    };
+    // The step intersected with cairo's clip, the context's matrix, rule and
+    // path (an open shape's) left as they were.
+    void applyClip(const ClipStep& step);
+    // cairo's clip made again from the steps.
+    void reapplyClip();
+    // The context's path under the identity, emptied.
+    std::shared_ptr<cairo_path_t> takeDevicePath(bool flat);
+    void endClipChange();
+
     // A document still open when the process exits is saved, and says so,
     // as end() would, once the thread drawing into it is between calls; one
     // whose call does not end within a bound (a thread stopped in one) is
@@ -159,6 +235,9 @@ class duoRecording {
     static void saveOpenDocumentsAtExit();
     static void sayOpenDocumentsLostAtQuickExit();
     void startRecording(const std::string& path);
+    // The backend's surface for page, placed, and its plot's capture if
+    // it has one.
+    void startSurface(const duoPage& page);
     void stopRecording();
     // Asks the backend whether the page may go to the surface; once one
     // may not, the document is lost and each page is emptied before it goes.
@@ -222,4 +301,20 @@ class duoRecording {
     std::string lostLine;
     // Why a page could not be handed to the surface, once one could not.
     std::string pageLost;
+
+    // The clips in force, in order; the count of them at each pushClip not
+    // yet popped, and at each group's push; the shapes of the clip being
+    // made.
+    std::vector<ClipStep> clipSteps;
+    std::vector<size_t> savedClips;
+    std::vector<unsigned long> groupClipChanges;
+    std::vector<std::shared_ptr<cairo_path_t>> clipShapes;
+    bool bCollectingClip = false;
+    bool bInvertClip = false;
+    // Counts changes of the clip, so a group's pop knows whether cairo's
+    // restore took one away.
+    unsigned long clipChanges = 0;
+    // On a plotter page: what the surface's capture takes instead of
+    // painting (owned by the surface); null otherwise.
+    duoPlotCapture* plot;
 };

@@ -2,6 +2,7 @@
 
 #include "duoArc.h"
 #include "duoScreenText.h"
+#include "kitClip.h"
 #include "kitMath.h"
 
 #include <cairo.h>
@@ -231,6 +232,17 @@ void duoScreenDevice::setColor(const duoRgba& c) {
         bColourUnsent = true;
 }
 
+void duoScreenDevice::definePen(int number, const std::string& name, float widthMm) {
+    if (onScreen())
+        ofSetPen(number, name, widthMm);
+}
+
+void duoScreenDevice::selectPen(int number) {
+    // Only a pen the kit was told of is chosen by number.
+    if (onScreen() && number == 0)
+        ofSetPenByColor();
+}
+
 void duoScreenDevice::setFill(bool fill) {
     bFill = fill;
     if (!onScreen())
@@ -320,6 +332,8 @@ bool duoScreenDevice::scale(float sx, float sy) {
 
 void duoScreenDevice::pushMatrix() {
     if (onScreen())
+        kit::pushClip();
+    if (onScreen())
         savedMatrices.push_back({false, kitModelview()});
     else if (offScreen.bRestored)
         savedMatrices.push_back({false, product(offScreen.restored, offScreen.change)});
@@ -333,6 +347,7 @@ void duoScreenDevice::popMatrix() {
     savedMatrices.pop_back();
     if (onScreen()) {
         ofLoadMatrix(saved.m.data());
+        kit::popClip();
     } else if (saved.bRelative) {
         offScreen.change = saved.m;
     } else {
@@ -340,6 +355,30 @@ void duoScreenDevice::popMatrix() {
         offScreen.restored = saved.m;
         offScreen.change = identity;
     }
+}
+
+// ---- clipping ----
+
+void duoScreenDevice::clipRect(float x, float y, float w, float h) {
+    if (onScreen())
+        ofClipRect(x, y, w, h);
+}
+
+void duoScreenDevice::beginClip(bool invert) {
+    if (onScreen())
+        ofBeginClip(invert);
+}
+
+// The kit's clip may not be open: begun while drawing was disabled, or
+// ended by the kit at the frame's end.
+void duoScreenDevice::endClip() {
+    if (onScreen() && kit::clipBegun())
+        ofEndClip();
+}
+
+void duoScreenDevice::noClip() {
+    if (onScreen())
+        ofNoClip();
 }
 
 // ---- text ----

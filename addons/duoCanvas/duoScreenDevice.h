@@ -65,6 +65,10 @@ class duoScreenDevice : public duoCanvasDevice {
     void setLineWidth(float lineWidth) override;
     void setStrokeStyle(const duoStrokeStyle& style) override;
     void setTypeFace(const std::string& family) override;
+    // The kit's pen (ofSetPen), for the kit's own recorders and the
+    // preview, while drawing on screen.
+    void definePen(int number, const std::string& name, float widthMm) override;
+    void selectPen(int number) override;
 
     // The kit has no groups: on screen their drawing shows as it comes.
     void pushGroup() override {}
@@ -76,6 +80,13 @@ class duoScreenDevice : public duoCanvasDevice {
     bool scale(float sx, float sy) override;
     void pushMatrix() override;
     void popMatrix() override;
+
+    // Through the kit's clip calls; saved and brought back at pushMatrix
+    // and popMatrix as the kit's own are.
+    void clipRect(float x, float y, float w, float h) override;
+    void beginClip(bool invert) override;
+    void endClip() override;
+    void noClip() override;
 
     void text(const std::string& text, float x, float y, float size, bool fill,
               duoScreenText screenText, duoTextMode textMode) override;

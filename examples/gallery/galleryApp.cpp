@@ -1,6 +1,7 @@
 #include "galleryApp.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -11,6 +12,8 @@ const int cellHeight = 192;
 // 16 pixels clear of the cell's other edges.
 const int labelBaseline = 17;
 const float labelSize = 13;
+
+const char plotName[] = "gallery-plot.svg";
 
 } // namespace
 
@@ -46,6 +49,9 @@ void galleryApp::keyPressed(int key) {
     case 'i':
         name = "gallery.png";
         break;
+    case 'l':
+        name = plotName;
+        break;
     default:
         return;
     }
@@ -55,7 +61,12 @@ void galleryApp::keyPressed(int key) {
 void galleryApp::draw() {
     bOutput = !pendingRecordings.empty();
     if (bOutput) {
-        canvas.begin(pendingRecordings.front(), ofGetWidth(), ofGetHeight(), 0);
+        bPlot = pendingRecordings.front() == plotName;
+        if (bPlot)
+            // The window's points on paper, so the plot lies over the window.
+            canvas.begin(plotName, duoPage::points(ofGetWidth(), ofGetHeight()).plotter());
+        else
+            canvas.begin(pendingRecordings.front(), ofGetWidth(), ofGetHeight(), 0);
         pendingRecordings.pop_front();
     }
 
@@ -84,10 +95,15 @@ void galleryApp::draw() {
     drawScaling();
     drawTextThenShape();
     drawOutlinedText();
+    drawClips();
 
     if (bOutput) {
         bOutput = false;
-        canvas.end();
+        const duoSaveResult saved = canvas.end();
+        if (bPlot) {
+            std::printf("%s", duoPlotFiguresText(saved).c_str());
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -353,5 +369,47 @@ void galleryApp::drawOutlinedText() {
     canvas.setLineWidth(2);
     canvas.setColor(0x80ff80);
     canvas.drawString("Glyph", 24, 128, 64);
+    endCell();
+}
+
+void galleryApp::drawClips() {
+    beginCell(0, 4, "clipRect, clip to a star, inverse");
+    // Stripes clipped to a rectangle turned with the transform; its clip
+    // ends with its push.
+    canvas.pushMatrix();
+    canvas.translate(56, 108);
+    canvas.rotate(20);
+    canvas.clipRect(-36, -44, 72, 88);
+    canvas.setLineWidth(8);
+    canvas.setColor(0x40c0ff);
+    for (int i = -6; i <= 6; ++i)
+        canvas.line(-60, float(i * 16 - 40), 60, float(i * 16 + 40));
+    canvas.popMatrix();
+    // A translucent disc and bar inside a self-crossing star, its centre
+    // in by the non-zero rule.
+    canvas.pushMatrix();
+    canvas.beginClip();
+    canvas.beginShape();
+    for (int i = 0; i < 5; ++i) {
+        const double a = (-90.0 + 144.0 * i) * PI / 180.0;
+        canvas.vertex(148 + 50 * float(std::cos(a)), 112 + 50 * float(std::sin(a)));
+    }
+    canvas.endShape(true);
+    canvas.endClip();
+    canvas.setColor(0xffb000);
+    canvas.rect(96, 60, 104, 104);
+    canvas.setColor(255, 64, 96, 180);
+    canvas.circle(148, 112, 30);
+    canvas.popMatrix();
+    // Everything but a ring of holes, inside a rectangle.
+    canvas.pushMatrix();
+    canvas.clipRect(200, 40, 48, 140);
+    canvas.beginClip(true);
+    for (int i = 0; i < 4; ++i)
+        canvas.circle(224, float(62 + 32 * i), 11);
+    canvas.endClip();
+    canvas.setColor(0x50d060);
+    canvas.rect(190, 30, 70, 160);
+    canvas.popMatrix();
     endCell();
 }

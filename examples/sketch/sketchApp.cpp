@@ -1,6 +1,7 @@
 #include "sketchApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -44,6 +45,10 @@ void sketchApp::setup() {
     }
 }
 
+duoPage sketchApp::plotterPage() {
+    return duoPage::paper("A3").landscape().margin(15).fit(ofGetWidth(), ofGetHeight()).plotter();
+}
+
 float sketchApp::animationTime() const {
     return bStillTime ? stillTime : ofGetElapsedTimef();
 }
@@ -64,6 +69,16 @@ void sketchApp::keyPressed(int key) {
         break;
     case 'k':
         bRecordKit = true;
+        break;
+    case 'l':
+        request(Recording::plotFrame);
+        break;
+    case 'w':
+        bPreview = !bPreview;
+        if (bPreview)
+            canvas.setScreenPreview(plotterPage());
+        else
+            canvas.setScreenPreview(false);
         break;
     case 'o':
         bOutlineText = !bOutlineText;
@@ -113,6 +128,8 @@ const char* sketchApp::fileName(Recording recording) {
         return "sketch-flipbook.pdf";
     case Recording::a4Frame:
         return "sketch-a4.pdf";
+    case Recording::plotFrame:
+        return "sketch-plot.svg";
     default:
         return "sketch.pdf";
     }
@@ -135,6 +152,8 @@ void sketchApp::startRecording() {
         // window's shape, inside a 10 mm margin.
         canvas.begin(fileName(recording),
                      duoPage::paper("A4").landscape().margin(10).fit(ofGetWidth(), ofGetHeight()));
+    else if (recording == Recording::plotFrame)
+        canvas.begin(fileName(recording), plotterPage());
     else
         canvas.begin(fileName(recording), ofGetWidth(), ofGetHeight(), 0);
 }
@@ -147,7 +166,12 @@ void sketchApp::finishRecording() {
     ++pagesRecorded;
     if (recording == Recording::flipBook && pagesRecorded < flipBookPages)
         return;
-    canvas.end();
+    const duoSaveResult saved = canvas.end();
+    // What the plotter will do: each pen's length down and in the air.
+    if (saved.bPlotted) {
+        std::printf("%s", duoPlotFiguresText(saved).c_str());
+        std::fflush(stdout);
+    }
     recording = Recording::none;
 }
 
@@ -177,6 +201,8 @@ void sketchApp::draw() {
     drawWaves(t);
     drawOrbit(t);
     drawStatus();
+    // The kit's own calls after it plot a pen a colour.
+    canvas.setPenByColor();
 
     finishRecording();
     drawPointer();
@@ -196,10 +222,11 @@ void sketchApp::fadeTrails() {
 }
 
 void sketchApp::drawStatus() {
+    canvas.setPen(11, "text 0.3", 0.3f);
     canvas.setColor(200, 205, 215);
     const std::string keys =
         std::string("text: ") + (bOutlineText ? "outlines" : "bitmap") +
-        " (o)   space: PDF   v: SVG   a: A4   p: flip-book   t: trails   f: full screen";
+        " (o)   space: PDF   v: SVG   a: A4   p: flip-book   l: plot   w: preview   t: trails";
     canvas.drawString(keys, 16, statusBaseline, statusSize);
     const std::string counter =
         "frame " + ofToString(ofGetFrameNum()) + "   " + ofToString(ofGetFrameRate(), 1) + " fps";
@@ -210,6 +237,8 @@ void sketchApp::drawStars(float t) {
     // The same seed every frame puts every star back in its place; noise
     // makes each one twinkle at its own pace.
     ofSeedRandom(1977);
+    // A plotter draws every grey with one fine pen.
+    canvas.setPen(1, "stars 0.3", 0.3f);
     for (int i = 0; i < starCount; ++i) {
         const float x = ofRandom(float(ofGetWidth()));
         const float y = ofRandom(starTop, starBottom);
@@ -227,6 +256,9 @@ void sketchApp::drawBars(float t) {
         const float sway = ofNoise(i * 0.3f, t * 0.7f);
         const float height = 12 + 108 * nearness * ofLerp(0.6f, 1.0f, sway);
         const float warm = float(i) / (barCount - 1);
+        // Four pens from cool to warm, each drawing a quarter of the row.
+        const int quarter = i * 4 / barCount;
+        canvas.setPen(2 + quarter, "bars " + ofToString(quarter + 1), 0.5f);
         canvas.setColor(int(ofLerp(60, 250, warm)), int(ofLerp(170, 120, warm)),
                         int(ofLerp(240, 80, warm)));
         canvas.rect(x, barBase - height, barWidth, height);
@@ -244,8 +276,10 @@ void sketchApp::drawOrbit(float t) {
     canvas.setLineWidth(2);
     for (int i = 0; i < ringCount; ++i) {
         const float size = 10 + 20 * ofNoise(i * 0.4f, t * 0.5f);
+        canvas.setPen(8, "spokes 0.5", 0.5f);
         canvas.setColor(120, 130, 150);
         canvas.line(14, 0, ringRadius - size, 0);
+        canvas.setPen(9 + 2 * i / ringCount, i < ringCount / 2 ? "ring warm" : "ring cool", 0.5f);
         canvas.setColor(int(ofMap(float(i), 0, float(ringCount), 255, 120)), 90,
                         int(ofMap(float(i), 0, float(ringCount), 120, 255)));
         canvas.circle(ringRadius, 0, size);
@@ -262,6 +296,7 @@ void sketchApp::drawWaves(float t) {
     const float heights[2] = {48, 64};
     const ofColor colours[2] = {ofColor(40, 70, 110), ofColor(70, 120, 170)};
     for (int layer = 0; layer < 2; ++layer) {
+        canvas.setPen(6 + layer, layer == 0 ? "far hills" : "near hills", 0.5f);
         canvas.setColor(colours[layer]);
         canvas.beginShape();
         canvas.vertex(0, float(ofGetHeight()));

@@ -17,7 +17,10 @@
 // sketch.svg, a into sketch-a4.pdf, fitted to an A4 sheet for printing, p
 // the next 30 frames into sketch-flipbook.pdf, one page each, k the whole
 // frame the window shows, the kit's own pointer ring and spinner too, into
-// sketch-kit.pdf through a duoRecorder; o draws the window's text from the font's outlines, as the
+// sketch-kit.pdf through a duoRecorder; l plots the frame for a pen plotter
+// into sketch-plot.svg (A3, one layer a pen, hidden lines removed, fills
+// hatched) and prints the plot's figures, w shows that plot in the window
+// instead of the drawing and back; o draws the window's text from the font's outlines, as the
 // files have it (the default), or in the kit's bitmap font, and the status line says which; t turns
 // trails on and off, f toggles full screen, q or Escape quits. A left click adds a circle to the
 // ring, a right click takes one away.
@@ -39,9 +42,11 @@ class sketchApp : public ofBaseApp {
     void mousePressed(int x, int y, int button) override;
 
   private:
-    enum class Recording { none, pdfFrame, svgFrame, a4Frame, flipBook };
+    enum class Recording { none, pdfFrame, svgFrame, a4Frame, flipBook, plotFrame };
 
     float animationTime() const;
+    // The plotter's page: the window fitted to A3, across, inside 15 mm.
+    static duoPage plotterPage();
 
     static const char* fileName(Recording recording);
     void request(Recording recording);
@@ -65,6 +70,7 @@ class sketchApp : public ofBaseApp {
     int pagesRecorded = 0;
     bool bTrails = false;
     bool bOutlineText = true;
+    bool bPreview = false;
     bool bStillTime = false;
     float stillTime = 0;
     int ringCount = 12;

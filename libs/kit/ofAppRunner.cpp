@@ -1,5 +1,6 @@
 #include "ofAppRunner.h"
 
+#include "kitClip.h"
 #include "kitDevices.h"
 #include "kitState.h"
 #include "ofAppBaseWindow.h"
@@ -102,6 +103,8 @@ void ofRunApp(ofBaseApp* app) {
         ofSetupScreen();
         kit::frameStarted(ofBgColorPtr(), true);
         app->draw();
+        kit::clipFrameEnded();
+        kit::frameEnded();
         releaseApp();
         std::exit(EXIT_SUCCESS);
     }

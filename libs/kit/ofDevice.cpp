@@ -1,14 +1,25 @@
 #include "ofDevice.h"
 
+#include "kitClip.h"
 #include "kitDevices.h"
 #include "kitState.h"
 
 #include <algorithm>
 
+// A device that does not clip draws everything.
+void ofBaseDevice::clipRect(const float*, float, float, float, float) {}
+void ofBaseDevice::beginClip(bool) {}
+void ofBaseDevice::endClip() {}
+void ofBaseDevice::noClip() {}
+void ofBaseDevice::pushClip() {}
+void ofBaseDevice::popClip() {}
+
 void ofAttachDevice(ofBaseDevice* device) {
     std::vector<ofBaseDevice*>& attached = kit::state().devices.attached;
-    if (device != nullptr && std::find(attached.begin(), attached.end(), device) == attached.end())
-        attached.push_back(device);
+    if (device == nullptr || std::find(attached.begin(), attached.end(), device) != attached.end())
+        return;
+    attached.push_back(device);
+    kit::tellPens(*device);
 }
 
 void ofDetachDevice(ofBaseDevice* device) {
@@ -36,7 +47,12 @@ void removeDetachedDevices() {
 }
 
 void frameStarted(const float* background, bool cleared) {
+    clipFrameStarted();
     dispatch([&](auto& device, const float*) { device.frameStarted(background, cleared); });
+}
+
+void frameEnded() {
+    dispatchToAttached([](ofBaseDevice& device, const float*) { device.frameEnded(); });
 }
 
 } // namespace kit

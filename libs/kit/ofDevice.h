@@ -34,6 +34,11 @@ struct ofDeviceStyle {
     /// (ofDefaultCircleResolution) stands for the round shape itself.
     int circleResolution = 72;
 
+    // ---- pens, for a plotter ----
+    /// The plotter pen a call is drawn with, as ofSetPen chose it (1 ...
+    /// ofMaxPen); 0: the pen of the call's colour.
+    int pen = 0;
+
     /// Stroke styles, with cairo's meaning: lineCap an OF_LINE_CAP_*,
     /// lineJoin an OF_LINE_JOIN_*; a join is mitred while 1 / sin(theta / 2)
     /// (theta the angle between the segments) is at most miterLimit, else
@@ -117,10 +122,47 @@ class ofBaseDevice {
     /// window was cleared to background (0-1), as it is while the
     /// background is auto.
     virtual void frameStarted(const float* background, bool cleared) = 0;
+
+    // ---- clipping ----
+    // The clip every later call is drawn inside, until it changes: each
+    // clip intersects the one before, in window pixels, as placed by the
+    // modelview current when it is made. A new frame starts unclipped.
+    // By default each does nothing (ofDevice.cpp), so a device that does
+    // not clip need not know of them.
+
+    /// The rectangle from the corner (x, y), w wide and h tall, under m.
+    virtual void clipRect(const float* m, float x, float y, float w, float h);
+    /// The shape and primitive calls up to endClip make the clip instead of
+    /// being drawn: together their filled area (each by the non-zero rule,
+    /// outlines and all, a line adding none), or with invert everything
+    /// but that area. They never nest: the kit ends one before another.
+    virtual void beginClip(bool invert);
+    virtual void endClip();
+    /// No clip from here on, and none brought back by the pops of the
+    /// pushes made before it.
+    virtual void noClip();
+    /// At ofPushMatrix and ofPopMatrix: popClip brings back the clip the
+    /// matching pushClip saw; one with no push left changes nothing.
+    virtual void pushClip();
+    virtual void popClip();
+    // ---- pens, for a plotter, and the frame's end ----
+    /// ofSetPen: pen number (1 ... ofMaxPen) is called name and draws
+    /// widthMm wide on the paper; the calls after it carry its number in
+    /// ofDeviceStyle::pen. Both are checked before any device hears of them.
+    virtual void definePen(int number, const char* name, float widthMm) {
+        (void)number;
+        (void)name;
+        (void)widthMm;
+    }
+    /// The app's draw() of a frame has returned and the kit's drawing of it
+    /// has reached GL; the window shows it next. Raw GL drawn here reaches
+    /// the window alone (a plot's preview draws over the frame here).
+    virtual void frameEnded() {}
 };
 
 /// Hands the kit's drawing to device as well, from the next call on, until
-/// ofDetachDevice; attaching one already attached changes nothing. The
-/// device is not owned, and must be detached before it is destroyed.
+/// ofDetachDevice; attaching one already attached changes nothing. A device
+/// attached is told at once of every pen ofSetPen has named (definePen).
+/// The device is not owned, and must be detached before it is destroyed.
 void ofAttachDevice(ofBaseDevice* device);
 void ofDetachDevice(ofBaseDevice* device);

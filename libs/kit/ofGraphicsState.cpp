@@ -141,6 +141,7 @@ void applyStyle(const kit::Style& saved) {
     else
         ofDisableAlphaBlending();
     ofSetCircleResolution(saved.circleResolution);
+    style.pen = saved.pen;
     // The stroke style has no GL side; the pattern comes with the copy.
     if (saved.lineCap != style.lineCap || saved.lineJoin != style.lineJoin ||
         saved.miterLimit != style.miterLimit || saved.dashCount != 0 || style.dashCount != 0) {

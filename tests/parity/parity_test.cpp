@@ -8,6 +8,7 @@
 #include "duoFormat.h"
 #include "glScreen.h"
 #include "agreement.h"
+#include "clipCells.h"
 #include "kitCells.h"
 #include "parityCells.h"
 #include "parityReport.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +178,56 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     judge(parityCells(), results, worst, formatNames(), "PARITY_TABLE", "");
 }
 
+// A clip left on at newPage ends there on both outputs: the first page's
+// cells under a clip cutting through each of them, the next page's the
+// same cells unclipped, each page against the window's frame drawn with it.
+TEST(Parity, AClipEndsWithItsPageOnBothOutputs) {
+    ofBackground(backgroundColour.r, backgroundColour.g, backgroundColour.b);
+    ScratchDir scratch;
+    duoCanvas canvas;
+    canvas.setScreenText(duoScreenText::outlines);
+    int clipFrame = -1;
+    for (const Cell& cell : parityCells())
+        if (clipFrame < 0 && isClipKind(cell.kind))
+            clipFrame = cell.frame;
+    ASSERT_GE(clipFrame, 0);
+    std::vector<Cell> cells;
+    for (int page = 0; page < 2; ++page)
+        for (const Cell& cell : parityCells())
+            if (cell.frame == clipFrame) {
+                cells.push_back(cell);
+                cells.back().frame = page;
+            }
+    const Format paged[] = {formats[0], formats[1]};
+    std::vector<std::string> names;
+    std::vector<CellResult> results;
+    WorstCells worst(cropsKept);
+    for (size_t f = 0; f < std::size(paged); ++f) {
+        const Format& format = paged[f];
+        names.push_back(format.name());
+        const std::string path = scratch / ("pages" + format.extension());
+        beginFrame();
+        canvas.begin(path, screenWidth(), screenHeight(), 0);
+        canvas.setTypeFace("Liberation Sans");
+        canvas.clipRect(10, 45, float(screenWidth() - 20), 150);
+        drawFrame(canvas, clipFrame);
+        const Image first = captureFrame();
+        canvas.newPage();
+        // Through the kit, so a clip the screen kept would keep the old
+        // frame's pixels outside it.
+        ofClear(backgroundColour.r, backgroundColour.g, backgroundColour.b, 255);
+        drawFrame(canvas, clipFrame);
+        const Image second = captureFrame();
+        EXPECT_EQ(endRecording(canvas).out, format.savedLine()) << format.name();
+        const Document document = readDocument(path, format.format);
+        const Image pages[2] = {pageOf(document, 0), pageOf(document, 1)};
+        ASSERT_EQ(pages[1].width, screenWidth()) << format.name();
+        measureFrame(cells, 0, int(f), first, pages[0], results, worst);
+        measureFrame(cells, 1, int(f), second, pages[1], results, worst);
+    }
+    judge(cells, results, worst, names, "PARITY_PAGES_TABLE", "/pages");
+}
+
 // The same window-against-file measure for a sketch drawn in the kit's own
 // calls, recorded as it is by a duoRecorder: the table's kinds through the
 // kit, and what only the kit's calls do (kitCells.h).
@@ -213,6 +265,92 @@ TEST(Parity, EveryCellTheKitDrawsIsWhatItsRecorderRecords) {
     }
 
     judge(kitParityCells(), results, worst, names, "PARITY_KIT_TABLE", "/kit");
+}
+
+// ---- the plot ----
+
+// The plot of a window-sized plotter page rendered over the background, as
+// the pens' ink would lie on paper of the window's colour.
+Image plotOnBackground(const std::string& path) {
+    Image plot = onlyPage(readDocument(path, duoFormat::svg));
+    const uint32_t bg = argb(backgroundColour);
+    for (uint32_t& p : plot.pixels) {
+        const uint32_t a = p >> 24;
+        const auto over = [&](int shift) {
+            const uint32_t ink = (p >> shift) & 0xff, under = (bg >> shift) & 0xff;
+            return ((ink * a + under * (255 - a)) / 255) << shift;
+        };
+        p = 0xff000000u | over(16) | over(8) | over(0);
+    }
+    return plot;
+}
+
+// The same cells recorded on a plotter page of the window's points: the
+// pens' lines, a pen a colour at the default width (0.4 mm, about 1.1
+// window pixels), hatching fills and wide strokes at that spacing, hidden
+// lines removed, must lie over the window's ink within a pixel, and the
+// window's ink under them.
+TEST(Parity, EveryCellOfTheWindowIsWhatItsPlotDraws) {
+    ofBackground(backgroundColour.r, backgroundColour.g, backgroundColour.b);
+    ScratchDir scratch;
+    duoCanvas canvas;
+    canvas.setScreenText(duoScreenText::outlines);
+    std::vector<CellResult> results;
+    // The pens' ink is their own colour at full strength whatever the
+    // window blends: only where the ink lies is held to the window.
+    WorstCells unused(0);
+    for (int frame = 0; frame < parityFrameCount(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::string path = scratch / ("plot-" + std::to_string(frame) + ".svg");
+        beginFrame();
+        canvas.begin(path, duoPage::points(screenWidth(), screenHeight()).plotter());
+        canvas.setTypeFace("Liberation Sans");
+        drawFrame(canvas, frame);
+        const Captured said = endRecording(canvas);
+        EXPECT_EQ(said.out, "SVG Saved...\n");
+        const Image screen = captureFrame();
+        const Image plot = plotOnBackground(path);
+        ASSERT_NEAR(plot.width, screenWidth(), 1) << path;
+        ASSERT_NEAR(plot.height, screenHeight(), 1) << path;
+        measureFrame(parityCells(), frame, 0, screen, plot, results, unused);
+    }
+    const auto ink = [](const CellResult& r) { return r.agreement.withinPixel(); };
+    // The path that turns back on itself: its stroke's join is far past
+    // the mitre limit, where the window bevels it and the plot's offset
+    // (Clipper's) squares it a little further out, and filled it is a
+    // sliver narrower than the pen, which draws it a pen wide. Both put
+    // plot ink up to a pixel and a half past the window's.
+    const auto barOf = [](const CellResult& r) {
+        return r.cell->kind == Kind::thereAndBack ? 0.85 : parityBar;
+    };
+    std::map<std::string, std::pair<double, int>> byKind; // lowest share, cells below
+    std::string failing;
+    for (const CellResult& r : results) {
+        const std::string kind = kindName(r.cell->kind);
+        auto& [lowest, below] = byKind.try_emplace(kind, 1.0, 0).first->second;
+        lowest = std::min(lowest, ink(r));
+        if (ink(r) < parityBar)
+            ++below;
+        if (ink(r) < barOf(r)) {
+            failing += "\n  " + r.cell->name() + " (ink " + std::to_string(ink(r)) + ", frame " +
+                       std::to_string(r.cell->frame) + " at " + std::to_string(r.cell->x0) + ", " +
+                       std::to_string(r.cell->y0) + ")";
+        }
+    }
+    std::string table = "| kind | plot: lowest share of ink within a pixel | cells below 0.95 |\n"
+                        "|---|---|---|\n";
+    for (const auto& [kind, figures] : byKind) {
+        char row[160];
+        std::snprintf(row, sizeof row, "| %s | %.3f | %d |\n", kind.c_str(), figures.first,
+                      figures.second);
+        table += row;
+    }
+    std::printf("%s", table.c_str());
+    if (const char* path = std::getenv("PARITY_PLOT_TABLE")) {
+        EXPECT_TRUE(writeFile(path, table)) << path;
+    }
+    EXPECT_EQ(results.size(), parityCells().size());
+    EXPECT_EQ(failing, "") << "cells whose plot lies off the window's ink:";
 }
 
 } // namespace

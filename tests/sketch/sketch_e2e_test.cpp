@@ -9,6 +9,7 @@
 #include "pdfContent.h"
 #include "documentHeader.h"
 #include "documentHeader.h"
+#include "plotFile.h"
 #include "readDocument.h"
 
 #include <gtest/gtest.h>
@@ -513,6 +514,94 @@ TEST(Sketch, VSavesTheFrameAsSvgAndPRecordsThirtyFramesAsPages) {
     EXPECT_GT(lastBars - firstBars, 60) << "the bars followed the mouse across the pages";
     keepImage(pages.front(), "sketch-flipbook-1.png");
     keepImage(pages.back(), "sketch-flipbook-30.png");
+}
+
+// The plotter's page, as the sketch makes it: the window fitted to A3
+// across, inside 15 mm. scale is points a window pixel, left and top the
+// drawing's corner on the paper in points.
+struct PlotPlacement {
+    double scale, left, top;
+};
+PlotPlacement sketchPlotPlacement() {
+    const double mm = 72 / 25.4, w = 420 * mm, h = 297 * mm, margin = 15 * mm;
+    const double s = std::min((w - 2 * margin) / GalleryProgram::width,
+                              (h - 2 * margin) / GalleryProgram::height);
+    return {s, margin + (w - 2 * margin - s * GalleryProgram::width) / 2,
+            margin + (h - 2 * margin - s * GalleryProgram::height) / 2};
+}
+
+TEST(Sketch, LPlotsTheFrameAndWShowsThatPlotInTheWindow) {
+    GalleryProgram sketch(SKETCH_PATH, "sketch-plot.svg", {stillTime});
+    ASSERT_TRUE(sketch.start()) << sketch.failure();
+    const Point mouse{600, 360};
+    sketch.moveMouse(mouse.x, mouse.y);
+    const Image drawn = waitForRing(sketch, mouse, Point{8, 8});
+    ASSERT_FALSE(drawn.empty());
+    sketch.press("l");
+    // The figures follow the saved line: a pen a line, then the total.
+    const std::string total = sketch.app.waitForLineStarting("all pens:", hangCeilingMs);
+    ASSERT_NE(total, "") << sketch.app.out() << sketch.app.err();
+    EXPECT_NE(total.find(" mm down, "), std::string::npos) << total;
+    EXPECT_EQ(sketch.app.out().rfind(svgSaved, 0), 0u) << sketch.app.out();
+    const PlotFile plot = readPlotFile(sketch.pdfPath());
+    ASSERT_EQ(plot.fault, "");
+    EXPECT_NEAR(plot.widthMm, 420, 1e-3);
+    // The sketch's pens by name, a layer each: stars, four of bars, two of
+    // hills, spokes, two of the ring, text.
+    EXPECT_EQ(plot.layers.size(), 11u);
+    ASSERT_TRUE(plot.layerOfPen(1));
+    EXPECT_EQ(plot.layerOfPen(1)->label, "1 stars 0.3");
+    int penLines = 0;
+    for (const char c : sketch.app.out())
+        penLines += c == '\n';
+    EXPECT_EQ(penLines, 1 + int(plot.layers.size()) + 1) << sketch.app.out();
+
+    // w: the window shows the plot instead, once a frame has been drawn
+    // with it: the pen's moves in the air cross the sky between the stars.
+    const auto skyInk = [](const Image& img) {
+        int count = 0;
+        for (int y = skyTop + 10; y < skyBottom - 10; ++y)
+            for (int x = 0; x < 300; ++x)
+                count += covered(img.at(x, y));
+        return count;
+    };
+    sketch.press("w");
+    Image preview;
+    pollUntil(
+        [&] {
+            preview = sketch.capture();
+            return !preview.empty() && skyInk(preview) > skyInk(drawn) + 400;
+        },
+        100);
+    ASSERT_FALSE(preview.empty());
+    keepImage(preview, "sketch-preview.png");
+    EXPECT_GT(skyInk(preview), skyInk(drawn) + 400) << "no moves in the air shown";
+    sketch.press("q");
+    EXPECT_EQ(sketch.app.waitForExit(hangCeilingMs), 0) << sketch.app.err();
+
+    // Every line of the plot is where the preview shows ink: the plot
+    // rendered with a window pixel a pixel, its drawing's corner at the
+    // window's.
+    const PlotPlacement at = sketchPlotPlacement();
+    const Image paper = onlyPage(readDocument(sketch.pdfPath(), duoFormat::svg, 72 / at.scale));
+    ASSERT_FALSE(paper.empty());
+    const int dx = int(std::lround(at.left / at.scale)), dy = int(std::lround(at.top / at.scale));
+    long lines = 0, shown = 0;
+    for (int y = barsTop; y < GalleryProgram::height - 2; ++y)
+        for (int x = 2; x < GalleryProgram::width - 40; ++x) {
+            const int px = x + dx, py = y + dy;
+            if (px >= paper.width || py >= paper.height || (paper.at(px, py) >> 24) < 160)
+                continue;
+            ++lines;
+            bool near = false;
+            for (int oy = -2; oy <= 2 && !near; ++oy)
+                for (int ox = -2; ox <= 2 && !near; ++ox)
+                    near = covered(preview.at(x + ox, y + oy));
+            shown += near;
+        }
+    std::printf("preview: %ld of the plot's %ld line pixels shown\n", shown, lines);
+    EXPECT_GT(lines, 50000);
+    EXPECT_GE(double(shown) / double(lines), 0.97);
 }
 
 } // namespace

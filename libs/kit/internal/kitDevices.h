@@ -54,5 +54,10 @@ template <typename Call> void dispatch(const Call& call) {
 // The loop's new frame, after the window's setup and clear and before
 // draw().
 void frameStarted(const float* background, bool cleared);
+// The app's draw() has returned and the kit's drawing reached GL, before
+// the window shows the frame.
+void frameEnded();
+// Tells device every pen ofSetPen has named so far (ofPen.cpp).
+void tellPens(ofBaseDevice& device);
 
 } // namespace kit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 // The numbers the kit and the canvas must agree on, each written once: the
 // screen is drawn by the kit and mirrored into files by the canvas, and a
@@ -220,6 +222,24 @@ inline bool dashPatternUsable(const float* pattern, int count, float offset) {
 }
 inline bool miterLimitUsable(float limit) {
     return limit >= 1.0f && std::isfinite(limit);
+}
+
+// ---- plotter pens ----
+
+// The pens a plot numbers, as plotters' carousels and drivers count them.
+const int maxPen = 1000;
+
+// Why a pen cannot be set to number and widthMm ("" when it can): the one
+// check of ofSetPen and duoCanvas::setPen.
+inline std::string penRefusal(int number, float widthMm) {
+    char why[120];
+    if (number < 1 || number > maxPen)
+        std::snprintf(why, sizeof why, "pen %d is not one of the pens 1 to %d", number, maxPen);
+    else if (!(widthMm > 0.0f) || !std::isfinite(widthMm))
+        std::snprintf(why, sizeof why, "a pen's width is more than 0 mm, not %g", double(widthMm));
+    else
+        return std::string();
+    return why;
 }
 
 } // namespace kit
