@@ -2,6 +2,7 @@
 
 #include "duoUtf8.h"
 #include "kitMath.h"
+#include "kitStroke.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,70 @@ const char* operatorName(cairo_operator_t op) {
 }
 
 // The path's subpaths, in millimetres, and whether each was closed.
+// A dashed stroke as the segments it draws, so the pen lifts over the gaps:
+// cairo's pattern, in user units, scaled by unitMm to the lines'
+// millimetres and walked as the window walks it (kit::DashWalker). A dash
+// of no length, which round or square caps make a dot, is a step too short
+// to see along the outline, which the plotter caps alike.
+void cutIntoDashes(cairo_t* cr, double unitMm, std::vector<duoPlotLine>& lines,
+                   std::vector<bool>& closed) {
+    const int count = cairo_get_dash_count(cr);
+    if (count <= 0 || count > kit::maxDashPattern)
+        return;
+    double lengths[kit::maxDashPattern], offset = 0;
+    cairo_get_dash(cr, lengths, &offset);
+    float pattern[kit::maxDashPattern];
+    for (int i = 0; i < count; ++i)
+        pattern[i] = float(lengths[i] * unitMm);
+    kit::StrokeStyle style;
+    style.dash = pattern;
+    style.dashCount = count;
+    style.dashOffset = float(offset * unitMm);
+    if (!kit::dashPatternUsable(pattern, count, style.dashOffset))
+        return;
+    const double dotStep = 1e-4;
+    kit::DashWalker walker;
+    std::vector<duoPlotLine> dashed;
+    std::vector<bool> dashedClosed;
+    std::vector<float> xy;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // The walk wants every step to have a direction.
+        xy.clear();
+        for (const duoPlotPoint& p : lines[i]) {
+            const float x = float(p.x), y = float(p.y);
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            if (!xy.empty() && x == xy[xy.size() - 2] && y == xy.back())
+                continue;
+            xy.push_back(x);
+            xy.push_back(y);
+        }
+        while (closed[i] && xy.size() >= 4 && xy[0] == xy[xy.size() - 2] && xy[1] == xy.back())
+            xy.resize(xy.size() - 2);
+        walker.walk(xy.data(), int(xy.size() / 2), closed[i], style);
+        if (walker.bWholeClosed) {
+            dashed.push_back(lines[i]);
+            dashedClosed.push_back(true);
+            continue;
+        }
+        int from = 0;
+        for (size_t d = 0; d < walker.ends.size(); ++d) {
+            const int to = walker.ends[d];
+            duoPlotLine dash;
+            for (int k = from; k < to; ++k)
+                dash.push_back({walker.points[2 * size_t(k)], walker.points[2 * size_t(k) + 1]});
+            if (dash.size() == 1)
+                dash.push_back({dash[0].x + dotStep * walker.directions[2 * d],
+                                dash[0].y + dotStep * walker.directions[2 * d + 1]});
+            from = to;
+            dashed.push_back(std::move(dash));
+            dashedClosed.push_back(false);
+        }
+    }
+    lines.swap(dashed);
+    closed.swap(dashedClosed);
+}
+
 void subpathsOf(const cairo_path_t* path, std::vector<duoPlotLine>& lines,
                 std::vector<bool>& closed) {
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
@@ -201,6 +266,7 @@ void duoPlotCapture::take(cairo_t* cr, bool fill) {
     } else {
         const int cap = int(cairo_get_line_cap(cr)), join = int(cairo_get_line_join(cr));
         const double miter = cairo_get_miter_limit(cr);
+        cutIntoDashes(cr, stretch * millimetresPerPoint, lines, closed);
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].size() >= 2)
                 plotter->stroke(pen, lines[i], closed[i], strokeMm, cap, join, miter, opaque);
