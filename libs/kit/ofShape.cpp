@@ -33,28 +33,34 @@ bool blendsOnce() {
     return style.bBlending && style.color[3] < 1.0f;
 }
 
-// A dashed hairline's dashes as GL lines: each dash's segments, and a dash
-// of no length, with caps that draw it, as a line the width long across
-// its point.
+// A dashed hairline's dashes as GL lines: each dash's segments; a dash of
+// no length, with caps that draw it, is a square a device pixel wide
+// turned along the outline: a line that short may light no pixel at all.
 std::vector<float> hairlineDashes;
+std::vector<float> hairlineDots;
 void drawDashedHairline(const float* xy, int count, bool closed, const kit::StrokeStyle& style) {
     // The stroker's walk, at a width it has no use for but to be positive.
     stroker.stroke(xy, count, closed, 1.0f, style);
     const kit::DashWalker& dashes = stroker.lastDashes();
     hairlineDashes.clear();
+    hairlineDots.clear();
     if (dashes.bWholeClosed) {
         kit::drawVertices(GL_LINE_LOOP, xy, count);
         return;
     }
-    const float h = 0.5f * kit::state().graphics.style.lineWidth;
+    const float pixel = kit::deviceScale().largest;
+    const float h = pixel > 0.0f ? 0.5f / pixel : 0.5f;
     int from = 0;
     for (size_t d = 0; d < dashes.ends.size(); ++d) {
         const int to = dashes.ends[d];
         const float* p = &dashes.points[2 * size_t(from)];
         if (to - from == 1 && style.cap != 0) {
             const float ux = dashes.directions[2 * d] * h, uy = dashes.directions[2 * d + 1] * h;
-            hairlineDashes.insert(hairlineDashes.end(),
-                                  {p[0] - ux, p[1] - uy, p[0] + ux, p[1] + uy});
+            const float ax = p[0] - ux + uy, ay = p[1] - uy - ux, bx = p[0] + ux + uy,
+                        by = p[1] + uy - ux, cx = p[0] + ux - uy, cy = p[1] + uy + ux,
+                        dx = p[0] - ux - uy, dy = p[1] - uy + ux;
+            hairlineDots.insert(hairlineDots.end(),
+                                {ax, ay, bx, by, cx, cy, ax, ay, cx, cy, dx, dy});
         }
         for (int i = 0; i + 1 < to - from; ++i)
             hairlineDashes.insert(hairlineDashes.end(), p + 2 * i, p + 2 * i + 4);
@@ -62,6 +68,8 @@ void drawDashedHairline(const float* xy, int count, bool closed, const kit::Stro
     }
     if (!hairlineDashes.empty())
         kit::drawVertices(GL_LINES, hairlineDashes.data(), int(hairlineDashes.size() / 2));
+    if (!hairlineDots.empty())
+        kit::drawVertices(GL_TRIANGLES, hairlineDots.data(), int(hairlineDots.size() / 2));
 }
 
 bool isHairline() {

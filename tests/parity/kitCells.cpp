@@ -1,6 +1,7 @@
 #include "kitCells.h"
 
 #include "clipCells.h"
+#include "strokeStyleCells.h"
 
 #include "ofMain.h"
 
@@ -32,6 +33,27 @@ void withStrokeColour(const std::function<void()>& draw) {
     draw();
     ofPopStyle();
 }
+
+// The kit's side of strokeStyleCells.h.
+struct KitStrokeStyleCalls {
+    void pushStyle() { ofPushStyle(); }
+    void popStyle() { ofPopStyle(); }
+    void cap(ofLineCap c) { ofSetLineCap(c); }
+    void join(ofLineJoin j) { ofSetLineJoin(j); }
+    void miterLimit(float limit) { ofSetMiterLimit(limit); }
+    void dash(const std::vector<float>& pattern, float offset) { ofSetLineDash(pattern, offset); }
+    void translucent() {
+        ofEnableAlphaBlending();
+        setColour(fillColour, translucentAlpha);
+    }
+    void polyline(const float (*points)[2], int count, bool closed) {
+        ofBeginShape();
+        for (int i = 0; i < count; ++i)
+            ofVertex(points[i][0], points[i][1]);
+        ofEndShape(closed);
+    }
+    void circle(float x, float y, float r) { ofDrawCircle(x, y, r); }
+};
 
 // The kit's side of clipCells.h.
 struct KitClipCalls {
@@ -70,6 +92,10 @@ void drawKitKind(Kind kind, float x, float y) {
     if (isClipKind(kind)) {
         KitClipCalls calls;
         return drawClipKind(calls, kind, x, y);
+    }
+    if (isStrokeStyleKind(kind)) {
+        KitStrokeStyleCalls calls;
+        return drawStrokeStyleKind(calls, kind, x, y, ofGetStyle().lineWidth);
     }
     switch (kind) {
     case Kind::rect:
@@ -443,6 +469,15 @@ std::vector<Cell> layOut() {
             for (float width : parityLineWidths)
                 for (Transform t : clipTransforms)
                     add(kind, filled, width, t);
+    for (Kind kind : strokeStyleKinds)
+        for (float width : strokeStyleWidths) {
+            if (isDashKind(kind))
+                for (Transform t : dashTransforms)
+                    add(kind, false, width, t);
+            else
+                for (Transform t : strokeStyleTransforms)
+                    add(kind, false, width, t);
+        }
     // The clear at the start of a frame of its own, the places before it
     // left empty.
     place = (place + cellsPerFrame - 1) / cellsPerFrame * cellsPerFrame;

@@ -1,6 +1,7 @@
 #include "parityCells.h"
 
 #include "clipCells.h"
+#include "strokeStyleCells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,29 @@ const float sampleTextSize = 18;
 // through the cell, a little right of its centre, nearly straight.
 const float hugeRadius = 3000;
 const float hugeScale = 300;
+
+// The canvas's side of strokeStyleCells.h.
+struct CanvasStrokeStyleCalls {
+    duoCanvas& canvas;
+    void pushStyle() { canvas.pushStyle(); }
+    void popStyle() { canvas.popStyle(); }
+    void cap(ofLineCap c) { canvas.setLineCap(c); }
+    void join(ofLineJoin j) { canvas.setLineJoin(j); }
+    void miterLimit(float limit) { canvas.setMiterLimit(limit); }
+    void dash(const std::vector<float>& pattern, float offset) {
+        canvas.setLineDash(pattern, offset);
+    }
+    void translucent() {
+        canvas.setColor(fillColour.r, fillColour.g, fillColour.b, translucentAlpha);
+    }
+    void polyline(const float (*points)[2], int count, bool closed) {
+        canvas.beginShape();
+        for (int i = 0; i < count; ++i)
+            canvas.vertex(points[i][0], points[i][1]);
+        canvas.endShape(closed);
+    }
+    void circle(float x, float y, float r) { canvas.circle(x, y, r); }
+};
 
 // The canvas's side of clipCells.h.
 struct CanvasClipCalls {
@@ -245,6 +269,21 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth) {
         drawClipKind(calls, kind, x, y);
         return;
     }
+    case Kind::capButt:
+    case Kind::capRound:
+    case Kind::capSquare:
+    case Kind::joinMiter:
+    case Kind::joinRound:
+    case Kind::joinBevel:
+    case Kind::miterLimit:
+    case Kind::dashedZigzag:
+    case Kind::dashedCircle:
+    case Kind::dottedRound:
+    case Kind::dashedTranslucent: {
+        CanvasStrokeStyleCalls calls{canvas};
+        drawStrokeStyleKind(calls, kind, x, y, lineWidth);
+        return;
+    }
     case Kind::hugeCircle:
         canvas.circle(x + 15 - hugeRadius, y, hugeRadius);
         return;
@@ -366,6 +405,21 @@ std::vector<Cell> layOut() {
                     cells.push_back({kind, filled, width, t, i / cellsPerFrame,
                                      1 + (slot % 3) * cellWidth, (slot / 3) * cellHeight});
                 }
+    auto addStyled = [&](Kind kind, float width, Transform t) {
+        const int i = static_cast<int>(cells.size());
+        const int slot = i % cellsPerFrame;
+        cells.push_back({kind, false, width, t, i / cellsPerFrame, 1 + (slot % 3) * cellWidth,
+                         (slot / 3) * cellHeight});
+    };
+    for (Kind kind : strokeStyleKinds)
+        for (float width : strokeStyleWidths) {
+            if (isDashKind(kind))
+                for (Transform t : dashTransforms)
+                    addStyled(kind, width, t);
+            else
+                for (Transform t : strokeStyleTransforms)
+                    addStyled(kind, width, t);
+        }
     // Each spanning cell first on a frame of its own.
     int frame = parityFramesOf(cells);
     for (Kind kind : spanningKinds)
@@ -475,6 +529,28 @@ const char* kindName(Kind kind) {
         return "clip to overlapping shapes";
     case Kind::clippedTranslucentStroke:
         return "translucent wide stroke in a clip";
+    case Kind::capButt:
+        return "butt cap";
+    case Kind::capRound:
+        return "round cap";
+    case Kind::capSquare:
+        return "square cap";
+    case Kind::joinMiter:
+        return "mitre join";
+    case Kind::joinRound:
+        return "round join";
+    case Kind::joinBevel:
+        return "bevel join";
+    case Kind::miterLimit:
+        return "mitre limit, sharp turns";
+    case Kind::dashedZigzag:
+        return "dashed zigzag";
+    case Kind::dashedCircle:
+        return "dashed circle";
+    case Kind::dottedRound:
+        return "dotted, round caps";
+    case Kind::dashedTranslucent:
+        return "dashed, round caps, translucent";
     case Kind::hugeCircle:
         return "circle, radius 3000";
     case Kind::hugeEllipse:

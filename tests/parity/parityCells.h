@@ -49,6 +49,19 @@ enum class Kind {
     inverseClip,
     unionClip,
     clippedTranslucentStroke,
+    // Stroke styles, through the canvas and the kit alike
+    // (strokeStyleCells.h).
+    capButt,
+    capRound,
+    capSquare,
+    joinMiter,
+    joinRound,
+    joinBevel,
+    miterLimit,
+    dashedZigzag,
+    dashedCircle,
+    dottedRound,
+    dashedTranslucent,
     // Round shapes reaching far across the page, each alone on its frame.
     hugeCircle,
     hugeEllipse,
