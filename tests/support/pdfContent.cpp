@@ -43,6 +43,12 @@ class Collector : public QPDFObjectHandle::ParserCallbacks {
                 words.push_back(obj.getName());
             else if (obj.isString())
                 words.push_back(obj.getStringValue());
+            else if (obj.isArray()) {
+                arrays.emplace_back();
+                for (int i = 0; i < obj.getArrayNItems(); ++i)
+                    if (obj.getArrayItem(i).isNumber())
+                        arrays.back().push_back(obj.getArrayItem(i).getNumericValue());
+            }
             return;
         }
         const std::string name = obj.getOperatorValue();
@@ -50,10 +56,12 @@ class Collector : public QPDFObjectHandle::ParserCallbacks {
         op.name = name;
         op.numbers = numbers;
         op.words = words;
+        op.arrays = arrays;
         std::memcpy(op.ctm, ctm, sizeof ctm);
         op.formDepth = depth;
         numbers.clear();
         words.clear();
+        arrays.clear();
 
         if (name == "q") {
             stack.push_back(Matrix(ctm));
@@ -107,6 +115,7 @@ class Collector : public QPDFObjectHandle::ParserCallbacks {
     std::vector<Matrix> stack;
     std::vector<double> numbers;
     std::vector<std::string> words;
+    std::vector<std::vector<double>> arrays;
 };
 
 } // namespace

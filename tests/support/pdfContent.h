@@ -6,11 +6,12 @@
 // One operator of a page's content stream with its operands, and the
 // transform in force when it ran.
 struct PdfOp {
-    std::string name;               // "m", "l", "c", "re", "f", "S", "rg", "cm", ...
-    std::vector<double> numbers;    // its numeric operands, in order
-    std::vector<std::string> words; // its name and string operands, in order
-    double ctm[6];                  // a b c d e f, PDF's user-to-page matrix
-    int formDepth;                  // 0 on the page, 1 inside a form it paints, ...
+    std::string name;                        // "m", "l", "c", "re", "f", "S", "rg", "cm", ...
+    std::vector<double> numbers;             // its numeric operands, in order
+    std::vector<std::string> words;          // its name and string operands, in order
+    std::vector<std::vector<double>> arrays; // the numbers of its array operands (d's dashes)
+    double ctm[6];                           // a b c d e f, PDF's user-to-page matrix
+    int formDepth;                           // 0 on the page, 1 inside a form it paints, ...
 };
 
 struct PdfPoint {
