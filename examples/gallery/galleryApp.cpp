@@ -96,6 +96,7 @@ void galleryApp::draw() {
     drawTextThenShape();
     drawOutlinedText();
     drawClips();
+    drawStrokeStyles();
 
     if (bOutput) {
         bOutput = false;
@@ -411,5 +412,54 @@ void galleryApp::drawClips() {
     canvas.setColor(0x50d060);
     canvas.rect(190, 30, 70, 160);
     canvas.popMatrix();
+    endCell();
+}
+
+void galleryApp::drawStrokeStyles() {
+    beginCell(1, 4, "caps, joins, dashes");
+    canvas.pushStyle();
+    canvas.noFill();
+    // Butt, round and square caps on three lines ending at the same x.
+    canvas.setLineWidth(12);
+    canvas.setColor(0xffb000);
+    const ofLineCap caps[] = {OF_LINE_CAP_BUTT, OF_LINE_CAP_ROUND, OF_LINE_CAP_SQUARE};
+    for (int i = 0; i < 3; ++i) {
+        canvas.setLineCap(caps[i]);
+        canvas.line(24, float(48 + 20 * i), 100, float(48 + 20 * i));
+    }
+    canvas.setLineCap(OF_LINE_CAP_BUTT);
+    // Mitre, round and bevel joins on one turn each.
+    canvas.setColor(0x80c0ff);
+    canvas.setLineWidth(10);
+    const ofLineJoin joins[] = {OF_LINE_JOIN_MITER, OF_LINE_JOIN_ROUND, OF_LINE_JOIN_BEVEL};
+    for (int i = 0; i < 3; ++i) {
+        canvas.setLineJoin(joins[i]);
+        const float x = float(136 + 36 * i);
+        canvas.beginShape();
+        canvas.vertex(x, 100);
+        canvas.vertex(x + 14, 44);
+        canvas.vertex(x + 28, 100);
+        canvas.endShape(false);
+    }
+    canvas.setLineJoin(OF_LINE_JOIN_MITER);
+    // A zigzag dashed through its corners, dots with round caps, and a
+    // dashed circle.
+    canvas.setColor(0x80ff80);
+    canvas.setLineWidth(4);
+    canvas.setLineDash({12, 6});
+    canvas.beginShape();
+    for (int i = 0; i < 6; ++i)
+        canvas.vertex(float(24 + 24 * i), i % 2 == 0 ? 172.0f : 130.0f);
+    canvas.endShape(false);
+    canvas.setLineCap(OF_LINE_CAP_ROUND);
+    canvas.setLineWidth(6);
+    canvas.setLineDash({0, 12});
+    canvas.line(24, 184, 150, 184);
+    canvas.setLineCap(OF_LINE_CAP_BUTT);
+    canvas.setColor(0xff6080);
+    canvas.setLineWidth(5);
+    canvas.setLineDash({9, 5}, 3);
+    canvas.circle(204, 152, 30);
+    canvas.popStyle();
     endCell();
 }

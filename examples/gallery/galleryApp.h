@@ -12,7 +12,7 @@
 // arcs, outlined and unfilled circles, unfilled rectangles, outlined
 // triangles, wide lines and joins, wide curves, a self-crossing star,
 // translucent shapes in a clipping group, nested transforms, rotation,
-// scaling, text, and clips. Space records the next frame into gallery.pdf in the
+// scaling, text, clips, and stroke styles. Space records the next frame into gallery.pdf in the
 // data folder, v into gallery.svg, p into gallery.ps, e into gallery.eps and
 // i into gallery.png, and l into gallery-plot.svg, the frame as a pen
 // plotter draws it (a layer a pen, hidden lines removed, fills hatched), its
@@ -47,6 +47,8 @@ class galleryApp : public ofBaseApp {
     void drawOutlinedText();
     // clipping
     void drawClips();
+    // stroke styles
+    void drawStrokeStyles();
 
     // Files asked for and not yet recorded, oldest first: each frame records
     // one, so keys pressed faster than frames are drawn are all kept.
