@@ -30,7 +30,7 @@ Image onBackground(Image plot) {
 }
 
 TEST(GalleryPlot, LWritesTheFrameAsAPlotLyingOnTheWindowsInk) {
-    GalleryProgram gallery(GALLERY_PATH, "gallery-plot.svg");
+    GalleryProgram gallery(GALLERY_PATH, "gallery-plot.svg", {}, galleryWindowHeight);
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     gallery.press("l");
     const std::string total = gallery.app.waitForLineStarting("all pens:", hangCeilingMs);
@@ -47,6 +47,7 @@ TEST(GalleryPlot, LWritesTheFrameAsAPlotLyingOnTheWindowsInk) {
     const Image paper = onBackground(onlyPage(readDocument(gallery.pdfPath(), duoFormat::svg)));
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
     ASSERT_NEAR(paper.width, GalleryProgram::width, 1);
+    ASSERT_NEAR(paper.height, galleryWindowHeight, 1);
     for (const GalleryCell& cell : galleryCells) {
         SCOPED_TRACE(cell.name);
         const Agreement shapes = compareCell(screen, paper, cell);
