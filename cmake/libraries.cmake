@@ -75,6 +75,9 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoTextRuns.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
+  # images: each held once per document, and their rendering in SVG
+  ${VORLIN_ROOT}/addons/duoCanvas/duoImageSurfaces.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgImages.cpp
 )
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
 # kitMath.h, the numbers the kit and the canvas share, from the kit's

@@ -41,6 +41,12 @@ void duoBackend::popGroup(cairo_t* cr) const {
     cairo_paint(cr);
 }
 
+void duoBackend::imageMade(cairo_surface_t* document, cairo_surface_t* image, bool smooth) const {
+    (void)document;
+    (void)image;
+    (void)smooth;
+}
+
 cairo_status_t duoBackend::finish(cairo_surface_t* surface, duoAtomicFile& file, bool drawn) const {
     (void)file;
     (void)drawn;

@@ -76,6 +76,11 @@ class duoBackend {
     virtual void pushGroup(cairo_t* cr) const;
     virtual void popGroup(cairo_t* cr) const;
 
+    // An image surface the document will hold, made once for it, which is
+    // drawn smoothed or not: what the format needs to know of it beyond
+    // its pixels.
+    virtual void imageMade(cairo_surface_t* document, cairo_surface_t* image, bool smooth) const;
+
     // Finishes the surface and returns the status of what was written;
     // drawn: whether the drawing itself succeeded (a raster is encoded only
     // then).

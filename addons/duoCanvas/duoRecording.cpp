@@ -322,6 +322,7 @@ void duoRecording::release() {
         cairo_surface_destroy(surface);
     cr = nullptr;
     surface = nullptr;
+    images.clear();
     openGroups = 0;
     refusedGroups = 0;
     shapeOpen = false;
@@ -734,6 +735,62 @@ void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, fl
         path.addCut(cr, deviceW, deviceH, fill);
     }
     finish(fill);
+    takeUpShape(shape);
+}
+
+void duoRecording::image(const duoImage& img, const duoImageTint& tint, float x, float y, float w,
+                         float h, float sx, float sy, float sw, float sh) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    const float values[] = {x, y, w, h, sx, sy, sw, sh};
+    for (float v : values)
+        if (!std::isfinite(v))
+            return;
+    if (w == 0 || h == 0 || !(sw > 0) || !(sh > 0))
+        return;
+    // Without blending the window shows the image opaque, whatever the
+    // colour's alpha.
+    const double alpha = tint.blending ? std::min(1.0, std::max(0.0, double(tint.rgba[3]))) : 1.0;
+    if (alpha == 0)
+        return;
+    // The image's pixels to the surface's units: the source rectangle onto
+    // the destination, under the transform.
+    cairo_matrix_t placed, step;
+    cairo_matrix_init_translate(&placed, -double(sx), -double(sy));
+    cairo_matrix_init_scale(&step, double(w) / sw, double(h) / sh);
+    cairo_matrix_multiply(&placed, &placed, &step);
+    cairo_matrix_init_translate(&step, x, y);
+    cairo_matrix_multiply(&placed, &placed, &step);
+    cairo_get_matrix(cr, &step);
+    cairo_matrix_multiply(&placed, &placed, &step);
+    // The corners within cairo's reach, and an area cairo's fixed point
+    // can show (which also keeps the matrix invertible).
+    duoDevicePath& corners = startPath();
+    corners.moveTo(cr, x, y);
+    corners.lineTo(cr, double(x) + w, y);
+    corners.lineTo(cr, double(x) + w, double(y) + h);
+    corners.lineTo(cr, x, double(y) + h);
+    const double area = std::fabs(placed.xx * placed.yy - placed.xy * placed.yx) * sw * sh;
+    if (!corners.fitsCairo() || !(area >= 1.0 / 65536) || !std::isfinite(area))
+        return;
+    cairo_surface_t* pixels = images.surfaceOf(img, tint, surface, *backend, recordingPath);
+    if (pixels == nullptr)
+        return;
+    cairo_path_t* shape = setShapeAside();
+    cairo_save(cr);
+    cairo_set_matrix(cr, &placed);
+    // The whole image is painted as it is; a part of it, clipped to.
+    if (sx > 0 || sy > 0 || double(sx) + sw < img.width || double(sy) + sh < img.height) {
+        cairo_rectangle(cr, sx, sy, sw, sh);
+        cairo_clip(cr);
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+    // Linear as the window's textures are, or each pixel a square: what a
+    // PDF reader's /Interpolate and an SVG's image-rendering then show.
+    cairo_pattern_set_filter(pattern, img.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
     takeUpShape(shape);
 }
 

@@ -2,6 +2,8 @@
 
 #include "duoAtomicFile.h"
 #include "duoFormat.h"
+#include "duoImage.h"
+#include "duoImageSurfaces.h"
 #include "duoPage.h"
 #include "duoRgba.h"
 #include "duoSaveResult.h"
@@ -119,6 +121,14 @@ class duoRecording {
     void curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                bool fill);
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill);
+    // The source rectangle (sx, sy, sw, sh, in the image's pixels) of img
+    // drawn into the rectangle (x, y, w, h) under the transform, as the
+    // window draws it with tint: never resampled, each image held once in
+    // the document however often it is drawn. A call with a value that is
+    // not finite, a size of zero, an empty source or a placement past
+    // cairo's reach draws nothing.
+    void image(const duoImage& img, const duoImageTint& tint, float x, float y, float w, float h,
+               float sx, float sy, float sw, float sh);
 
     // ---- shapes ----
 
@@ -198,6 +208,8 @@ class duoRecording {
     // A primitive's path and the open shape's, in device units.
     std::unique_ptr<duoDevicePath> onePath;
     std::unique_ptr<duoDevicePath> shapePath;
+    // The document's images.
+    duoImageSurfaces images;
     // Read by the canvas's thread while the exit-time save may write it.
     std::atomic<bool> isRecording;
     std::string recordingPath;
