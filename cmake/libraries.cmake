@@ -26,6 +26,17 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
 )
+# Images: ofImage, its pixels, their decoding and the window's textures.
+target_sources(kit PRIVATE
+  ${VORLIN_ROOT}/libs/kit/ofImage.cpp
+  ${VORLIN_ROOT}/libs/kit/ofPixels.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlDeviceImage.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitImage.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitImageSize.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitJpegCodec.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitPngCodec.cpp
+)
+target_link_libraries(kit PRIVATE PkgConfig::VORLIN_PNG PkgConfig::VORLIN_JPEG PkgConfig::VORLIN_EXIF)
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)
 target_include_directories(kit

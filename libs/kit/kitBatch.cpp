@@ -41,7 +41,7 @@ using kit::WindowMap;
 using Queue = BatchQueue;
 using Kind = kit::BatchKind;
 const Kind triangles = kit::batchTriangles, lines = kit::batchLines, glyphs = kit::batchGlyphs,
-           once = kit::batchOnce;
+           once = kit::batchOnce, images = kit::batchImages;
 const int kinds = kit::batchKinds;
 
 static_assert(sizeof(GLuint) == sizeof(unsigned int) && GLuint(-1) > 0,
@@ -142,6 +142,27 @@ void drawGlyphs(const Queue& q) {
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
+// Image quads, under the modelview, modulated by their colour as glyphs
+// are; each queue from one texture, with one filter.
+void drawImages(const Queue& q) {
+    const kit::BatchState& pending = batch();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, pending.imageTexture);
+    const GLint filter = pending.bImageSmooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, q.st.get());
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
+                        GL_UNSIGNED_INT, q.index.get());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
 // The largest stencil value the framebuffer drawn into holds, asked again
 // each frame (an app may draw into a framebuffer of its own): 0 where it
 // has no stencil buffer.
@@ -215,6 +236,8 @@ void draw(Kind kind) {
                 glDrawArrays(GL_LINES, 0, GLsizei(q.vertices));
             else if (kind == once)
                 drawOnce(q);
+            else if (kind == images)
+                drawImages(q);
             else
                 glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
                                     GL_UNSIGNED_INT, q.index.get());
@@ -313,11 +336,13 @@ long reserve(Kind kind, size_t vertices, const Footprint& f, bool underModelview
     Queue& q = pending.queue[kind];
     if (underModelview && pending.matrixRead != held.reads) {
         const bool drawnUnder = pending.queue[triangles].pending() ||
-                                pending.queue[lines].pending() || pending.queue[once].pending();
+                                pending.queue[lines].pending() || pending.queue[once].pending() ||
+                                pending.queue[images].pending();
         if (drawnUnder && std::memcmp(held.modelview, pending.matrix, sizeof pending.matrix) != 0) {
             draw(triangles);
             draw(lines);
             draw(once);
+            draw(images);
         }
         std::memcpy(pending.matrix, held.modelview, sizeof pending.matrix);
         pending.matrixRead = held.reads;
@@ -549,6 +574,28 @@ void addGlyph(const float* quad, const float* st, GLuint atlas) {
     const GLuint f = GLuint(first);
     const GLuint two[6] = {f, f + 1, f + 2, f, f + 2, f + 3};
     std::memcpy(q.addIndices(6), two, sizeof two);
+}
+
+void addImageQuad(const float* xy, const float* st, GLuint texture, bool smooth) {
+    BatchState& pending = batch();
+    Queue& q = pending.queue[images];
+    if (q.pending() && (pending.imageTexture != texture || pending.bImageSmooth != smooth))
+        draw(images);
+    const long first = add(images, xy, 4, 4);
+    pending.imageTexture = texture;
+    pending.bImageSmooth = smooth;
+    std::memcpy(&q.xy[2 * size_t(first)], xy, 8 * sizeof(float));
+    std::memcpy(&q.st[2 * size_t(first)], st, 8 * sizeof(float));
+    const GLuint f = GLuint(first);
+    const GLuint two[6] = {f, f + 1, f + 2, f, f + 2, f + 3};
+    std::memcpy(q.addIndices(6), two, sizeof two);
+}
+
+void imageTextureReleased(GLuint texture) {
+    // Pending queues share no tile, so this one may be drawn alone.
+    const BatchState& pending = batch();
+    if (pending.queue[images].pending() && pending.imageTexture == texture)
+        draw(images);
 }
 
 void drawInWindow(GLenum mode, const float* xy, int count) {

@@ -8,6 +8,8 @@
 #include "ofUtils.h"
 #include "ofGraphics.h"
 #include "ofDevice.h"
+#include "ofPixels.h"
+#include "ofImage.h"
 #include "ofBaseApp.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppGlutWindow.h"

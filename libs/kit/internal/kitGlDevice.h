@@ -33,6 +33,9 @@ class GlDevice final : public ofBaseDevice {
                     const ofBitmapFont& font) override;
     void clear(const float* rgba) override;
     void frameStarted(const float* background, bool cleared) override;
+    // Images: kitGlDeviceImage.cpp.
+    void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x, float y,
+               float w, float h, float sx, float sy, float sw, float sh) override;
 };
 
 // Made on first use and never destroyed, like the kit's state: the exit
