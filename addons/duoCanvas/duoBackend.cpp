@@ -20,6 +20,11 @@ std::string duoBackend::sizeOnSurface(const duoPage& page, double& width, double
     return std::string();
 }
 
+void duoBackend::paintBackground(cairo_t* cr, const float* rgba) const {
+    cairo_set_source_rgb(cr, rgba[0], rgba[1], rgba[2]);
+    cairo_paint(cr);
+}
+
 void duoBackend::setPageSize(cairo_surface_t* surface, double width, double height) const {
     (void)surface;
     (void)width;

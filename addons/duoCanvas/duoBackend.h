@@ -58,6 +58,9 @@ class duoBackend {
     // for a raster) for page.
     virtual cairo_surface_t* create(duoAtomicFile& file, const duoPage& page, double width,
                                     double height) const = 0;
+    // A page's background, rgba 0-1: painted opaque, its alpha aside,
+    // unless the format holds a transparent page.
+    virtual void paintBackground(cairo_t* cr, const float* rgba) const;
     // What the context needs before anything is drawn on it.
     virtual void prepare(cairo_t* cr) const { (void)cr; }
 

@@ -194,10 +194,9 @@ void duoRecording::sayOpenDocumentsLostAtQuickExit() {
     openDocumentsLock.unlock();
 }
 
-void duoRecording::paintBackground(const float* rgb) {
+void duoRecording::paintBackground(const float* rgba) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
-    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
-    cairo_paint(cr);
+    backend->paintBackground(cr, rgba);
 }
 
 bool duoRecording::popOpenGroups() {
@@ -210,7 +209,7 @@ bool duoRecording::popOpenGroups() {
     return any;
 }
 
-bool duoRecording::newPage(const std::string& path, const float* rgb, const duoPage* next) {
+bool duoRecording::newPage(const std::string& path, const float* rgba, const duoPage* next) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
@@ -258,7 +257,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     // The page's background leaves the source, and all else the drawing
     // had set, as it was.
     cairo_save(cr);
-    paintBackground(rgb);
+    paintBackground(rgba);
     cairo_restore(cr);
     return popped;
 }

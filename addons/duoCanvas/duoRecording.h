@@ -50,15 +50,17 @@ class duoRecording {
     // The page's placement of the drawing (its fit and a raster's
     // resolution): drawing units to the surface's.
     const cairo_matrix_t& placement() const { return pageTransform; }
-    void paintBackground(const float* rgb);
-    // Ends the page and starts the next, painted with rgb, in a format that
+    // rgba 0-1: opaque, or left transparent where the format holds alpha
+    // (PNG) and rgba[3] is 0.
+    void paintBackground(const float* rgba);
+    // Ends the page and starts the next, painted with rgba, in a format that
     // holds pages; in one that does not, says so on standard error and
     // draws on. Open groups are painted onto the page they were opened on;
     // true when there were any (the source is then the last of them).
     // The next page is of size next, with its fit, when one is given and
     // the format takes pages of their own size; one that cannot be recorded
     // is refused on a line of standard error and the page keeps its size.
-    bool newPage(const std::string& path, const float* rgb, const duoPage* next = nullptr);
+    bool newPage(const std::string& path, const float* rgba, const duoPage* next = nullptr);
     // Finishes the document and puts the file in place. On any failure the
     // previous file is kept and one line on standard error names the file
     // and says why, which the result holds as its reason.
