@@ -163,7 +163,7 @@ TEST(ImageFile, APngsOwnBytesGoIntoTheSvg) {
     ScratchDir scratch;
     const TestImage art = pixelArt(6, 4);
     Page svg(scratch / "art.svg");
-    svg.draw(art.view(2, false), 10, 10, 60, 40);
+    svg.draw(art.view(2), 10, 10, 60, 40);
     ASSERT_TRUE(svg.save());
     EXPECT_NE(readFile(svg.path).find("data:image/png;base64," + base64(art.encoded) + "\""),
               std::string::npos);
@@ -218,7 +218,7 @@ TEST(ImageFile, AnImageIsStoredOncePerDocumentHoweverManyPagesDrawIt) {
 
 TEST(ImageFile, TheSmoothingReachesThePdfAndTheSvg) {
     ScratchDir scratch;
-    const TestImage art = pixelArt(8, 8);
+    const TestImage art = pixelArt(8, 8), large = pixelArt(80, 60);
     for (bool smooth : {true, false}) {
         SCOPED_TRACE(smooth ? "smooth" : "nearest");
         const std::string name = smooth ? "smooth" : "nearest";
@@ -228,18 +228,8 @@ TEST(ImageFile, TheSmoothingReachesThePdfAndTheSvg) {
         const std::vector<PdfImage> listed = pdfImages(pdf.path);
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_EQ(listed[0].interpolate, smooth ? "yes" : "no");
-
-        Page svg(scratch / (name + ".svg"));
-        svg.draw(art.view(4, smooth), 0, 0, 240, 240);
-        ASSERT_TRUE(svg.save());
-        const std::string text = readFile(svg.path);
-        EXPECT_NE(text.find(std::string("<image image-rendering=\"") +
-                            (smooth ? "optimizeQuality" : "optimizeSpeed") + "\""),
-                  std::string::npos);
-        EXPECT_EQ(readerFault(svg.path, ExpectedDocument{duoFormat::svg, 400, 300, 1}), "");
         // Each source pixel a 30-point square: nearest shows it flat up to
-        // its edge, smoothing blends towards the next (poppler; rsvg 2.54
-        // smooths every image whatever its image-rendering).
+        // its edge, smoothing blends towards the next.
         const Document read = readDocument(pdf.path, duoFormat::pdf);
         ASSERT_TRUE(read.sound()) << read.fault;
         const uint32_t inside = read.pages[0].at(15, 15), nearEdge = read.pages[0].at(28, 15);
@@ -247,15 +237,40 @@ TEST(ImageFile, TheSmoothingReachesThePdfAndTheSvg) {
             EXPECT_GT(channelDistance(inside, nearEdge), 20);
         else
             EXPECT_LE(channelDistance(inside, nearEdge), 2);
+
+        Page svg(scratch / (name + ".svg"));
+        svg.draw(large.view(12, smooth), 0, 0, 240, 180);
+        ASSERT_TRUE(svg.save());
+        EXPECT_NE(readFile(svg.path).find(std::string("<image image-rendering=\"") +
+                                          (smooth ? "optimizeQuality" : "optimizeSpeed") + "\""),
+                  std::string::npos);
+        EXPECT_EQ(readerFault(svg.path, ExpectedDocument{duoFormat::svg, 400, 300, 1}), "");
     }
+    // Small and unsmoothed, pixel art is its pixels' squares in the SVG,
+    // crisp in every reader (rsvg 2.54 smooths every <image>).
+    Page squares(scratch / "squares.svg");
+    squares.draw(art.view(4, false), 0, 0, 240, 240);
+    ASSERT_TRUE(squares.save());
+    const std::string text = readFile(squares.path);
+    EXPECT_EQ(text.find("<image"), std::string::npos);
+    EXPECT_NE(text.find("shape-rendering=\"crispEdges\""), std::string::npos);
+    const Document read = readDocument(squares.path, duoFormat::svg);
+    ASSERT_TRUE(read.sound()) << read.fault;
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_LE(channelDistance(read.pages[0].at(30 * i + 2, 30 * j + 15), rgbAt(art, i, j)),
+                      2);
+            EXPECT_LE(channelDistance(read.pages[0].at(30 * i + 28, 30 * j + 15), rgbAt(art, i, j)),
+                      2);
+        }
     // Both in one document: two images, each with its own rendering.
     Page svg(scratch / "both.svg");
-    svg.draw(art.view(5, true), 0, 0, 100, 100);
-    svg.draw(art.view(5, false), 150, 0, 100, 100);
+    svg.draw(large.view(5, true), 0, 0, 100, 100);
+    svg.draw(large.view(5, false), 150, 0, 100, 100);
     ASSERT_TRUE(svg.save());
-    const std::string text = readFile(svg.path);
-    EXPECT_NE(text.find("image-rendering=\"optimizeQuality\""), std::string::npos);
-    EXPECT_NE(text.find("image-rendering=\"optimizeSpeed\""), std::string::npos);
+    const std::string both = readFile(svg.path);
+    EXPECT_NE(both.find("image-rendering=\"optimizeQuality\""), std::string::npos);
+    EXPECT_NE(both.find("image-rendering=\"optimizeSpeed\""), std::string::npos);
 }
 
 // The window multiplies each pixel by the colour and, blending, by its
@@ -394,8 +409,7 @@ TEST(ImageFile, EveryFormatShowsTheSourceRectangleWhereItWasPut) {
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
                 const int x = 180 - 20 * i - 10, y = 20 + 20 * j + 10;
-                // rsvg smooths it, which leaves the centres a little off.
-                EXPECT_LE(channelDistance(shown.at(x, y), rgbAt(art, 2 + i, 1 + j)), 16)
+                EXPECT_LE(channelDistance(shown.at(x, y), rgbAt(art, 2 + i, 1 + j)), 8)
                     << "source pixel " << 2 + i << ", " << 1 + j;
             }
         // Nothing outside it.

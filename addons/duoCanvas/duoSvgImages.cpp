@@ -1,7 +1,11 @@
 #include "duoSvgImages.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,71 @@ std::string fromBase64(const char* text, size_t length) {
     return bytes;
 }
 
+// The value of attribute name in the element, or "".
+std::string attribute(const std::string& element, const char* name) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t at = element.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t from = at + key.size();
+    const size_t to = element.find('"', from);
+    return to == std::string::npos ? std::string() : element.substr(from, to - from);
+}
+
+// An unsmoothed PNG of at most this many pixels is written as its pixels'
+// squares: readers that ignore image-rendering (librsvg before 2.55, some
+// editors) would smooth it, and pixel art is small.
+const png_uint_32 mostSquares = 4096;
+
+// The squares of an unsmoothed PNG, a run of one colour along a row to a
+// rect, under the id cairo's <use> elements refer to; "" when the bytes are
+// no PNG or it has more pixels than that.
+std::string asSquares(const std::string& bytes, const std::string& id) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::string();
+    if (image.width * image.height > mostSquares || image.width == 0 || image.height == 0) {
+        png_image_free(&image);
+        return std::string();
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::string();
+    }
+    // Edges not smoothed, as the window draws a texture's: the squares
+    // meet without seams.
+    std::string out = "<g id=\"" + id + "\" shape-rendering=\"crispEdges\">\n";
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    char rect[160];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            const unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            int run = 1;
+            while (x + run < w && std::memcmp(p, p + 4 * run, 4) == 0)
+                ++run;
+            if (p[3] == 255)
+                std::snprintf(rect, sizeof rect,
+                              "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" "
+                              "fill=\"#%02x%02x%02x\"/>\n",
+                              x, y, run, p[0], p[1], p[2]);
+            else if (p[3] > 0)
+                std::snprintf(rect, sizeof rect,
+                              "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" "
+                              "fill=\"#%02x%02x%02x\" fill-opacity=\"%.4g\"/>\n",
+                              x, y, run, p[0], p[1], p[2], p[3] / 255.0);
+            else
+                rect[0] = '\0';
+            out += rect;
+            x += run;
+        }
+    out += "</g>\n";
+    return out;
+}
+
 } // namespace
 
 duoSvgImages::duoSvgImages(cairo_write_func_t next, void* closure)
@@ -88,8 +157,13 @@ cairo_status_t duoSvgImages::passImage() {
             const bool smooth = known->second.front();
             if (known->second.size() > 1)
                 known->second.pop_front();
-            held.insert(imageStartLength, smooth ? "image-rendering=\"optimizeQuality\" "
-                                                 : "image-rendering=\"optimizeSpeed\" ");
+            const std::string squares =
+                smooth ? std::string() : asSquares(bytes, attribute(held, "id"));
+            if (!squares.empty())
+                held = squares;
+            else
+                held.insert(imageStartLength, smooth ? "image-rendering=\"optimizeQuality\" "
+                                                     : "image-rendering=\"optimizeSpeed\" ");
         }
     }
     passOn(held.data(), held.size());

@@ -14,7 +14,10 @@
 // its data URI holds, which add() was told of before cairo wrote it; the
 // same bytes told of twice get their renderings in the order cairo defines
 // them, which is the order they were first drawn in. Images cairo made of
-// its own (fallbacks) are passed on as they are.
+// its own (fallbacks) are passed on as they are. An unsmoothed PNG of at
+// most 4,096 pixels (pixel art) becomes a group of its pixels' squares
+// instead, under the image's id, since readers that ignore
+// image-rendering (librsvg 2.54) would smooth it.
 class duoSvgImages {
   public:
     duoSvgImages(cairo_write_func_t next, void* closure);
