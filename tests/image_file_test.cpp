@@ -175,19 +175,22 @@ TEST(ImageFile, AnImageIsStoredOncePerDocumentHoweverManyPagesDrawIt) {
     ScratchDir scratch;
     const TestImage photo = jpegImage(1200, 900, 92);
     const duoImage img = photo.view(3);
-    auto record = [&](const std::string& name, int pages) {
+    auto record = [&](const std::string& name, int pages, const duoImage& drawn) {
         Page pdf(scratch / name, 600, 450);
         for (int p = 0; p < pages; ++p) {
             if (p > 0)
                 pdf.recording.newPage(pdf.path, white);
-            pdf.draw(img, 0, 0, 600, 450);
-            pdf.draw(img, 100, 100, 120, 90);
+            pdf.draw(drawn, 0, 0, 600, 450);
+            pdf.draw(drawn, 100, 100, 120, 90);
         }
         EXPECT_TRUE(pdf.save());
         return fileSize(pdf.path);
     };
-    const long one = record("one.pdf", 1);
-    const long hundred = record("hundred.pdf", 100);
+    const long one = record("one.pdf", 1, img);
+    const long hundred = record("hundred.pdf", 100, img);
+    // Without its bytes cairo writes the pixels, deflated.
+    const long pixels = record("pixels.pdf", 1, photo.view(13, true, false));
+    EXPECT_GT(pixels, 2 * one);
     const long jpeg = static_cast<long>(photo.encoded.size());
     EXPECT_LE(one, 1.01 * jpeg + 4096) << "one page, one JPEG of " << jpeg << " bytes";
     EXPECT_LE(hundred - one, 100 * 1024) << "99 more pages drawing it";
@@ -199,8 +202,9 @@ TEST(ImageFile, AnImageIsStoredOncePerDocumentHoweverManyPagesDrawIt) {
     }
     EXPECT_EQ(readerFault(scratch / "hundred.pdf", ExpectedDocument{duoFormat::pdf, 600, 450, 100}),
               "");
-    std::printf("one JPEG of %ld bytes: a PDF of %ld bytes; 100 pages: %ld bytes\n", jpeg, one,
-                hundred);
+    std::printf("one JPEG of %ld bytes: a PDF of %ld bytes (%ld from its pixels); 100 pages: %ld "
+                "bytes\n",
+                jpeg, one, pixels, hundred);
     // PostScript and SVG define it once too.
     for (duoFormat format : {duoFormat::ps, duoFormat::svg}) {
         Page page(scratch / (std::string("twice.") + extensionOf(format)));
