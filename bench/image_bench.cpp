@@ -70,10 +70,13 @@ GLuint textureOf(const ofImage& image) {
 }
 
 // The quads' arrays, filled again every frame as a program drawing moving
-// sprites fills them, and drawn in one call.
+// sprites fills them, and drawn in one call as indexed triangles, which the
+// driver takes as they are (GL_QUADS it would split itself); the indices,
+// the same every frame, made once.
 struct QuadArrays {
     std::vector<float> xy, st;
     std::vector<uint8_t> rgba;
+    std::vector<GLuint> index;
 };
 
 void drawQuads(QuadArrays& arrays, const std::vector<Placed>& placed, GLuint texture) {
@@ -86,6 +89,10 @@ void drawQuads(QuadArrays& arrays, const std::vector<Placed>& placed, GLuint tex
         for (int k = 0; k < 4; ++k)
             arrays.rgba.insert(arrays.rgba.end(), p.rgba, p.rgba + 4);
     }
+    for (GLuint q = GLuint(arrays.index.size() / 6); q < placed.size(); ++q) {
+        const GLuint two[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3};
+        arrays.index.insert(arrays.index.end(), two, two + 6);
+    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -95,7 +102,8 @@ void drawQuads(QuadArrays& arrays, const std::vector<Placed>& placed, GLuint tex
     glVertexPointer(2, GL_FLOAT, 0, arrays.xy.data());
     glTexCoordPointer(2, GL_FLOAT, 0, arrays.st.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrays.rgba.data());
-    glDrawArrays(GL_QUADS, 0, GLsizei(4 * placed.size()));
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(4 * placed.size() - 1), GLsizei(6 * placed.size()),
+                        GL_UNSIGNED_INT, arrays.index.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glBindTexture(GL_TEXTURE_2D, 0);
