@@ -133,10 +133,10 @@ class ofBaseDevice {
     /// its top-left, of img drawn into the rectangle (x, y, w, h) under m,
     /// each pixel tinted by s.color (multiplied, alpha too), blended over
     /// what is under it when s.bBlending, else replacing it. w, h, sw and
-    /// sh are finite and non-zero, and the source lies within the image.
-    virtual void image(const ofDeviceStyle& /*s*/, const float* /*m*/, const ofDeviceImage& /*img*/,
-                       float /*x*/, float /*y*/, float /*w*/, float /*h*/, float /*sx*/,
-                       float /*sy*/, float /*sw*/, float /*sh*/) {}
+    /// sh are finite and non-zero, and the source lies within the image
+    /// (to a float's rounding).
+    virtual void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x,
+                       float y, float w, float h, float sx, float sy, float sw, float sh);
 };
 
 /// Hands the kit's drawing to device as well, from the next call on, until

@@ -36,6 +36,9 @@ const long long ofImageMaxPixels = 1ll << 26;
 /// itself is the kit's, made at the image's first draw in the window.
 class ofTexture {
   public:
+    /// Any other filter than GL_NEAREST counts as GL_LINEAR. The window and
+    /// the files scale by the magnifying one, down as well as up
+    /// (ofDeviceImage::smooth).
     void setTextureMinMagFilter(GLint minFilter, GLint magFilter);
     GLint getMinFilter() const { return minFilter; }
     GLint getMagFilter() const { return magFilter; }
@@ -44,6 +47,9 @@ class ofTexture {
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
 };
 
+/// An image: its pixels, what they were loaded from, and its texture's
+/// filters. Copies are images of their own, drawn from a texture of their
+/// own.
 class ofImage {
   public:
     ofImage() = default;
