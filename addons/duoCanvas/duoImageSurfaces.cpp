@@ -90,16 +90,29 @@ cairo_surface_t* duoImageSurfaces::surfaceOf(const duoImage& img, const duoImage
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    // Each channel through a table: the tint's product, then, with alpha,
+    // the premultiplication cairo's pixels take.
+    unsigned char level[3][256];
+    const int levels[3] = {r, g, b};
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v)
+            level[c][v] = static_cast<unsigned char>(times(v, levels[c]));
     for (int y = 0; y < img.height; ++y) {
         const unsigned char* in = img.pixels + 4 * static_cast<size_t>(img.width) * y;
         uint32_t* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(stride) * y);
+        // cairo's pixels are native words, alpha high, colours multiplied
+        // by alpha.
+        if (!withAlpha) {
+            for (int x = 0; x < img.width; ++x, in += 4)
+                out[x] = 0xff000000u | uint32_t(level[0][in[0]]) << 16 |
+                         uint32_t(level[1][in[1]]) << 8 | level[2][in[2]];
+            continue;
+        }
         for (int x = 0; x < img.width; ++x, in += 4) {
-            const int a = withAlpha ? in[3] : 255;
-            // cairo's pixels are native words, alpha high, colours
-            // multiplied by alpha.
-            const uint32_t pr = static_cast<uint32_t>(times(times(in[0], r), a));
-            const uint32_t pg = static_cast<uint32_t>(times(times(in[1], g), a));
-            const uint32_t pb = static_cast<uint32_t>(times(times(in[2], b), a));
+            const int a = in[3];
+            const uint32_t pr = static_cast<uint32_t>(times(level[0][in[0]], a));
+            const uint32_t pg = static_cast<uint32_t>(times(level[1][in[1]], a));
+            const uint32_t pb = static_cast<uint32_t>(times(level[2][in[2]], a));
             out[x] = static_cast<uint32_t>(a) << 24 | pr << 16 | pg << 8 | pb;
         }
     }
