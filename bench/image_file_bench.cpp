@@ -77,10 +77,13 @@ void imageFilePdf(benchmark::State& state) {
                                     nullptr, nullptr);
         cairo_scale(cr, w / view.width, h / view.height);
         cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_paint(cr);
         cairo_restore(cr);
-        cairo_surface_destroy(pixels);
+        // Kept until the document is written: destroyed before, cairo
+        // would copy its pixels for the page it holds.
         canvas.end();
+        cairo_surface_destroy(pixels);
     };
     const PairTimes t = timePairs(state, pairs, project, baseline);
     char note[200];
