@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -205,6 +208,20 @@ TEST(ImageFile, AnImageIsStoredOncePerDocumentHoweverManyPagesDrawIt) {
     std::printf("one JPEG of %ld bytes: a PDF of %ld bytes (%ld from its pixels); 100 pages: %ld "
                 "bytes\n",
                 jpeg, one, pixels, hundred);
+    // A page between that does not draw it changes nothing: the image made
+    // again for the third page is stored as the first's.
+    {
+        Page gap(scratch / "gap.pdf", 600, 450);
+        gap.draw(img, 0, 0, 600, 450);
+        gap.recording.newPage(gap.path, white);
+        gap.recording.newPage(gap.path, white);
+        gap.draw(img, 0, 0, 600, 450);
+        ASSERT_TRUE(gap.save());
+        const std::vector<PdfImage> drawn = pdfImages(gap.path);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].object, drawn[1].object);
+        EXPECT_LE(fileSize(gap.path), 1.01 * jpeg + 4096);
+    }
     // PostScript and SVG define it once too.
     for (duoFormat format : {duoFormat::ps, duoFormat::svg}) {
         Page page(scratch / (std::string("twice.") + extensionOf(format)));
@@ -342,6 +359,50 @@ TEST(ImageFile, ACmykJpegGoesInAsItsRgbPixelsWithOneLine) {
     ASSERT_TRUE(read.sound()) << read.fault;
     EXPECT_LE(channelDistance(read.pages[0].at(30, 20), rgbAt(photo, 30, 20)), 12);
     EXPECT_LE(channelDistance(read.pages[0].at(150 + 90, 70), rgbAt(photo, 90, 70)), 12);
+}
+
+namespace {
+
+// The process's resident memory, in bytes.
+long residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// A flip-book of ever new images (a camera's frames, a simulation's)
+// holds the images of the pages being drawn, not of all the pages drawn.
+TEST(ImageFile, AFlipBookOfNewImagesKeepsItsMemoryBounded) {
+    ScratchDir scratch;
+    const int side = 512, pages = 160;
+    std::vector<unsigned char> frame(static_cast<size_t>(side) * side * 4, 255);
+    Page pdf(scratch / "frames.pdf", 100, 100);
+    long before = 0;
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            pdf.recording.newPage(pdf.path, white);
+        // Each frame's pixels differ: a band moved down by a row.
+        for (size_t i = 0; i < frame.size(); i += 4)
+            frame[i] = static_cast<unsigned char>((i / 4 / side + p) * 3);
+        duoImage img;
+        img.pixels = frame.data();
+        img.width = img.height = side;
+        img.id = 1000 + p;
+        pdf.recording.image(img, duoImageTint(), 0, 0, 100, 100, 0, 0, side, side);
+        if (p == 9)
+            before = residentBytes();
+    }
+    const long grown = residentBytes() - before;
+    ASSERT_TRUE(pdf.save());
+    // 150 more frames of 1 MB each: held, they would add 150 MB.
+    EXPECT_LT(grown, 48l << 20) << "grew by " << (grown >> 20) << " MB over 150 pages";
+    EXPECT_EQ(pdfImages(pdf.path).size(), static_cast<size_t>(pages));
 }
 
 // Values cairo cannot take are kept from it, as for every other call: the

@@ -50,9 +50,21 @@ duoImageSurfaces::~duoImageSurfaces() {
 
 void duoImageSurfaces::clear() {
     for (auto& entry : surfaces)
-        cairo_surface_destroy(entry.second);
+        cairo_surface_destroy(entry.second.surface);
     surfaces.clear();
     hasAlpha.clear();
+}
+
+void duoImageSurfaces::pageShown() {
+    for (auto at = surfaces.begin(); at != surfaces.end();) {
+        if (at->second.onThisPage) {
+            at->second.onThisPage = false;
+            ++at;
+        } else {
+            cairo_surface_destroy(at->second.surface);
+            at = surfaces.erase(at);
+        }
+    }
 }
 
 cairo_surface_t* duoImageSurfaces::surfaceOf(const duoImage& img, const duoImageTint& tint,
@@ -77,8 +89,10 @@ cairo_surface_t* duoImageSurfaces::surfaceOf(const duoImage& img, const duoImage
     const int r = tintLevel(tint.rgba[0]), g = tintLevel(tint.rgba[1]), b = tintLevel(tint.rgba[2]);
     const Key key{img.id, img.smooth, r, g, b, shownOpaque ? 255 : 256};
     const auto found = surfaces.find(key);
-    if (found != surfaces.end())
-        return found->second;
+    if (found != surfaces.end()) {
+        found->second.onThisPage = true;
+        return found->second.surface;
+    }
 
     const bool withAlpha = translucent && !shownOpaque;
     cairo_surface_t* surface = cairo_image_surface_create(
@@ -134,6 +148,6 @@ cairo_surface_t* duoImageSurfaces::surfaceOf(const duoImage& img, const duoImage
                   img.smooth ? 1 : 0, r, g, b, shownOpaque ? 1 : 0);
     attachCopy(surface, CAIRO_MIME_TYPE_UNIQUE_ID, unique, std::strlen(unique));
     backend.imageMade(document, surface, img.smooth);
-    surfaces.emplace(key, surface);
+    surfaces.emplace(key, Held{surface, true});
     return surface;
 }

@@ -32,6 +32,11 @@ class duoImageSurfaces {
     cairo_surface_t* surfaceOf(const duoImage& img, const duoImageTint& tint,
                                cairo_surface_t* document, const duoBackend& backend,
                                const std::string& path);
+    // A page was shown: the surfaces drawn on neither it nor the page
+    // before go, so that a flip-book of ever new images holds two pages'
+    // worth at most. One drawn again is made again, with the same unique
+    // id, which the PDF and PostScript surfaces still store once.
+    void pageShown();
     // Lets every surface go, for the next document.
     void clear();
 
@@ -40,6 +45,11 @@ class duoImageSurfaces {
     // applies it (0-255 each, 255s untinted) with 255 in place of the
     // pixels' alpha for an image shown opaque (256 otherwise).
     using Key = std::tuple<unsigned long long, bool, int, int, int, int>;
-    std::map<Key, cairo_surface_t*> surfaces;
+    struct Held {
+        cairo_surface_t* surface;
+        // Drawn since the last page was shown.
+        bool onThisPage;
+    };
+    std::map<Key, Held> surfaces;
     std::map<unsigned long long, bool> hasAlpha;
 };

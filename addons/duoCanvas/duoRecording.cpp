@@ -233,6 +233,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgba, const duo
     const bool popped = popOpenGroups();
     checkPageCanBeShown();
     cairo_show_page(cr);
+    images.pageShown();
     if (next != nullptr) {
         backend->setPageSize(surface, w, h);
         deviceW = w;
