@@ -14,7 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers' allocator interface (sanitizer/allocator_interface.h,
+// which not every compiler installs).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -363,15 +369,16 @@ TEST(ImageFile, ACmykJpegGoesInAsItsRgbPixelsWithOneLine) {
 
 namespace {
 
-// The process's resident memory, in bytes.
-long residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
+// The bytes the heap holds live: cairo's pixels come from malloc. Under
+// AddressSanitizer, whose quarantine keeps freed memory resident on
+// purpose, its allocator's own count.
+size_t liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 } // namespace
@@ -383,7 +390,7 @@ TEST(ImageFile, AFlipBookOfNewImagesKeepsItsMemoryBounded) {
     const int side = 512, pages = 160;
     std::vector<unsigned char> frame(static_cast<size_t>(side) * side * 4, 255);
     Page pdf(scratch / "frames.pdf", 100, 100);
-    long before = 0;
+    size_t before = 0;
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             pdf.recording.newPage(pdf.path, white);
@@ -396,9 +403,9 @@ TEST(ImageFile, AFlipBookOfNewImagesKeepsItsMemoryBounded) {
         img.id = 1000 + p;
         pdf.recording.image(img, duoImageTint(), 0, 0, 100, 100, 0, 0, side, side);
         if (p == 9)
-            before = residentBytes();
+            before = liveHeapBytes();
     }
-    const long grown = residentBytes() - before;
+    const long grown = static_cast<long>(liveHeapBytes()) - static_cast<long>(before);
     ASSERT_TRUE(pdf.save());
     // 150 more frames of 1 MB each: held, they would add 150 MB.
     EXPECT_LT(grown, 48l << 20) << "grew by " << (grown >> 20) << " MB over 150 pages";
