@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -126,6 +127,48 @@ TEST_F(Recorder, AJpegTheKitDrawsIsItsOwnBytesInThePdf) {
                                       screenWidth(), screenHeight());
     EXPECT_GE(a.withinPixel(), 0.95) << a;
     EXPECT_GE(a.colourAgreement(), 0.95) << a;
+}
+
+// A translucent image the kit draws with blending off is opaque in the
+// window, its colours as they are, and so in every file; blended, it lets
+// the red under it through.
+TEST_F(Recorder, ATranslucentImageBlendsInTheFileAsInTheWindow) {
+    unsigned char half[8 * 8 * 4];
+    for (int i = 0; i < 64; ++i) {
+        half[i * 4 + 0] = 0;
+        half[i * 4 + 1] = 0;
+        half[i * 4 + 2] = 255;
+        half[i * 4 + 3] = 128;
+    }
+    ofImage image;
+    image.setFromPixels(half, 8, 8, OF_IMAGE_COLOR_ALPHA);
+    for (const duoFormat format : allFormats) {
+        SCOPED_TRACE(duoFormatName(format));
+        const std::string name = std::string("half.") + extensionOf(format);
+        beginFrame();
+        duoRecorder recorder;
+        recorder.begin(name);
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(10, 10, 200, 60);
+        ofSetColor(255, 255, 255);
+        ofDisableAlphaBlending();
+        image.draw(20, 20, 40, 40);
+        ofEnableAlphaBlending();
+        image.draw(120, 20, 40, 40);
+        ofDisableAlphaBlending();
+        ASSERT_TRUE(recorder.end());
+        const Image window = captureFrame();
+        const Image file = onlyPage(readDocument(dataFile(name), format));
+        for (const int x : {40, 140}) {
+            SCOPED_TRACE(x);
+            const uint32_t shown = window.at(x, 40), held = file.at(x, 40);
+            EXPECT_LE(std::abs(red(shown) - red(held)), 4) << describe(shown) << describe(held);
+            EXPECT_LE(std::abs(green(shown) - green(held)), 4);
+            EXPECT_LE(std::abs(blue(shown) - blue(held)), 4);
+        }
+        EXPECT_EQ(red(window.at(40, 40)), 0) << "opaque with blending off";
+        EXPECT_NEAR(red(window.at(140, 40)), 127, 3) << "blended";
+    }
 }
 
 TEST_F(Recorder, OnlyTheCallsBetweenBeginAndEndAreRecorded) {
