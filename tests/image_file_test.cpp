@@ -130,10 +130,13 @@ TEST(ImageFile, AnUntintedJpegIsItsOwnBytesInPdfPostScriptAndSvg) {
         pdf.recording.translate(200, 20);
         pdf.recording.rotate(30);
         pdf.draw(img, 0, 0, 200, 150);
+        // A part of it, clipped to: the same image, the same bytes.
+        pdf.recording.image(img, duoImageTint(), 0, 200, 100, 50, 40, 40, 200, 100);
         ASSERT_TRUE(pdf.save());
         const std::vector<PdfImage> listed = pdfImages(pdf.path);
-        ASSERT_EQ(listed.size(), 1u);
+        ASSERT_EQ(listed.size(), 2u);
         EXPECT_EQ(listed[0].encoding, "jpeg");
+        EXPECT_EQ(listed[1].object, listed[0].object);
         EXPECT_EQ(listed[0].width, 320);
         EXPECT_EQ(listed[0].height, 240);
         int status = -1;
