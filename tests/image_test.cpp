@@ -480,9 +480,12 @@ TEST(ImageEditing, ResizeCropTypeAndMirrorGiveThePixelsTheySay) {
     EXPECT_EQ(describe(image.getPixels().getColor(0, 0)), "220,230,240");
     EXPECT_EQ(describe(image.getPixels().getColor(3, 1)), "10,20,30");
 
-    ofPixels& pixels = image.getPixels();
-    pixels.setColor(1, 0, ofColor(300, -4, 12.7f));
-    EXPECT_EQ(describe(pixels.getColor(1, 0)), "255,0,12");
+    image.setColor(1, 0, ofColor(300, -4, 12.7f));
+    EXPECT_EQ(describe(image.getColor(1, 0)), "255,0,12");
+    image.allocate(3, 2, OF_IMAGE_COLOR_ALPHA);
+    EXPECT_EQ(pixelsOf(image), std::vector<unsigned char>(24, 0));
+    image.allocate(ofImageMaxSide + 1, 1, OF_IMAGE_COLOR);
+    EXPECT_FALSE(image.isAllocated());
     image.clear();
     EXPECT_FALSE(image.isAllocated());
     EXPECT_EQ(image.getDeviceImage().pixels, nullptr);

@@ -258,6 +258,15 @@ void ofImage::update() {
     changed();
 }
 
+void ofImage::allocate(int width, int height, ofImageType type) {
+    if (!kit::sizeRefusal(width, height).empty()) {
+        clear();
+        return;
+    }
+    pixels.allocate(width, height, type);
+    changed();
+}
+
 void ofImage::setFromPixels(const ofPixels& from) {
     pixels = from;
     changed();

@@ -95,8 +95,15 @@ class ofImage {
     /// update(), as they reach the texture.
     ofPixels& getPixels() { return pixels; }
     const ofPixels& getPixels() const { return pixels; }
-    /// Says the pixels were changed through getPixels().
+    /// Says the pixels were changed through getPixels() or setColor.
     void update();
+    /// The pixel at (x, y), within the image (ofPixels::getColor); setColor
+    /// reaches the drawing at update().
+    ofColor getColor(int x, int y) const { return pixels.getColor(x, y); }
+    void setColor(int x, int y, const ofColor& color) { pixels.setColor(x, y, color); }
+    /// Pixels of the type, all 0 (transparent black), the image's own from
+    /// now on; a size of 0 or an undefined type leaves it empty.
+    void allocate(int width, int height, ofImageType type);
     /// Copies the pixels in; of 1, 3 or 4 channels.
     void setFromPixels(const ofPixels& pixels);
     void setFromPixels(const unsigned char* data, int width, int height, ofImageType type);
