@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -428,14 +430,32 @@ TEST(ImageSaving, PngsReadBackExactlyAndJpegsClosely) {
         EXPECT_TRUE(near(back.getPixels().getColor(8 * (b % 2) + 4, 8 * (b / 2) + 4),
                          rgbBlocks[size_t(b)], 8));
 
+    // A lower quality is a smaller file of the same picture.
+    ASSERT_TRUE(image.save(dir / "low.jpg", OF_IMAGE_QUALITY_LOW));
+    EXPECT_LT(readFile(dir / "low.jpg").size(), saved.size());
+
+    // Refused saves leave what was there: nothing, a folder, an earlier file.
+    makeDirs(dir / "folder.png");
+    writeFile(dir / "folder.png/inside", "kept");
+    writeFile(dir / "empty.png", "earlier");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(image.save(dir / "no folder/out.png"));
     EXPECT_FALSE(ofImage().save(dir / "empty.png"));
+    EXPECT_FALSE(image.save(dir / "folder.png"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ofImage: could not save " + (dir / "no folder/out.png") +
                   ": No such file or directory\n" + "ofImage: could not save " +
-                  (dir / "empty.png") + ": the image is empty\n");
-    EXPECT_FALSE(fileExists(dir / "empty.png"));
+                  (dir / "empty.png") + ": the image is empty\n" + "ofImage: could not save " +
+                  (dir / "folder.png") + ": Is a directory\n");
+    EXPECT_EQ(readFile(dir / "empty.png"), "earlier");
+    EXPECT_EQ(readFile(dir / "folder.png/inside"), "kept");
+    // Nothing left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"empty.png", "folder.png", "low.jpg", "out.JPeG",
+                                               "out.PNG"}));
     ofEnableDataPath();
 }
 
@@ -480,9 +500,12 @@ TEST(ImageEditing, ResizeCropTypeAndMirrorGiveThePixelsTheySay) {
     EXPECT_EQ(describe(image.getPixels().getColor(0, 0)), "220,230,240");
     EXPECT_EQ(describe(image.getPixels().getColor(3, 1)), "10,20,30");
 
-    ofPixels& pixels = image.getPixels();
-    pixels.setColor(1, 0, ofColor(300, -4, 12.7f));
-    EXPECT_EQ(describe(pixels.getColor(1, 0)), "255,0,12");
+    image.setColor(1, 0, ofColor(300, -4, 12.7f));
+    EXPECT_EQ(describe(image.getColor(1, 0)), "255,0,12");
+    image.allocate(3, 2, OF_IMAGE_COLOR_ALPHA);
+    EXPECT_EQ(pixelsOf(image), std::vector<unsigned char>(24, 0));
+    image.allocate(ofImageMaxSide + 1, 1, OF_IMAGE_COLOR);
+    EXPECT_FALSE(image.isAllocated());
     image.clear();
     EXPECT_FALSE(image.isAllocated());
     EXPECT_EQ(image.getDeviceImage().pixels, nullptr);

@@ -16,7 +16,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -303,6 +305,20 @@ TEST(ImageInTheWindow, OneTextureAnImageUploadedOnceAndFreedWithIt) {
     const Image frame = captureFrame();
     EXPECT_EQ(rgbAt(frame, 50, 50), 0x010203u);
     EXPECT_FALSE(glIsTexture(second));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(ImageInTheWindow, ATextureReleasedOnAnotherThreadIsDeletedAtTheNextImage) {
+    auto image = std::make_unique<ofImage>(distinct(2, 2));
+    framed([&] { image->draw(0, 0); });
+    const GLuint name = kit::imageTexture(image->getDeviceImage());
+    ASSERT_TRUE(glIsTexture(name));
+    // That thread has no GL context to delete it in.
+    std::thread([&] { image.reset(); }).join();
+    EXPECT_TRUE(glIsTexture(name));
+    const ofImage next = distinct(1, 1);
+    framed([&] { next.draw(0, 0); });
+    EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

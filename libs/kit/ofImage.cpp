@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,6 +67,58 @@ bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::s
         return false;
     }
     return true;
+}
+
+// Written to a file of its own beside path and renamed over it once
+// whole, so a save that fails leaves the file that was there as it was.
+bool writeWhole(const std::string& path, std::string& reason,
+                const std::function<bool(FILE*, std::string&)>& write) {
+    static std::atomic<unsigned> saves{0};
+    const std::string partial =
+        path + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++saves);
+    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    File file(fdopen(fd, "wb"));
+    if (!file) {
+        reason = std::strerror(errno);
+        close(fd);
+        unlink(partial.c_str());
+        return false;
+    }
+    bool whole = write(file.get(), reason);
+    if (whole && (std::fflush(file.get()) != 0 || std::ferror(file.get()))) {
+        reason = std::strerror(errno);
+        whole = false;
+    }
+    if (std::fclose(file.release()) != 0 && whole) {
+        reason = std::strerror(errno);
+        whole = false;
+    }
+    if (whole && std::rename(partial.c_str(), path.c_str()) != 0) {
+        reason = std::strerror(errno);
+        whole = false;
+    }
+    if (!whole)
+        unlink(partial.c_str());
+    return whole;
+}
+
+int jpegQuality(ofImageQualityType quality) {
+    switch (quality) {
+    case OF_IMAGE_QUALITY_BEST:
+        return 100;
+    case OF_IMAGE_QUALITY_HIGH:
+        return 90;
+    case OF_IMAGE_QUALITY_MEDIUM:
+        return 75;
+    case OF_IMAGE_QUALITY_LOW:
+        return 50;
+    default:
+        return 25;
+    }
 }
 
 bool isJpegName(const std::string& path) {
@@ -217,22 +273,18 @@ bool ofImage::load(const std::string& name) {
     return true;
 }
 
-bool ofImage::save(const std::string& name) const {
+bool ofImage::save(const std::string& name, ofImageQualityType quality) const {
     const std::string path = ofToDataPath(name);
     std::string reason;
     bool saved = false;
     if (!pixels.isAllocated()) {
         reason = "the image is empty";
-    } else if (File file{std::fopen(path.c_str(), "wb")}; !file) {
-        reason = std::strerror(errno);
     } else {
-        saved = isJpegName(path) ? kit::encodeJpeg(pixels, file.get(), 90, reason)
-                                 : kit::encodePng(pixels, file.get(), reason);
-        if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-            if (saved)
-                reason = std::strerror(errno);
-            saved = false;
-        }
+        const bool jpeg = isJpegName(path);
+        saved = writeWhole(path, reason, [&](FILE* file, std::string& failure) {
+            return jpeg ? kit::encodeJpeg(pixels, file, jpegQuality(quality), failure)
+                        : kit::encodePng(pixels, file, failure);
+        });
     }
     if (!saved)
         std::fprintf(stderr, "ofImage: could not save %s: %s\n", path.c_str(), reason.c_str());
@@ -255,6 +307,15 @@ void ofImage::drawSubsection(float x, float y, float w, float h, float sx, float
 }
 
 void ofImage::update() {
+    changed();
+}
+
+void ofImage::allocate(int width, int height, ofImageType type) {
+    if (!kit::sizeRefusal(width, height).empty()) {
+        clear();
+        return;
+    }
+    pixels.allocate(width, height, type);
     changed();
 }
 

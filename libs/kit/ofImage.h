@@ -30,6 +30,15 @@
 const int ofImageMaxSide = 32767;
 const long long ofImageMaxPixels = 1ll << 26;
 
+/// A saved JPEG's quality: 100, 90, 75, 50 and 25 of libjpeg's scale.
+enum ofImageQualityType {
+    OF_IMAGE_QUALITY_BEST,
+    OF_IMAGE_QUALITY_HIGH,
+    OF_IMAGE_QUALITY_MEDIUM,
+    OF_IMAGE_QUALITY_LOW,
+    OF_IMAGE_QUALITY_WORST,
+};
+
 /// An image's texture as today's sketches reach it (ofImage::getTexture):
 /// its minifying and magnifying filters, GL_LINEAR (the default) or
 /// GL_NEAREST (pixel art: each source pixel a crisp square). The GL texture
@@ -67,11 +76,16 @@ class ofImage {
     /// it cannot be; the image is then left as it was.
     bool load(const std::string& path);
     bool loadImage(const std::string& path) { return load(path); }
-    /// Writes the pixels as a JPEG (".jpg", ".jpeg", any case; quality 90)
-    /// or else a PNG, resolved against the data folder. False, with one
-    /// line, when there is nothing to write or the file cannot be written.
-    bool save(const std::string& path) const;
-    bool saveImage(const std::string& path) const { return save(path); }
+    /// Writes the pixels as a JPEG (".jpg", ".jpeg", any case; at the
+    /// quality, alpha left out) or else a PNG, resolved against the data
+    /// folder. Written beside it and renamed over it once whole. False,
+    /// with one line, when there is nothing to write or the file cannot be
+    /// written; a file already there is then left as it was.
+    bool save(const std::string& path, ofImageQualityType quality = OF_IMAGE_QUALITY_BEST) const;
+    bool saveImage(const std::string& path,
+                   ofImageQualityType quality = OF_IMAGE_QUALITY_BEST) const {
+        return save(path, quality);
+    }
 
     /// Drawn with its top-left corner at (x, y), a pixel a unit, or
     /// stretched over w x h (negative sizes flip it). Zero, NaN or
@@ -95,8 +109,15 @@ class ofImage {
     /// update(), as they reach the texture.
     ofPixels& getPixels() { return pixels; }
     const ofPixels& getPixels() const { return pixels; }
-    /// Says the pixels were changed through getPixels().
+    /// Says the pixels were changed through getPixels() or setColor.
     void update();
+    /// The pixel at (x, y), within the image (ofPixels::getColor); setColor
+    /// reaches the drawing at update().
+    ofColor getColor(int x, int y) const { return pixels.getColor(x, y); }
+    void setColor(int x, int y, const ofColor& color) { pixels.setColor(x, y, color); }
+    /// Pixels of the type, all 0 (transparent black), the image's own from
+    /// now on; a size of 0 or an undefined type leaves it empty.
+    void allocate(int width, int height, ofImageType type);
     /// Copies the pixels in; of 1, 3 or 4 channels.
     void setFromPixels(const ofPixels& pixels);
     void setFromPixels(const unsigned char* data, int width, int height, ofImageType type);

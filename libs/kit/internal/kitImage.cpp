@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -21,11 +23,35 @@ struct Texture {
     GLXContext context = nullptr;
 };
 
-// On the heap and never deleted, as the kit's state: an image destroyed
-// by the exit handler, after the statics, still finds it.
-std::unordered_map<unsigned long long, Texture>& textures() {
-    static auto* const made = new std::unordered_map<unsigned long long, Texture>;
-    return *made;
+// The textures made, by image id, and those released on a thread without
+// their context, deleted at the next use of that context. An image may be
+// destroyed on any thread (one that loaded it, say), so both are kept
+// under a lock. On the heap and never deleted, as the kit's state: an image
+// destroyed by the exit handler, after the statics, still finds them.
+struct Textures {
+    std::mutex lock;
+    std::unordered_map<unsigned long long, Texture> made;
+    std::vector<Texture> released;
+};
+
+Textures& textures() {
+    static auto* const all = new Textures;
+    return *all;
+}
+
+// Deletes what was released elsewhere for this context; under the lock.
+void deleteReleased(Textures& all, GLXContext context) {
+    for (size_t i = 0; i < all.released.size();) {
+        Texture& t = all.released[i];
+        if (t.context != context) {
+            ++i;
+            continue;
+        }
+        kit::imageTextureReleased(t.name);
+        glDeleteTextures(1, &t.name);
+        t = all.released.back();
+        all.released.pop_back();
+    }
 }
 
 // Images GL cannot hold, said once each.
@@ -80,28 +106,39 @@ unsigned int imageTexture(const ofDeviceImage& img) {
     if (!hasScreen() || img.pixels == nullptr || img.id == 0)
         return 0;
     const GLXContext context = glXGetCurrentContext();
-    auto found = textures().find(img.id);
-    if (found != textures().end()) {
+    Textures& all = textures();
+    std::lock_guard<std::mutex> hold(all.lock);
+    if (!all.released.empty())
+        deleteReleased(all, context);
+    auto found = all.made.find(img.id);
+    if (found != all.made.end()) {
         if (found->second.context == context)
             return found->second.name;
-        textures().erase(found);
+        all.made.erase(found);
     }
     if (tooLarge(img))
         return 0;
     const GLuint name = upload(img);
     if (name != 0)
-        textures()[img.id] = Texture{name, context};
+        all.made[img.id] = Texture{name, context};
     return name;
 }
 
 void releaseImageTexture(unsigned long long id) {
-    auto found = textures().find(id);
-    if (found == textures().end())
+    Textures& all = textures();
+    std::lock_guard<std::mutex> hold(all.lock);
+    auto found = all.made.find(id);
+    if (found == all.made.end())
         return;
     const Texture texture = found->second;
-    textures().erase(found);
-    if (!hasScreen() || glXGetCurrentContext() != texture.context)
+    all.made.erase(found);
+    // With no screen the context is gone, and its textures with it.
+    if (!hasScreen())
         return;
+    if (glXGetCurrentContext() != texture.context) {
+        all.released.push_back(texture);
+        return;
+    }
     imageTextureReleased(texture.name);
     glDeleteTextures(1, &texture.name);
 }

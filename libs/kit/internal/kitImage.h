@@ -17,9 +17,10 @@ void drawImage(const ofDeviceImage& img, float x, float y, float w, float h, flo
 // image larger than GL's textures). Its filters are img.smooth's.
 unsigned int imageTexture(const ofDeviceImage& img);
 
-// Frees the texture made for id, if any: drawn first, when the batch still
-// holds quads of it; deleted when the context it was made in is still the
-// current one, else only forgotten, the context having taken it along.
+// Frees the texture made for id, if any: the batch's quads of it drawn
+// first, then deleted, at once on the thread its context is current on,
+// else at that context's next image; only forgotten once the screen is
+// gone, the context having taken it along. Safe on any thread.
 void releaseImageTexture(unsigned long long id);
 
 } // namespace kit
