@@ -213,8 +213,8 @@ class duoCanvas {
     /// by the colour (white leaves them as they are) and blended by its
     /// alpha and theirs: at (x, y) at its own size, w x h, or only the part
     /// sw x sh from (sx, sy) of its pixels into w x h (negative w or h
-    /// mirror it). The window draws it with the image's own smoothing
-    /// (nearest or linear), and the file holds its pixels as they are,
+    /// mirror it), by the kit's rectangle mode (corner or centre) as rect. The window draws it with
+    /// the image's own smoothing (nearest or linear), and the file holds its pixels as they are,
     /// never resampled, once per document however often it is drawn: a
     /// JPEG drawn in white is its own bytes in PDF, PostScript and SVG, a
     /// PNG's own bytes are the SVG's, and the smoothing is the PDF's

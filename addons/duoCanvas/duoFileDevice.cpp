@@ -167,6 +167,11 @@ void duoFileDevice::image(const ofImage& img, float x, float y, float w, float h
     for (int i = 0; i < 4; ++i)
         tint.rgba[i] = kit::unitOf<float>(levels[i]);
     tint.blending = true;
+    // The kit places an image by its rectangle mode, as it does a rect.
+    if (screen.rectMode() == OF_RECTMODE_CENTER) {
+        x = w / -2.0f + x;
+        y = h / -2.0f + y;
+    }
     recording.image(duoImageOf(img.getDeviceImage()), tint, x, y, w, h, sx, sy, sw, sh);
 }
 
