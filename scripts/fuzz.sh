@@ -3,7 +3,9 @@
 # virtual display; corpus fuzz/corpus/) and kit_record_fuzz (the kit's own
 # calls with no screen, recorded by duoRecorders; fuzz/kit_record_corpus/)
 # and image_fuzz (image files of any bytes loaded through ofImage with no
-# screen; fuzz/image_corpus/, made by fuzz/image_seeds.py).
+# screen; fuzz/image_corpus/, made by fuzz/image_seeds.py) and
+# image_record_fuzz (images drawn into a recording, the file side alone;
+# fuzz/image_record_corpus/, made by fuzz/image_record_seeds.py).
 #
 #   scripts/fuzz.sh gate      what CI runs, for each fuzzer: every input of
 #                             its committed corpus replayed, then a run of a
@@ -19,7 +21,9 @@
 #   FUZZ_RUNS      gate: executions of the canvas's fixed-seed run (default 600)
 #   FUZZ_KIT_RUNS  gate: those of the kit recorder's (default 600)
 #   FUZZ_IMAGE_RUNS gate: those of the image loader's (default 600)
-#   FUZZ_TARGET    campaign: canvas (the default), kit_record or image
+#   FUZZ_IMAGE_RECORD_RUNS gate: those of the image recorder's (default 200)
+#   FUZZ_TARGET    campaign: canvas (the default), kit_record, image or
+#                  image_record
 #   FUZZ_SEED      gate: its seed (default 1)
 #   FUZZ_SECONDS   campaign: how long at most (default 600)
 #   FUZZ_RUNS      campaign: stop after this many executions (default: none)
@@ -71,6 +75,7 @@ corpus_of() {
     canvas) echo "$root/fuzz/corpus" ;;
     kit_record) echo "$root/fuzz/kit_record_corpus" ;;
     image) echo "$root/fuzz/image_corpus" ;;
+    image_record) echo "$root/fuzz/image_record_corpus" ;;
   esac
 }
 
@@ -89,8 +94,7 @@ fuzz() {
   local target=$1
   shift
   local display=("$root/tests/with-display.sh")
-  # The kit recorder's and the image loader's fuzzers open no window and
-  # need no display.
+  # Only the canvas's fuzzer opens a window: the others need no display.
   [ "$target" = canvas ] || display=(env -u DISPLAY)
   TMPDIR=$scratch FUZZ_STATS=$stats \
     LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
@@ -174,13 +178,14 @@ if [ "$mode" = gate ]; then
   run canvas "${FUZZ_RUNS:-600}" || failed=1
   run kit_record "${FUZZ_KIT_RUNS:-600}" || failed=1
   run image "${FUZZ_IMAGE_RUNS:-600}" || failed=1
+  run image_record "${FUZZ_IMAGE_RECORD_RUNS:-200}" || failed=1
   exit "$failed"
 fi
 target=${FUZZ_TARGET:-canvas}
 case $target in
-  canvas | kit_record | image) ;;
+  canvas | kit_record | image | image_record) ;;
   *)
-    echo "fuzz: FUZZ_TARGET is canvas, kit_record or image" >&2
+    echo "fuzz: FUZZ_TARGET is canvas, kit_record, image or image_record" >&2
     exit 2
     ;;
 esac
