@@ -436,6 +436,10 @@ TEST(ImageFile, GeometryCairoCannotTakeDrawsNothingAndTheRecordingGoesOn) {
         {"past cairo's reach", 0, 0, 1e30f, 1e30f, 0, 0, 4, 4},
         {"a far corner", -2e7f, 0, 4e7f, 100, 0, 0, 4, 4},
         {"squeezed to nothing", 10, 10, 1e-30f, 1e-30f, 0, 0, 4, 4},
+        // Found by image_record_fuzz: the part's height a denormal, which
+        // stretched the image's placement past 2^128 in the PDF.
+        {"a source part of no height", 10, 10, 64, 32, 0, 0, 4, 2.55542e-40f},
+        {"a pixel wider than the page many times", 0, 0, 1e7f, 100, 0, 0, 0.001f, 4},
     };
     for (duoFormat format : allFormats) {
         SCOPED_TRACE(extensionOf(format));

@@ -772,6 +772,20 @@ void duoRecording::image(const duoImage& img, const duoImageTint& tint, float x,
     const double area = std::fabs(placed.xx * placed.yy - placed.xy * placed.yx) * sw * sh;
     if (!corners.fitsCairo() || !(area >= 1.0 / 65536) || !std::isfinite(area))
         return;
+    // The formats write the whole image's placement (a PDF's cm: each axis
+    // of the image and its origin), which a source part of a denormal's
+    // height stretches past what readers take; each within half of cairo's
+    // page side keeps the image's farthest corner within its fixed point.
+    const double most = duoCairoPageSide / 2;
+    const double axes[] = {placed.xx * img.width,
+                           placed.yx * img.width,
+                           placed.xy * img.height,
+                           placed.yy * img.height,
+                           placed.x0,
+                           placed.y0};
+    for (double v : axes)
+        if (!(std::fabs(v) <= most))
+            return;
     cairo_surface_t* pixels = images.surfaceOf(img, tint, surface, *backend, recordingPath);
     if (pixels == nullptr)
         return;
