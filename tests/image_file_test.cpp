@@ -440,6 +440,9 @@ TEST(ImageFile, GeometryCairoCannotTakeDrawsNothingAndTheRecordingGoesOn) {
         // stretched the image's placement past 2^128 in the PDF.
         {"a source part of no height", 10, 10, 64, 32, 0, 0, 4, 2.55542e-40f},
         {"a pixel wider than the page many times", 0, 0, 1e7f, 100, 0, 0, 0.001f, 4},
+        // Also found by it: shrunk past pixman's fixed point, which failed
+        // a PNG's whole page.
+        {"shrunk 20,000 times", 0, 0, 40, 40, 2, 2, 293.141f, 824469},
     };
     for (duoFormat format : allFormats) {
         SCOPED_TRACE(extensionOf(format));

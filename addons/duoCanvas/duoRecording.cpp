@@ -786,6 +786,17 @@ void duoRecording::image(const duoImage& img, const duoImageTint& tint, float x,
     for (double v : axes)
         if (!(std::fabs(v) <= most))
             return;
+    // pixman, which draws images onto a PNG's page and into the fallbacks
+    // of the other formats, holds the surface-to-image matrix in 16.16
+    // fixed point: an image shrunk to less than 1/16,384 of itself along
+    // any way fails the whole context (cairo says it is out of memory).
+    cairo_matrix_t inverse = placed;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return;
+    const double shrink = 16384;
+    for (double v : {inverse.xx, inverse.yx, inverse.xy, inverse.yy})
+        if (!(std::fabs(v) <= shrink))
+            return;
     cairo_surface_t* pixels = images.surfaceOf(img, tint, surface, *backend, recordingPath);
     if (pixels == nullptr)
         return;
