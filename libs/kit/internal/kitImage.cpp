@@ -47,8 +47,7 @@ void deleteReleased(Textures& all, GLXContext context) {
             ++i;
             continue;
         }
-        kit::imageTextureReleased(t.name);
-        glDeleteTextures(1, &t.name);
+        kit::deleteImageTexture(t.name);
         t = all.released.back();
         all.released.pop_back();
     }
@@ -139,8 +138,7 @@ void releaseImageTexture(unsigned long long id) {
         all.released.push_back(texture);
         return;
     }
-    imageTextureReleased(texture.name);
-    glDeleteTextures(1, &texture.name);
+    deleteImageTexture(texture.name);
 }
 
 void drawImage(const ofDeviceImage& img, float x, float y, float w, float h, float sx, float sy,
