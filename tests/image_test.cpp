@@ -430,6 +430,13 @@ TEST(ImageSaving, PngsReadBackExactlyAndJpegsClosely) {
         EXPECT_TRUE(near(back.getPixels().getColor(8 * (b % 2) + 4, 8 * (b / 2) + 4),
                          rgbBlocks[size_t(b)], 8));
 
+    // Pixels alone, the same way.
+    ofPixels alone;
+    ASSERT_TRUE(ofSaveImage(image.getPixels(), dir / "alone.png"));
+    ASSERT_TRUE(ofLoadImage(alone, dir / "alone.png"));
+    EXPECT_EQ(std::vector<unsigned char>(alone.getData(), alone.getData() + alone.size()),
+              pixelsOf(image));
+
     // A lower quality is a smaller file of the same picture.
     ASSERT_TRUE(image.save(dir / "low.jpg", OF_IMAGE_QUALITY_LOW));
     EXPECT_LT(readFile(dir / "low.jpg").size(), saved.size());
@@ -454,8 +461,8 @@ TEST(ImageSaving, PngsReadBackExactlyAndJpegsClosely) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"empty.png", "folder.png", "low.jpg", "out.JPeG",
-                                               "out.PNG"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"alone.png", "empty.png", "folder.png", "low.jpg",
+                                               "out.JPeG", "out.PNG"}));
     ofEnableDataPath();
 }
 
