@@ -336,6 +336,9 @@ TEST(ImageDecoding, BadFilesAreRefusedWithOneLineAndTheImageLeftAsItWas) {
         jpegBytes(blocks(4, 4, 3, [](int bx, int by) { return rgbBlocks[size_t((bx + by) % 6)]; }));
     std::vector<unsigned char> pngCorrupt = png;
     pngCorrupt[png.size() - 20] ^= 0x5a; // inside IDAT: its CRC no longer matches
+    // The scan cut short, the end marker after it.
+    std::vector<unsigned char> jpegCut(jpeg.begin(), jpeg.end() - long(jpeg.size() / 3));
+    jpegCut.insert(jpegCut.end(), {0xff, 0xd9});
     std::vector<unsigned char> jpegCorrupt = jpeg;
     for (size_t i = 2; i + 1 < jpegCorrupt.size(); ++i)
         if (jpegCorrupt[i] == 0xff && jpegCorrupt[i + 1] == 0xc4) {
@@ -364,6 +367,7 @@ TEST(ImageDecoding, BadFilesAreRefusedWithOneLineAndTheImageLeftAsItWas) {
          {jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)},
          "the file ends early"},
         {"a JPEG of its first bytes alone", {jpeg.begin(), jpeg.begin() + 3}, nullptr},
+        {"a JPEG whose data ends at its end marker", jpegCut, nullptr},
         {"a JPEG with a corrupt table", jpegCorrupt, nullptr},
     };
     ScratchDir dir;
