@@ -13,7 +13,7 @@
 #include <vector>
 
 // Pending drawing waits in one queue per kind of draw call (triangles,
-// lines, glyph quads), each drawn in the order it was added. A sketch
+// lines, glyph quads, image quads), each drawn in the order it was added. A sketch
 // alternates kinds at nearly every call, so a single queue would hold a
 // primitive or two per draw call; what each draw call costs the driver
 // (state stored per draw, memory it takes and gives back) then outweighs
