@@ -336,6 +336,9 @@ TEST(ImageDecoding, BadFilesAreRefusedWithOneLineAndTheImageLeftAsItWas) {
         jpegBytes(blocks(4, 4, 3, [](int bx, int by) { return rgbBlocks[size_t((bx + by) % 6)]; }));
     std::vector<unsigned char> pngCorrupt = png;
     pngCorrupt[png.size() - 20] ^= 0x5a; // inside IDAT: its CRC no longer matches
+    // The scan cut short, the end marker after it.
+    std::vector<unsigned char> jpegCut(jpeg.begin(), jpeg.end() - long(jpeg.size() / 3));
+    jpegCut.insert(jpegCut.end(), {0xff, 0xd9});
     std::vector<unsigned char> jpegCorrupt = jpeg;
     for (size_t i = 2; i + 1 < jpegCorrupt.size(); ++i)
         if (jpegCorrupt[i] == 0xff && jpegCorrupt[i + 1] == 0xc4) {
@@ -364,6 +367,7 @@ TEST(ImageDecoding, BadFilesAreRefusedWithOneLineAndTheImageLeftAsItWas) {
          {jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)},
          "the file ends early"},
         {"a JPEG of its first bytes alone", {jpeg.begin(), jpeg.begin() + 3}, nullptr},
+        {"a JPEG whose data ends at its end marker", jpegCut, nullptr},
         {"a JPEG with a corrupt table", jpegCorrupt, nullptr},
     };
     ScratchDir dir;
@@ -430,6 +434,13 @@ TEST(ImageSaving, PngsReadBackExactlyAndJpegsClosely) {
         EXPECT_TRUE(near(back.getPixels().getColor(8 * (b % 2) + 4, 8 * (b / 2) + 4),
                          rgbBlocks[size_t(b)], 8));
 
+    // Pixels alone, the same way.
+    ofPixels alone;
+    ASSERT_TRUE(ofSaveImage(image.getPixels(), dir / "alone.png"));
+    ASSERT_TRUE(ofLoadImage(alone, dir / "alone.png"));
+    EXPECT_EQ(std::vector<unsigned char>(alone.getData(), alone.getData() + alone.size()),
+              pixelsOf(image));
+
     // A lower quality is a smaller file of the same picture.
     ASSERT_TRUE(image.save(dir / "low.jpg", OF_IMAGE_QUALITY_LOW));
     EXPECT_LT(readFile(dir / "low.jpg").size(), saved.size());
@@ -454,8 +465,8 @@ TEST(ImageSaving, PngsReadBackExactlyAndJpegsClosely) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"empty.png", "folder.png", "low.jpg", "out.JPeG",
-                                               "out.PNG"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"alone.png", "empty.png", "folder.png", "low.jpg",
+                                               "out.JPeG", "out.PNG"}));
     ofEnableDataPath();
 }
 

@@ -94,6 +94,33 @@ TEST(ImageInTheWindow, DrawnPixelForPixelAndEachSourcePixelACrispSquareWhenNeare
     EXPECT_GT(between, 42 * 35 / 3);
 }
 
+// A checkerboard of single pixels drawn at a seventh of its size (so the
+// window's pixel centres fall anywhere among the image's): smooth, each
+// window pixel about the mean of those it covers, as cairo's filter makes
+// it in the file; nearest, one of them.
+TEST(ImageInTheWindow, DrawnSmallerSmoothIsAveragedAndNearestPicksPixels) {
+    ofPixels board;
+    board.allocate(64, 64, OF_IMAGE_COLOR);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            board.setColor(x, y, (x + y) % 2 ? ofColor(255, 255, 255) : ofColor(0, 0, 0));
+    ofImage smooth, nearest;
+    smooth.setFromPixels(board);
+    nearest.setFromPixels(board);
+    nearest.getTexture().setTextureMinMagFilter(GL_NEAREST, GL_NEAREST);
+    const Image frame = framed([&] {
+        smooth.draw(10, 10, 9, 9);
+        nearest.draw(30, 10, 9, 9);
+    });
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const int grey = int(rgbAt(frame, 10 + x, 10 + y) & 255);
+            EXPECT_NEAR(grey, 128, 8) << x << "," << y;
+            const uint32_t picked = rgbAt(frame, 30 + x, 10 + y);
+            EXPECT_TRUE(picked == 0u || picked == 0xffffffu) << std::hex << picked;
+        }
+}
+
 TEST(ImageInTheWindow, APartIsTheSourcePixelsItCovers) {
     ofImage image = distinct(6, 5);
     image.getTexture().setTextureMinMagFilter(GL_NEAREST, GL_NEAREST);

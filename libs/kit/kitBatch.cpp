@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // Pending drawing waits in one queue per kind of draw call (triangles,
-// lines, glyph quads), each drawn in the order it was added. A sketch
+// lines, glyph quads, image quads), each drawn in the order it was added. A sketch
 // alternates kinds at nearly every call, so a single queue would hold a
 // primitive or two per draw call; what each draw call costs the driver
 // (state stored per draw, memory it takes and gives back) then outweighs
@@ -145,14 +146,15 @@ void drawGlyphs(const Queue& q) {
 // Image quads, under the modelview, modulated by their colour as glyphs
 // are; each queue from one texture, with one filter.
 void drawImages(const Queue& q) {
-    const kit::BatchState& pending = batch();
+    kit::BatchState& pending = batch();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, pending.imageTexture);
-    const GLint filter = pending.bImageSmooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const bool smooth = pending.bImageSmooth;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, q.st.get());
@@ -161,6 +163,11 @@ void drawImages(const Queue& q) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    std::vector<GLuint>& released = batch().imageTexturesToDelete;
+    if (!released.empty()) {
+        glDeleteTextures(GLsizei(released.size()), released.data());
+        released.clear();
+    }
 }
 
 // The largest stencil value the framebuffer drawn into holds, asked again
@@ -591,11 +598,15 @@ void addImageQuad(const float* xy, const float* st, GLuint texture, bool smooth)
     std::memcpy(q.addIndices(6), two, sizeof two);
 }
 
-void imageTextureReleased(GLuint texture) {
-    // Pending queues share no tile, so this one may be drawn alone.
-    const BatchState& pending = batch();
+// Drawing the pending quads there and then would be a draw the batch did
+// not need, at any point of the program: in an exit handler, llvmpipe may
+// never finish compiling a pipeline it had not used before.
+void deleteImageTexture(GLuint texture) {
+    BatchState& pending = batch();
     if (pending.queue[images].pending() && pending.imageTexture == texture)
-        draw(images);
+        pending.imageTexturesToDelete.push_back(texture);
+    else
+        glDeleteTextures(1, &texture);
 }
 
 void drawInWindow(GLenum mode, const float* xy, int count) {

@@ -462,6 +462,20 @@ const ofDeviceImage& ofImage::getDeviceImage() const {
     return device;
 }
 
+bool ofLoadImage(ofPixels& pixels, const std::string& path) {
+    ofImage image;
+    if (!image.load(path))
+        return false;
+    pixels = std::move(image.getPixels());
+    return true;
+}
+
+bool ofSaveImage(const ofPixels& pixels, const std::string& path, ofImageQualityType quality) {
+    ofImage image;
+    image.setFromPixels(pixels);
+    return image.save(path, quality);
+}
+
 bool ofSaveScreen(const std::string& path) {
     ofImage screen;
     if (!kit::hasScreen()) {

@@ -166,6 +166,12 @@ class ofImage {
     mutable ofDeviceImage device;
 };
 
+/// Loads or saves pixels alone, as ofImage::load and save do, with the
+/// same lines; pixels are left as they were when loading fails.
+bool ofLoadImage(ofPixels& pixels, const std::string& path);
+bool ofSaveImage(const ofPixels& pixels, const std::string& path,
+                 ofImageQualityType quality = OF_IMAGE_QUALITY_BEST);
+
 /// Saves the window as it is drawn so far this frame (ofImage::grabScreen
 /// of the whole window), as PNG or JPEG by the name; false, with a line,
 /// when it cannot.

@@ -43,9 +43,8 @@ void addGlyph(const float* quad, const float* st, GLuint atlas);
 // xy its four corners in the drawing's coordinates, st their texture
 // coordinates, from texture (kitImage.h), filtered linearly or not.
 void addImageQuad(const float* xy, const float* st, GLuint texture, bool smooth);
-// Says texture is about to be deleted: the quads pending from it are drawn
-// first.
-void imageTextureReleased(GLuint texture);
+// Deletes texture, at once, or once the quads pending from it are drawn.
+void deleteImageTexture(GLuint texture);
 
 // Draws whatever is pending, under the modelview it was added with. Every
 // change GL must see before later drawing (blending, line width, a matrix

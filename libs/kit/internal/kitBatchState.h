@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The batch's pending drawing (kitBatch.cpp draws it): plain data, part of
 // the kit's state (kitState.h). Not part of the public interface.
@@ -93,9 +94,12 @@ struct BatchState {
     unsigned long matrixRead = ~0ul;
     // The glyph atlas the pending glyph quads are textured from.
     unsigned int atlas = 0;
-    // The texture the pending image quads are drawn from, and its filter.
+    // The texture the pending image quads are drawn from, and its filter;
+    // textures released while quads of theirs were pending, deleted once
+    // those are drawn.
     unsigned int imageTexture = 0;
     bool bImageSmooth = true;
+    std::vector<unsigned int> imageTexturesToDelete;
     WindowMap map;
     // Vertices drawn since GL was last handed the work so far.
     size_t sinceFlush = 0;

@@ -47,8 +47,7 @@ void deleteReleased(Textures& all, GLXContext context) {
             ++i;
             continue;
         }
-        kit::imageTextureReleased(t.name);
-        glDeleteTextures(1, &t.name);
+        kit::deleteImageTexture(t.name);
         t = all.released.back();
         all.released.pop_back();
     }
@@ -87,6 +86,10 @@ GLuint upload(const ofDeviceImage& img) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Smaller levels made with it, so an image drawn smaller than its
+    // pixels is averaged, as cairo's filter averages it in the file, not
+    // sampled at scattered texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.pixels);
     glPopClientAttrib();
@@ -139,8 +142,7 @@ void releaseImageTexture(unsigned long long id) {
         all.released.push_back(texture);
         return;
     }
-    imageTextureReleased(texture.name);
-    glDeleteTextures(1, &texture.name);
+    deleteImageTexture(texture.name);
 }
 
 void drawImage(const ofDeviceImage& img, float x, float y, float w, float h, float sx, float sy,

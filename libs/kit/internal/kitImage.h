@@ -17,10 +17,10 @@ void drawImage(const ofDeviceImage& img, float x, float y, float w, float h, flo
 // image larger than GL's textures). Its filters are img.smooth's.
 unsigned int imageTexture(const ofDeviceImage& img);
 
-// Frees the texture made for id, if any: the batch's quads of it drawn
-// first, then deleted, at once on the thread its context is current on,
-// else at that context's next image; only forgotten once the screen is
-// gone, the context having taken it along. Safe on any thread.
+// Frees the texture made for id, if any: deleted once the batch's quads
+// of it are drawn, on the thread its context is current on, else at that
+// context's next image; only forgotten once the screen is gone, the
+// context having taken it along. Safe on any thread.
 void releaseImageTexture(unsigned long long id);
 
 } // namespace kit

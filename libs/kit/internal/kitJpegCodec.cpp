@@ -29,15 +29,36 @@ void failed(j_common_ptr cinfo) {
 }
 
 // libjpeg carries on past the end of the data with grey, and past corrupt
-// data as well as it can; an image that ends early is refused, the rest of
-// its warnings change pixels only where the data is corrupt, and are
-// not printed.
+// data as well as it can, each time with a warning. An image whose data
+// ends early, or holds what decodes to no pixels (a bad code, a lost
+// restart, a broken progression), is refused: its pixels would be made
+// up, and a few such bytes can stand for a picture of millions of them.
+// Warnings that leave the pixels as the file meant them (bytes between
+// markers, a JFIF or ICC header of another version) are passed over
+// unprinted.
 void warned(j_common_ptr cinfo, int level) {
-    if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-        auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    if (level != -1)
+        return;
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
         *errors->reason = "the file ends early";
-        longjmp(errors->back, 1);
+        break;
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION: {
+        char message[JMSG_LENGTH_MAX];
+        (*cinfo->err->format_message)(cinfo, message);
+        *errors->reason = message;
+        break;
     }
+    default:
+        return;
+    }
+    longjmp(errors->back, 1);
 }
 
 // The EXIF orientation in the APP1 marker, 1 (as stored) when there is none.
