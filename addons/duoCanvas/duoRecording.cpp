@@ -809,9 +809,11 @@ void duoRecording::image(const duoImage& img, const duoImageTint& tint, float x,
         cairo_clip(cr);
     }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
-    // Linear as the window's textures are, or each pixel a square: what a
-    // PDF reader's /Interpolate and an SVG's image-rendering then show.
-    cairo_pattern_set_filter(pattern, img.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    // Smoothed as the window's textures are (linear, averaged from a
+    // mipmap when drawn smaller, as cairo's good filter averages), or each
+    // pixel a square: what a PDF reader's /Interpolate and an SVG's
+    // image-rendering then show.
+    cairo_pattern_set_filter(pattern, img.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
     cairo_paint_with_alpha(cr, alpha);
