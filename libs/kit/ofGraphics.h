@@ -10,6 +10,9 @@ void ofBackground(int r, int g, int b);
 void ofBackground(int gray);
 /// Components truncated to whole numbers within 0-255, as ofSetColor's are.
 void ofBackground(const ofColor& color);
+/// With its alpha, 0-255: the window shows the background opaque, and a
+/// recording's PNG page is transparent where the alpha is 0.
+void ofBackground(int r, int g, int b, int a);
 /// Red, green, blue and alpha of the background, each 0-1.
 float* ofBgColorPtr();
 /// On (the default), the loop clears every frame to the background before
