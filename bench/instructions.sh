@@ -106,3 +106,7 @@ frames "b. canvas on screen, self-crossing fill of 1,000,000 vertices, vs a sten
 frames "b. 1,000 image draws a frame, vs one texture's quads in plain GL" 'imageScreen/1000/' 2 imageScreen
 frames "c. export with no GL, 1,000 mixed calls, vs cairo alone" 'headlessExport/1000/' 2 headlessExport
 frames "c. export with no GL, 10,000 mixed calls, vs cairo alone" 'headlessExport/10000/' 1 headlessExport
+# clipping
+frames "b. screen frame under a clip, 10,000 primitives, vs unclipped" 'clippedScreenFrame/10000/' 1 clippedScreenFrame
+frames "b. screen frame under a clip, 10,000 translucent outlines 8 px wide, vs unclipped" 'clippedTranslucentFrame/10000/' 1 clippedTranslucentFrame
+frames "a. recorded frame under a clip, 10,000 mixed calls, vs cairo clipping alike" 'clippedPdfFrame/10000/' 1 clippedPdfFrame

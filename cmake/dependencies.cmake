@@ -31,3 +31,7 @@ if(NOT TARGET PkgConfig::VORLIN_CAIRO)
   pkg_check_modules(VORLIN_JPEG REQUIRED IMPORTED_TARGET GLOBAL libjpeg)
   pkg_check_modules(VORLIN_EXIF REQUIRED IMPORTED_TARGET GLOBAL libexif)
 endif()
+# clipping: Clipper, for the union of a clip's shapes
+if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
+  pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
+endif()

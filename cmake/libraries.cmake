@@ -25,6 +25,9 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
+  # clipping
+  ${VORLIN_ROOT}/libs/kit/ofClip.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlClip.cpp
 )
 # Images: ofImage, its pixels, their decoding and the window's textures.
 target_sources(kit PRIVATE
@@ -86,6 +89,9 @@ add_library(duoFileSide OBJECT
   ${VORLIN_ROOT}/addons/duoCanvas/duoSvgSize.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoTextRuns.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoUtf8.cpp
+  # clipping
+  ${VORLIN_ROOT}/addons/duoCanvas/duoClipArea.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoRecordingClip.cpp
 )
 target_compile_features(duoFileSide PUBLIC cxx_std_17)
 # kitMath.h, the numbers the kit and the canvas share, from the kit's
@@ -93,6 +99,8 @@ target_compile_features(duoFileSide PUBLIC cxx_std_17)
 target_include_directories(duoFileSide PUBLIC $<BUILD_INTERFACE:${VORLIN_ROOT}/addons/duoCanvas>
   PRIVATE ${PROJECT_BINARY_DIR}/include ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_CAIRO PkgConfig::VORLIN_PNG)
+# clipping: the union of a clip's shapes
+target_link_libraries(duoFileSide PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
 
 # The drawing context, mirrored to the screen and to a document (PDF, SVG,
 # PostScript, EPS or PNG): the screen side, and the file side's objects
@@ -114,6 +122,8 @@ target_include_directories(duoCanvas PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorlin>)
 target_include_directories(duoCanvas PRIVATE ${VORLIN_ROOT}/libs/kit/internal)
 target_link_libraries(duoCanvas PUBLIC kit PkgConfig::VORLIN_CAIRO PRIVATE PkgConfig::VORLIN_PNG)
+# clipping: the file side's objects above need Clipper
+target_link_libraries(duoCanvas PUBLIC PkgConfig::VORLIN_POLYCLIPPING)
 vorlin_flags(kit duoFileSide duoCanvas)
 
 # Headers an app or addon includes, and those they include: the canvas's

@@ -93,11 +93,19 @@ std::vector<std::string> leftovers() {
 }
 
 // What the canvas wrote to standard error, less the lines a refused
-// pushClippingGroup and a scale past the largest stretch print, which are
-// not about saving.
+// pushClippingGroup, a scale past the largest stretch and the clip calls
+// that make no sense print, which are not about saving.
 std::string reportedErr() {
     std::string err = said.newErr(), kept;
-    const std::string notices[] = {"duoCanvas: pushClippingGroup() refused", "duoCanvas: scale("};
+    const std::string notices[] = {"duoCanvas: pushClippingGroup() refused",
+                                   "duoCanvas: scale(",
+                                   "duoCanvas: clipRect(",
+                                   "duoCanvas: beginClip()",
+                                   "duoCanvas: endClip()",
+                                   "duoCanvas: end(): beginClip()",
+                                   "duoCanvas: popMatrix(): the clip",
+                                   "duoCanvas: beginClip() was never ended",
+                                   "ofBeginClip: "};
     size_t at = 0;
     while (at < err.size()) {
         size_t end = err.find('\n', at);
@@ -196,6 +204,8 @@ void resetScreen() {
     for (; depth > 1; --depth)
         glPopMatrix();
     ofSetupScreen();
+    // A clip an input left on, or begun, is not the next input's.
+    ofNoClip();
     glClear(GL_COLOR_BUFFER_BIT);
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -473,6 +483,26 @@ void run(Input& in) {
                                                  "page\n";
                     if (said.newOut() != "" || err != expected)
                         fault("newPage in a one-page format said \"" + err + "\"");
+                }
+                break;
+            }
+            case 39: {
+                // Clips of any numbers, shapes between beginClip and endClip
+                // (the calls that come until endClip), nested and popped.
+                const uint8_t pick = in.byte() % 6;
+                if (pick == 0) {
+                    const float x = in.f(), y = in.f(), w = in.f(), h = in.f();
+                    canvas.clipRect(x, y, w, h);
+                } else if (pick == 1) {
+                    canvas.beginClip(in.byte() % 2);
+                } else if (pick == 2) {
+                    canvas.endClip();
+                } else if (pick == 3) {
+                    canvas.noClip();
+                } else if (pick == 4) {
+                    canvas.pushMatrix();
+                } else {
+                    canvas.popMatrix();
                 }
                 break;
             }

@@ -72,12 +72,21 @@ bool endsWith(const std::string& s, const std::string& end) {
 }
 
 // What the program wrote to standard error, less the kit's one warning of
-// styles pushed past its stack, which is about the sketch, not the files.
+// styles pushed past its stack and its lines on clip calls that make no
+// sense, which are about the sketch, not the files.
 std::string reportedErr() {
+    const char* const sketchNotices[] = {
+        "ofPushStyle: more than ", "ofClipRect: ",
+        "ofBeginClip: ",           "ofEndClip: ",
+        "ofPopMatrix: the clip",   "duoCanvas: beginClip() was never ended"};
     std::string kept;
-    for (const std::string& line : linesOf(said.newErr()))
-        if (!startsWith(line, "ofPushStyle: more than "))
+    for (const std::string& line : linesOf(said.newErr())) {
+        bool notice = false;
+        for (const char* n : sketchNotices)
+            notice = notice || startsWith(line, n);
+        if (!notice)
             kept += line;
+    }
     return kept;
 }
 
@@ -695,6 +704,26 @@ void run(Input& in) {
             style.bBlending = in.byte() % 2;
             style.circleResolution = in.integer();
             ofSetStyle(style);
+            break;
+        }
+        case 43: {
+            // Clips of any numbers, shapes between beginClip and endClip
+            // (the calls that come until endClip), nested and popped.
+            const uint8_t pick = in.byte() % 6;
+            if (pick == 0) {
+                const float x = in.f(), y = in.f(), w = in.f(), h = in.f();
+                ofClipRect(x, y, w, h);
+            } else if (pick == 1) {
+                ofBeginClip(in.byte() % 2);
+            } else if (pick == 2) {
+                ofEndClip();
+            } else if (pick == 3) {
+                ofNoClip();
+            } else if (pick == 4) {
+                ofPushMatrix();
+            } else {
+                ofPopMatrix();
+            }
             break;
         }
         default:

@@ -52,9 +52,16 @@ void duoCanvas::begin(std::string fileName, const duoPage& page) {
     devices.insert(devices.begin(), file.get());
     setLineWidth(strokeSize);
     file->start(typeFace);
+    // Unclipped, but a clip begun on screen takes the file's shapes from
+    // here on too, so that neither draws them.
+    if (bClipOpen)
+        file->beginClip(bClipInvert);
 }
 
 duoSaveResult duoCanvas::end() {
+    if (bClipOpen && isRecording())
+        std::fputs("duoCanvas: end(): beginClip() was never ended; it is ended here\n", stderr);
+    endOpenClip();
     screen->recordingEnds();
     duoSaveResult result;
     if (isRecording())
@@ -72,14 +79,22 @@ bool duoCanvas::isRecording() const {
     return bOutput && file->isOpen();
 }
 
+// The recording's new page is unclipped, and the screen goes on alike; so
+// does a one-page format's page, which draws on.
 void duoCanvas::newPage() {
-    if (bOutput)
-        file->newPage(nullptr);
+    if (!bOutput)
+        return;
+    endOpenClip();
+    file->newPage(nullptr);
+    noClip();
 }
 
 void duoCanvas::newPage(const duoPage& page) {
-    if (bOutput)
-        file->newPage(&page);
+    if (!bOutput)
+        return;
+    endOpenClip();
+    file->newPage(&page);
+    noClip();
 }
 
 void duoCanvas::clear() {
@@ -176,6 +191,62 @@ void duoCanvas::popClippingGroup() {
         device->popGroup();
 }
 
+// ---- clipping ----
+
+void duoCanvas::clipRect(float x, float y, float w, float h) {
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h))) {
+        std::fprintf(stderr,
+                     "duoCanvas: clipRect(%g, %g, %g, %g) is not finite; the clip is as it "
+                     "was\n",
+                     double(x), double(y), double(w), double(h));
+        return;
+    }
+    if (bClipOpen) {
+        std::fputs("duoCanvas: clipRect() between beginClip() and endClip() is refused; draw "
+                   "a rectangle there instead\n",
+                   stderr);
+        return;
+    }
+    for (duoCanvasDevice* device : devices)
+        device->clipRect(x, y, w, h);
+}
+
+void duoCanvas::beginClip(bool invert) {
+    if (bClipOpen) {
+        std::fputs("duoCanvas: beginClip() while a clip is begun is refused; the shapes go on "
+                   "to the first\n",
+                   stderr);
+        return;
+    }
+    bClipOpen = true;
+    bClipInvert = invert;
+    clipPushes = pushedMatrices;
+    for (duoCanvasDevice* device : devices)
+        device->beginClip(invert);
+}
+
+void duoCanvas::endClip() {
+    if (!bClipOpen) {
+        std::fputs("duoCanvas: endClip() without beginClip() is ignored\n", stderr);
+        return;
+    }
+    endOpenClip();
+}
+
+void duoCanvas::endOpenClip() {
+    if (!bClipOpen)
+        return;
+    bClipOpen = false;
+    for (duoCanvasDevice* device : devices)
+        device->endClip();
+}
+
+void duoCanvas::noClip() {
+    bClipOpen = false;
+    for (duoCanvasDevice* device : devices)
+        device->noClip();
+}
+
 // ---- transforms ----
 
 // What the file cannot take (a non-finite or singular transform would fail
@@ -224,6 +295,13 @@ void duoCanvas::popMatrix() {
     if (pushedMatrices == 0)
         return;
     --pushedMatrices;
+    // A clip begun inside the push ends before its pop, as the kit's does.
+    if (bClipOpen && pushedMatrices < clipPushes) {
+        std::fputs("duoCanvas: popMatrix(): the clip begun inside the push it pops is ended "
+                   "here\n",
+                   stderr);
+        endOpenClip();
+    }
     for (duoCanvasDevice* device : devices)
         device->popMatrix();
 }

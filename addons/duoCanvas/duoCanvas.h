@@ -140,8 +140,11 @@ class duoCanvas {
     /// Opaque: setColor(r, g, b, 255).
     void setColor(int r, int g, int b);
 
-    /// Drawing between the two is composed apart in the file, then painted
-    /// whole, which shows as the screen's drawing as it comes. A pop leaves
+    /// Groups, not clips: despite the name, nothing drawn between the two is
+    /// clipped, on either output (to clip, use clipRect or beginClip and
+    /// endClip below). Drawing between the two is composed apart in the
+    /// file, then painted whole, which shows as the screen's drawing as it
+    /// comes. A pop leaves
     /// the file's colour, transform, line width and font as the canvas has
     /// them; a pop without a push is ignored, and groups open at end are
     /// painted, innermost first. Groups nest 64 deep (2 in PostScript and
@@ -229,6 +232,32 @@ class duoCanvas {
     void curveVertex(float x, float y);
     void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
 
+    /// Clipping on both outputs: what follows shows only inside the clip.
+    /// Each clip intersects the one before it and is placed by the
+    /// transform current when it is made; pushMatrix saves the clip and
+    /// popMatrix brings back the one its push saw, so a clip made inside a
+    /// push ends with it. newPage and a new recording start unclipped, and
+    /// newPage ends the screen's clip too (and the file's in a one-page
+    /// format, which draws on), so both go on alike. The screen
+    /// clips in the kit's stencil buffer (ofClipRect, ofBeginClip), the
+    /// file with cairo's clip, in every format. pushClippingGroup does not
+    /// clip: these do.
+    /// clipRect: the rectangle from the corner (x, y), w wide and h tall,
+    /// whatever the rectangle mode. One not finite is refused on one line
+    /// of standard error, the clip as it was.
+    void clipRect(float x, float y, float w, float h);
+    /// The shapes and primitives drawn up to endClip are not drawn but make
+    /// the clip: their filled area together, each shape by the non-zero
+    /// rule, filled or not (a line adds nothing); with invert, everything
+    /// but that area. beginClip while one is begun, and endClip with none,
+    /// are refused on one line of standard error; one still begun at end()
+    /// or newPage is ended there, end() saying so.
+    void beginClip(bool invert = false);
+    void endClip();
+    /// No clip from here on, on both outputs; the clips the pushes before it
+    /// saved are ended too, so their pops bring none back.
+    void noClip();
+
     /// The cairo context of the current or last recording, or null.
     cairo_t* getCairoPtr();
 
@@ -259,4 +288,12 @@ class duoCanvas {
     // The devices each call goes to, in order: the file (while bOutput),
     // then the screen.
     std::vector<duoCanvasDevice*> devices;
+
+    // Between beginClip and endClip, and the pushes not yet popped at
+    // beginClip: a pop past them ends the clip.
+    bool bClipOpen = false;
+    bool bClipInvert = false;
+    size_t clipPushes = 0;
+    // The begun clip ended on every device, before end or newPage.
+    void endOpenClip();
 };

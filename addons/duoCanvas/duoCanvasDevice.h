@@ -66,4 +66,13 @@ class duoCanvasDevice {
     virtual void curveVertex(float x, float y) = 0;
     virtual void bezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) = 0;
     virtual void endShape(bool close, bool fill) = 0;
+
+    // ---- clipping; the canvas keeps what does not make sense out ----
+
+    // The rectangle from the corner (x, y), every value finite.
+    virtual void clipRect(float x, float y, float w, float h) = 0;
+    // Only with no clip begun, and endClip only after one.
+    virtual void beginClip(bool invert) = 0;
+    virtual void endClip() = 0;
+    virtual void noClip() = 0;
 };

@@ -100,10 +100,30 @@ bool duoFileDevice::scale(float sx, float sy) {
 
 void duoFileDevice::pushMatrix() {
     recording.pushTransform();
+    recording.pushClip();
 }
 
 void duoFileDevice::popMatrix() {
     recording.popTransform();
+    recording.popClip();
+}
+
+// ---- clipping ----
+
+void duoFileDevice::clipRect(float x, float y, float w, float h) {
+    recording.clipRect(x, y, w, h);
+}
+
+void duoFileDevice::beginClip(bool invert) {
+    recording.beginClip(invert);
+}
+
+void duoFileDevice::endClip() {
+    recording.endClip();
+}
+
+void duoFileDevice::noClip() {
+    recording.noClip();
 }
 
 // ---- drawing ----

@@ -55,6 +55,12 @@ class duoFileDevice : public duoCanvasDevice {
     void pushMatrix() override;
     void popMatrix() override;
 
+    // The recording's clips, saved with its transform.
+    void clipRect(float x, float y, float w, float h) override;
+    void beginClip(bool invert) override;
+    void endClip() override;
+    void noClip() override;
+
     void text(const std::string& text, float x, float y, float size, bool fill,
               duoScreenText screenText, duoTextMode textMode) override;
     void rect(float x, float y, float w, float h, bool fill) override;

@@ -134,7 +134,13 @@ void duoKitDevice::setSource(const ofDeviceStyle& s) {
                           alpha);
 }
 
+bool duoKitDevice::fills(const ofDeviceStyle& s) const {
+    return s.bFill || recording.collectingClip();
+}
+
 void duoKitDevice::paint(const ofDeviceStyle& s, bool fill) {
+    if (recording.collectingClip())
+        return recording.collectClipShape();
     setSource(s);
     if (fill) {
         cairo_fill(cr);
@@ -274,19 +280,20 @@ void duoKitDevice::drawPath(const ofDeviceStyle& s, const float* m, bool fill, B
 void duoKitDevice::ellipse(const ofDeviceStyle& s, const float* m, float cx, float cy, float rx,
                            float ry) {
     const auto hold = recording.lock();
-    if (!startCall(s, m, s.bFill))
+    const bool fill = fills(s);
+    if (!startCall(s, m, fill))
         return;
     const int segments = std::min(std::max(s.circleResolution, 3), 1024);
-    if (segments != ofDefaultCircleResolution || !addTrueEllipse(cx, cy, rx, ry, s.bFill)) {
+    if (segments != ofDefaultCircleResolution || !addTrueEllipse(cx, cy, rx, ry, fill)) {
         addPolygon(cx, cy, rx, ry, segments);
-        addPath(s.bFill);
+        addPath(fill);
     }
-    paint(s, s.bFill);
+    paint(s, fill);
 }
 
 void duoKitDevice::rect(const ofDeviceStyle& s, const float* m, float x, float y, float w,
                         float h) {
-    drawPath(s, m, s.bFill, [&] {
+    drawPath(s, m, fills(s), [&] {
         // The corners in single precision, as the window's.
         moveTo(x, y);
         lineTo(x + w, y);
@@ -298,6 +305,9 @@ void duoKitDevice::rect(const ofDeviceStyle& s, const float* m, float x, float y
 
 void duoKitDevice::line(const ofDeviceStyle& s, const float* m, float x1, float y1, float x2,
                         float y2) {
+    // A line has no area to add to a clip.
+    if (recording.collectingClip())
+        return;
     drawPath(s, m, false, [&] {
         moveTo(x1, y1);
         lineTo(x2, y2);
@@ -305,7 +315,7 @@ void duoKitDevice::line(const ofDeviceStyle& s, const float* m, float x1, float 
 }
 
 void duoKitDevice::triangle(const ofDeviceStyle& s, const float* m, const float* xy) {
-    drawPath(s, m, s.bFill, [&] {
+    drawPath(s, m, fills(s), [&] {
         moveTo(xy[0], xy[1]);
         lineTo(xy[2], xy[3]);
         lineTo(xy[4], xy[5]);
@@ -314,14 +324,14 @@ void duoKitDevice::triangle(const ofDeviceStyle& s, const float* m, const float*
 }
 
 void duoKitDevice::bezier(const ofDeviceStyle& s, const float* m, const float* xy) {
-    drawPath(s, m, s.bFill, [&] {
+    drawPath(s, m, fills(s), [&] {
         moveTo(xy[0], xy[1]);
         curveTo(xy[2], xy[3], xy[4], xy[5], xy[6], xy[7]);
     });
 }
 
 void duoKitDevice::curve(const ofDeviceStyle& s, const float* m, const float* xy) {
-    drawPath(s, m, s.bFill, [&] {
+    drawPath(s, m, fills(s), [&] {
         duoCurvePoint cp1, cp2;
         duoCatmullRomToBezier({xy[0], xy[1]}, {xy[2], xy[3]}, {xy[4], xy[5]}, {xy[6], xy[7]}, cp1,
                               cp2);
@@ -333,7 +343,8 @@ void duoKitDevice::curve(const ofDeviceStyle& s, const float* m, const float* xy
 void duoKitDevice::shape(const ofDeviceStyle& s, const float* m, const float* xy, const int* ends,
                          const bool* closed, int contours) {
     const auto hold = recording.lock();
-    if (contours <= 0 || !startCall(s, m, s.bFill))
+    const bool fill = fills(s);
+    if (contours <= 0 || !startCall(s, m, fill))
         return;
     // Filled, the contours are one path; outlined, each is stroked alone,
     // as the window outlines each.
@@ -341,23 +352,23 @@ void duoKitDevice::shape(const ofDeviceStyle& s, const float* m, const float* xy
     for (int c = 0; c < contours; ++c) {
         const int to = std::max(from, ends[c]);
         const int count = to - from;
-        if (count >= (s.bFill ? 1 : 2)) {
-            if (!s.bFill)
+        if (count >= (fill ? 1 : 2)) {
+            if (!fill)
                 startPath(false);
             const float* p = xy + 2 * size_t(from);
             moveTo(p[0], p[1]);
             for (int i = 1; i < count; ++i)
                 lineTo(p[2 * i], p[2 * i + 1]);
-            if (s.bFill || closed[c])
+            if (fill || closed[c])
                 closePath();
-            if (!s.bFill) {
+            if (!fill) {
                 addPath(false);
                 paint(s, false);
             }
         }
         from = to;
     }
-    if (s.bFill) {
+    if (fill) {
         addPath(true);
         paint(s, true);
     }
@@ -404,13 +415,15 @@ void duoKitDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyph
             }
         }
     }
+    if (recording.collectingClip())
+        return recording.collectClipShape();
     setSource(s);
     cairo_fill(cr);
 }
 
 void duoKitDevice::clear(const float* rgba) {
     const auto hold = recording.lock();
-    if (!recording.isOpen())
+    if (!recording.isOpen() || recording.collectingClip())
         return;
     bPageInUse = true;
     // Opaque, as the window shows a cleared frame.
@@ -423,6 +436,8 @@ void duoKitDevice::frameStarted(const float* background, bool cleared) {
     const auto hold = recording.lock();
     if (!recording.isOpen())
         return;
+    // Each frame starts unclipped, as a new page does.
+    recording.noClip();
     if (bPagePerFrame && bPageInUse) {
         recording.newPage(path, background);
     } else if (cleared) {
@@ -430,4 +445,51 @@ void duoKitDevice::frameStarted(const float* background, bool cleared) {
         recording.paintBackground(background);
     }
     bPageInUse = true;
+}
+
+// ---- clipping ----
+
+void duoKitDevice::clipRect(const float* m, float x, float y, float w, float h) {
+    const auto hold = recording.lock();
+    if (!recording.isOpen())
+        return;
+    cairo_matrix_t model;
+    cairo_matrix_init(&model, m[0], m[1], m[4], m[5], m[12], m[13]);
+    cairo_matrix_t device;
+    cairo_matrix_multiply(&device, &model, &recording.placement());
+    // The corners in single precision, as the window's.
+    duoClipPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    for (duoClipPoint& p : corners)
+        cairo_matrix_transform_point(&device, &p.x, &p.y);
+    recording.clipPolygon(corners, 4);
+}
+
+void duoKitDevice::beginClip(bool invert) {
+    const auto hold = recording.lock();
+    if (recording.isOpen())
+        recording.beginClip(invert);
+}
+
+void duoKitDevice::endClip() {
+    const auto hold = recording.lock();
+    if (recording.isOpen())
+        recording.endClip();
+}
+
+void duoKitDevice::noClip() {
+    const auto hold = recording.lock();
+    if (recording.isOpen())
+        recording.noClip();
+}
+
+void duoKitDevice::pushClip() {
+    const auto hold = recording.lock();
+    if (recording.isOpen())
+        recording.pushClip();
+}
+
+void duoKitDevice::popClip() {
+    const auto hold = recording.lock();
+    if (recording.isOpen())
+        recording.popClip();
 }

@@ -51,7 +51,18 @@ class duoKitDevice : public ofBaseDevice {
     void clear(const float* rgba) override;
     void frameStarted(const float* background, bool cleared) override;
 
+    // Clipping, by the recording's clips: the calls between beginClip and
+    // endClip are collected as its shapes, filled whatever their style.
+    void clipRect(const float* m, float x, float y, float w, float h) override;
+    void beginClip(bool invert) override;
+    void endClip() override;
+    void noClip() override;
+    void pushClip() override;
+    void popClip() override;
+
   private:
+    // Whether a call with this style fills: a clip's shapes always do.
+    bool fills(const ofDeviceStyle& s) const;
     // What a stroke is drawn with: the pen's matrix (no translation) and
     // width under it, and how far in the surface's units the stroke reaches
     // from its path, for the cut of paths past cairo's range.

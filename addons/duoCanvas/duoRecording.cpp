@@ -234,6 +234,8 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     const bool popped = popOpenGroups();
     checkPageCanBeShown();
     cairo_show_page(cr);
+    // Each page starts unclipped.
+    noClip();
     if (next != nullptr) {
         backend->setPageSize(surface, w, h);
         deviceW = w;
@@ -266,6 +268,13 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
 duoSaveResult duoRecording::complete(const std::string& path) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     stopRecording();
+    if (bCollectingClip) {
+        std::fputs("duoCanvas: beginClip() was never ended; its clip is dropped at the end of "
+                   "the recording\n",
+                   stderr);
+        bCollectingClip = false;
+        clipShapes.clear();
+    }
     popOpenGroups();
     checkPageCanBeShown();
     cairo_status_t status = cairo_status(cr);
@@ -327,6 +336,11 @@ void duoRecording::release() {
     shapeOpen = false;
     savedTransforms.clear();
     pageLost.clear();
+    clipSteps.clear();
+    savedClips.clear();
+    groupClipChanges.clear();
+    clipShapes.clear();
+    bCollectingClip = false;
 }
 
 void duoRecording::flush() {
@@ -425,6 +439,7 @@ void duoRecording::pushGroup() {
         return;
     }
     backend->pushGroup(cr);
+    groupClipChanges.push_back(clipChanges);
     ++openGroups;
 }
 
@@ -451,6 +466,13 @@ bool duoRecording::popGroup() {
     cairo_set_font_face(cr, face);
     cairo_set_font_matrix(cr, &fontMatrix);
     cairo_font_face_destroy(face);
+    // The restore took away the clips made inside the group, which the
+    // screen keeps.
+    if (!groupClipChanges.empty()) {
+        if (groupClipChanges.back() != clipChanges)
+            reapplyClip();
+        groupClipChanges.pop_back();
+    }
     --openGroups;
     return true;
 }
@@ -458,6 +480,8 @@ bool duoRecording::popGroup() {
 // ---- drawing ----
 
 void duoRecording::finish(bool fill) {
+    if (bCollectingClip)
+        return collectClipShape();
     if (fill)
         cairo_fill(cr);
     else
@@ -502,7 +526,7 @@ void duoRecording::text(const std::string& text, float x, float y, float size, b
         // glyph: such text goes to cairo whole, without asking the failed
         // context for a font to measure lines and tabs by.
         const bool runs = std::isfinite(size) && duoTextHasBreaks(text);
-        if (asText && fill) {
+        if (asText && fill && !bCollectingClip) {
             // The same glyphs at the same place, filled with the source,
             // as text a reader can find and copy.
             if (runs)
@@ -612,13 +636,13 @@ void duoRecording::circle(float x, float y, float radius, float pageWidth, float
                           bool fill, const duoRgba* outline) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     cairo_path_t* shape = setShapeAside();
-    if (fill || outline == nullptr) {
-        duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, fill);
+    if (fill || outline == nullptr || bCollectingClip) {
+        duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, fill || bCollectingClip);
         finish(fill);
     }
     // On a context that failed, cairo_get_source makes a new pattern in
     // error each call, which nothing would free; nothing drawn on it shows.
-    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    if (outline != nullptr && !bCollectingClip && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         duoAddCircle(cr, x, y, radius, pageWidth, pageHeight, false);
@@ -634,12 +658,12 @@ void duoRecording::ellipse(float x, float y, float w, float h, float pageWidth, 
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     const double rx = 0.5 * double(w), ry = 0.5 * double(h);
     cairo_path_t* shape = setShapeAside();
-    if (fill || outline == nullptr) {
-        duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill);
+    if (fill || outline == nullptr || bCollectingClip) {
+        duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, fill || bCollectingClip);
         finish(fill);
     }
     // As in circle: a failed context would leak a pattern per call.
-    if (outline != nullptr && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    if (outline != nullptr && !bCollectingClip && cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
         setColor(outline->r, outline->g, outline->b, outline->a);
         duoAddEllipse(cr, x, y, rx, ry, pageWidth, pageHeight, false);
@@ -676,7 +700,11 @@ void duoRecording::line(float x1, float y1, float x2, float y2) {
     } else {
         path.addCut(cr, deviceW, deviceH, false);
     }
-    cairo_stroke(cr);
+    // A line has no area to add to a clip.
+    if (bCollectingClip)
+        cairo_new_path(cr);
+    else
+        cairo_stroke(cr);
     takeUpShape(shape);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duoAtomicFile.h"
+#include "duoClipArea.h"
 #include "duoFormat.h"
 #include "duoPage.h"
 #include "duoRgba.h"
@@ -135,7 +136,53 @@ class duoRecording {
     void addCurvePoint(float x, float y);
     void endShape(bool close, bool fill);
 
+    // ---- clipping (duoRecordingClip.cpp) ----
+    // Each clip intersects the one before, in the surface's units as the
+    // transform current then places it, with cairo's clip; none is left
+    // after newPage. What cairo cannot take (a rectangle not finite) is
+    // refused in silence: the caller says so.
+
+    // The rectangle under the transform.
+    void clipRect(float x, float y, float w, float h);
+    // The polygon of count points xy in the surface's units (convex: a
+    // rectangle under any transform).
+    void clipPolygon(const duoClipPoint* xy, int count);
+    // The paths the drawing calls make from here to endClip become the
+    // clip, each as filled by the non-zero rule (a stroke's path as its
+    // fill's), instead of being drawn; invert: everything but them.
+    // beginClip while one is open, and endClip with none, are ignored.
+    void beginClip(bool invert);
+    void endClip();
+    bool collectingClip() const { return bCollectingClip; }
+    // The context's path, in the surface's units whatever the matrix, into
+    // the open clip, then emptied: for a device drawing into the context
+    // itself (duoKitDevice).
+    void collectClipShape();
+    // No clip, and none brought back by popClip for the pushes before.
+    void noClip();
+    void pushClip();
+    // The clip of the matching push; with none left, unchanged.
+    void popClip();
+    // The clip as polygons in the surface's units (duoClipArea.h), for an
+    // output that must apply it to its geometry itself: false, and nothing
+    // set, when nothing is clipped.
+    bool clipRegion(duoClipPolygons& region);
+
   private:
+    // One clip: a path in the surface's units and the rule it is filled by.
+    struct ClipStep {
+        std::shared_ptr<cairo_path_t> path;
+        cairo_fill_rule_t rule;
+    };
+    // The step intersected with cairo's clip, the context's matrix, rule and
+    // path (an open shape's) left as they were.
+    void applyClip(const ClipStep& step);
+    // cairo's clip made again from the steps.
+    void reapplyClip();
+    // The context's path under the identity, emptied.
+    std::shared_ptr<cairo_path_t> takeDevicePath(bool flat);
+    void endClipChange();
+
     // A document still open when the process exits is saved, and says so,
     // as end() would, once the thread drawing into it is between calls; one
     // whose call does not end within a bound (a thread stopped in one) is
@@ -208,4 +255,17 @@ class duoRecording {
     std::string lostLine;
     // Why a page could not be handed to the surface, once one could not.
     std::string pageLost;
+
+    // The clips in force, in order; the count of them at each pushClip not
+    // yet popped, and at each group's push; the shapes of the clip being
+    // made.
+    std::vector<ClipStep> clipSteps;
+    std::vector<size_t> savedClips;
+    std::vector<unsigned long> groupClipChanges;
+    std::vector<std::shared_ptr<cairo_path_t>> clipShapes;
+    bool bCollectingClip = false;
+    bool bInvertClip = false;
+    // Counts changes of the clip, so a group's pop knows whether cairo's
+    // restore took one away.
+    unsigned long clipChanges = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "duoArc.h"
 #include "duoScreenText.h"
+#include "kitClip.h"
 #include "kitMath.h"
 
 #include <cairo.h>
@@ -302,6 +303,8 @@ bool duoScreenDevice::scale(float sx, float sy) {
 
 void duoScreenDevice::pushMatrix() {
     if (onScreen())
+        kit::pushClip();
+    if (onScreen())
         savedMatrices.push_back({false, kitModelview()});
     else if (offScreen.bRestored)
         savedMatrices.push_back({false, product(offScreen.restored, offScreen.change)});
@@ -315,6 +318,7 @@ void duoScreenDevice::popMatrix() {
     savedMatrices.pop_back();
     if (onScreen()) {
         ofLoadMatrix(saved.m.data());
+        kit::popClip();
     } else if (saved.bRelative) {
         offScreen.change = saved.m;
     } else {
@@ -322,6 +326,30 @@ void duoScreenDevice::popMatrix() {
         offScreen.restored = saved.m;
         offScreen.change = identity;
     }
+}
+
+// ---- clipping ----
+
+void duoScreenDevice::clipRect(float x, float y, float w, float h) {
+    if (onScreen())
+        ofClipRect(x, y, w, h);
+}
+
+void duoScreenDevice::beginClip(bool invert) {
+    if (onScreen())
+        ofBeginClip(invert);
+}
+
+// The kit's clip may not be open: begun while drawing was disabled, or
+// ended by the kit at the frame's end.
+void duoScreenDevice::endClip() {
+    if (onScreen() && kit::clipBegun())
+        ofEndClip();
+}
+
+void duoScreenDevice::noClip() {
+    if (onScreen())
+        ofNoClip();
 }
 
 // ---- text ----

@@ -76,6 +76,13 @@ class duoScreenDevice : public duoCanvasDevice {
     void pushMatrix() override;
     void popMatrix() override;
 
+    // Through the kit's clip calls; saved and brought back at pushMatrix
+    // and popMatrix as the kit's own are.
+    void clipRect(float x, float y, float w, float h) override;
+    void beginClip(bool invert) override;
+    void endClip() override;
+    void noClip() override;
+
     void text(const std::string& text, float x, float y, float size, bool fill,
               duoScreenText screenText, duoTextMode textMode) override;
     void rect(float x, float y, float w, float h, bool fill) override;

@@ -84,6 +84,7 @@ void galleryApp::draw() {
     drawScaling();
     drawTextThenShape();
     drawOutlinedText();
+    drawClips();
 
     if (bOutput) {
         bOutput = false;
@@ -353,5 +354,47 @@ void galleryApp::drawOutlinedText() {
     canvas.setLineWidth(2);
     canvas.setColor(0x80ff80);
     canvas.drawString("Glyph", 24, 128, 64);
+    endCell();
+}
+
+void galleryApp::drawClips() {
+    beginCell(0, 4, "clipRect, clip to a star, inverse");
+    // Stripes clipped to a rectangle turned with the transform; its clip
+    // ends with its push.
+    canvas.pushMatrix();
+    canvas.translate(56, 108);
+    canvas.rotate(20);
+    canvas.clipRect(-36, -44, 72, 88);
+    canvas.setLineWidth(8);
+    canvas.setColor(0x40c0ff);
+    for (int i = -6; i <= 6; ++i)
+        canvas.line(-60, float(i * 16 - 40), 60, float(i * 16 + 40));
+    canvas.popMatrix();
+    // A translucent disc and bar inside a self-crossing star, its centre
+    // in by the non-zero rule.
+    canvas.pushMatrix();
+    canvas.beginClip();
+    canvas.beginShape();
+    for (int i = 0; i < 5; ++i) {
+        const double a = (-90.0 + 144.0 * i) * PI / 180.0;
+        canvas.vertex(148 + 50 * float(std::cos(a)), 112 + 50 * float(std::sin(a)));
+    }
+    canvas.endShape(true);
+    canvas.endClip();
+    canvas.setColor(0xffb000);
+    canvas.rect(96, 60, 104, 104);
+    canvas.setColor(255, 64, 96, 180);
+    canvas.circle(148, 112, 30);
+    canvas.popMatrix();
+    // Everything but a ring of holes, inside a rectangle.
+    canvas.pushMatrix();
+    canvas.clipRect(200, 40, 48, 140);
+    canvas.beginClip(true);
+    for (int i = 0; i < 4; ++i)
+        canvas.circle(224, float(62 + 32 * i), 11);
+    canvas.endClip();
+    canvas.setColor(0x50d060);
+    canvas.rect(190, 30, 70, 160);
+    canvas.popMatrix();
     endCell();
 }

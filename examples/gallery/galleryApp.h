@@ -7,12 +7,12 @@
 #include <deque>
 #include <string>
 
-// A 4 x 4 grid of 256 x 192 cells with a label strip along the top of
+// A 4 x 5 grid of 256 x 192 cells with a label strip along the top of
 // each, every cell a kind of drawing whose window and file must agree:
 // arcs, outlined and unfilled circles, unfilled rectangles, outlined
 // triangles, wide lines and joins, wide curves, a self-crossing star,
 // translucent shapes in a clipping group, nested transforms, rotation,
-// scaling, and text. Space records the next frame into gallery.pdf in the
+// scaling, text, and clips. Space records the next frame into gallery.pdf in the
 // data folder, v into gallery.svg, p into gallery.ps, e into gallery.eps and
 // i into gallery.png; Escape quits.
 class galleryApp : public ofBaseApp {
@@ -43,6 +43,8 @@ class galleryApp : public ofBaseApp {
     void drawScaling();
     void drawTextThenShape();
     void drawOutlinedText();
+    // clipping
+    void drawClips();
 
     // Files asked for and not yet recorded, oldest first: each frame records
     // one, so keys pressed faster than frames are drawn are all kept.

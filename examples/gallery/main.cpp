@@ -3,7 +3,8 @@
 
 int main() {
     ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    // Four columns of cells, five rows.
+    ofSetupOpenGL(&window, 1024, 960, OF_WINDOW);
     ofRunApp(new galleryApp());
     return 0;
 }

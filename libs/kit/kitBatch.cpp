@@ -170,18 +170,7 @@ void drawImages(const Queue& q) {
     }
 }
 
-// The largest stencil value the framebuffer drawn into holds, asked again
-// each frame (an app may draw into a framebuffer of its own): 0 where it
-// has no stencil buffer.
-int largestStencilValue() {
-    kit::OnceGroups& groups = batch().once;
-    if (groups.largestValue < 0) {
-        GLint bits = 0;
-        glGetIntegerv(GL_STENCIL_BITS, &bits);
-        groups.largestValue = (1 << std::clamp(int(bits), 0, 8)) - 1;
-    }
-    return groups.largestValue;
-}
+using kit::largestStencilValue;
 
 // The stencil test of the once queue for the calls in between: a fragment
 // passes where the stencil does not hold the value of its group yet, and
@@ -208,17 +197,52 @@ struct OnceStencil {
     }
 };
 
+// Inside a clip the stencil's low bits hold the clip's levels, so a group
+// cannot have a value of its own: its triangles mark the pixels they reach
+// inside the clip with the top bit, which keeps its later triangles off
+// them, then take the mark away again, drawing nothing.
+struct ClippedOnceStencil {
+    GLuint level, mark;
+    GLboolean colour[4];
+    ClippedOnceStencil() {
+        glPushAttrib(GL_STENCIL_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+        level = GLuint(batch().clip.level);
+        mark = GLuint(largestStencilValue() + 1) >> 1;
+        glGetBooleanv(GL_COLOR_WRITEMASK, colour);
+        glStencilMask(mark);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+    }
+    ~ClippedOnceStencil() { glPopAttrib(); }
+    template <typename Draw> void group(Draw draw) {
+        glStencilFunc(GL_EQUAL, GLint(level), ~0u);
+        draw();
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_EQUAL, GLint(level | mark), ~0u);
+        draw();
+        glColorMask(colour[0], colour[1], colour[2], colour[3]);
+    }
+};
+
 void drawOnce(const Queue& q) {
     kit::OnceGroups& groups = batch().once;
-    OnceStencil stencil;
-    for (int i = 0; i < groups.count; ++i) {
-        stencil.nextGroup();
+    auto drawGroup = [&](int i) {
         const bool last = i + 1 == groups.count;
         const size_t from = groups.start[i], to = last ? q.indices : groups.start[i + 1];
         const size_t lowest = groups.firstVertex[i];
         const size_t highest = (last ? q.vertices : groups.firstVertex[i + 1]) - 1;
         glDrawRangeElements(GL_TRIANGLES, GLuint(lowest), GLuint(highest), GLsizei(to - from),
                             GL_UNSIGNED_INT, q.index.get() + from);
+    };
+    if (batch().clip.level > 0) {
+        ClippedOnceStencil stencil;
+        for (int i = 0; i < groups.count; ++i)
+            stencil.group([&] { drawGroup(i); });
+    } else {
+        OnceStencil stencil;
+        for (int i = 0; i < groups.count; ++i) {
+            stencil.nextGroup();
+            drawGroup(i);
+        }
     }
     groups.count = 0;
 }
@@ -528,14 +552,20 @@ void addTrianglesOnce(const float* xy, int count) {
     count = count / 3 * 3;
     if (count <= 0)
         return;
-    // With no stencil to keep them apart the triangles blend as they fall.
-    if (!hasScreen() || largestStencilValue() == 0)
-        return addTriangles(xy, count);
+    // With no stencil to keep them apart the triangles blend as they fall;
+    // making a clip, they only mark the stencil.
     BatchState& pending = batch();
+    if (!hasScreen() || largestStencilValue() == 0 || pending.clip.bBuilding)
+        return addTriangles(xy, count);
     Queue& q = pending.queue[once];
     OnceGroups& groups = pending.once;
     if (size_t(count) > maxBatchVertices) {
         flushDrawing();
+        if (pending.clip.level > 0) {
+            ClippedOnceStencil stencil;
+            stencil.group([&] { drawDirect(GL_TRIANGLES, xy, count); });
+            return;
+        }
         OnceStencil stencil;
         stencil.nextGroup();
         drawDirect(GL_TRIANGLES, xy, count);
@@ -558,6 +588,17 @@ void addTrianglesOnce(const float* xy, int count) {
     GLuint* index = q.addIndices(size_t(count));
     for (int i = 0; i < count; ++i)
         index[i] = GLuint(first + i);
+}
+
+// Asked again each frame (an app may draw into a framebuffer of its own).
+int largestStencilValue() {
+    OnceGroups& groups = batch().once;
+    if (groups.largestValue < 0) {
+        GLint bits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &bits);
+        groups.largestValue = (1 << std::clamp(int(bits), 0, 8)) - 1;
+    }
+    return groups.largestValue;
 }
 
 void stencilCleared() {

@@ -1,5 +1,6 @@
 #include "ofAppGlutWindow.h"
 
+#include "kitClip.h"
 #include "kitDevices.h"
 #include "kitDraw.h"
 #include "kitState.h"
@@ -79,6 +80,7 @@ void onDisplay() {
     loop.bBufferUndefined = false;
     kit::frameStarted(bg, cleared);
     runningApp()->draw();
+    kit::clipFrameEnded();
     kit::flushDrawing();
     glutSwapBuffers();
     countFrame();

@@ -1,5 +1,6 @@
 #include "ofAppRunner.h"
 
+#include "kitClip.h"
 #include "kitDevices.h"
 #include "kitState.h"
 #include "ofAppBaseWindow.h"
@@ -101,6 +102,7 @@ void ofRunApp(ofBaseApp* app) {
         ofSetupScreen();
         kit::frameStarted(ofBgColorPtr(), true);
         app->draw();
+        kit::clipFrameEnded();
         releaseApp();
         std::exit(EXIT_SUCCESS);
     }

@@ -1,9 +1,18 @@
 #include "ofDevice.h"
 
+#include "kitClip.h"
 #include "kitDevices.h"
 #include "kitState.h"
 
 #include <algorithm>
+
+// A device that does not clip draws everything.
+void ofBaseDevice::clipRect(const float*, float, float, float, float) {}
+void ofBaseDevice::beginClip(bool) {}
+void ofBaseDevice::endClip() {}
+void ofBaseDevice::noClip() {}
+void ofBaseDevice::pushClip() {}
+void ofBaseDevice::popClip() {}
 
 void ofAttachDevice(ofBaseDevice* device) {
     std::vector<ofBaseDevice*>& attached = kit::state().devices.attached;
@@ -40,6 +49,7 @@ void removeDetachedDevices() {
 }
 
 void frameStarted(const float* background, bool cleared) {
+    clipFrameStarted();
     dispatch([&](auto& device, const float*) { device.frameStarted(background, cleared); });
 }
 

@@ -128,6 +128,28 @@ class ofBaseDevice {
     /// background is auto.
     virtual void frameStarted(const float* background, bool cleared) = 0;
 
+    // ---- clipping ----
+    // The clip every later call is drawn inside, until it changes: each
+    // clip intersects the one before, in window pixels, as placed by the
+    // modelview current when it is made. A new frame starts unclipped.
+    // By default each does nothing (ofDevice.cpp), so a device that does
+    // not clip need not know of them.
+
+    /// The rectangle from the corner (x, y), w wide and h tall, under m.
+    virtual void clipRect(const float* m, float x, float y, float w, float h);
+    /// The shape and primitive calls up to endClip make the clip instead of
+    /// being drawn: together their filled area (each by the non-zero rule,
+    /// outlines and all, a line adding none), or with invert everything
+    /// but that area. They never nest: the kit ends one before another.
+    virtual void beginClip(bool invert);
+    virtual void endClip();
+    /// No clip from here on, and none brought back by the pops of the
+    /// pushes made before it.
+    virtual void noClip();
+    /// At ofPushMatrix and ofPopMatrix: popClip brings back the clip the
+    /// matching pushClip saw; one with no push left changes nothing.
+    virtual void pushClip();
+    virtual void popClip();
     // -- images ----------------------------------------------------------
     /// The source rectangle (sx, sy, sw, sh), in the image's pixels from
     /// its top-left, of img drawn into the rectangle (x, y, w, h) under m,

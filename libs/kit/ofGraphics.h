@@ -194,3 +194,30 @@ void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
 
 /// 8 x 13 bitmap text with the left end of its baseline at (x, y).
 void ofDrawBitmapString(std::string textString, float x, float y);
+
+/// Clipping: the kit's drawing that follows shows only inside the clip, in
+/// the window and in every attached device (a duoRecorder's file). Each
+/// clip intersects the one before it and is placed by the transform
+/// current when it is made; ofPushMatrix saves the clip and ofPopMatrix
+/// brings back the one its push saw, so a clip made inside a push ends
+/// with it (ofPushStyle and ofPopStyle leave it alone); each frame starts
+/// unclipped.
+/// ofClipRect: the rectangle from the corner (x, y), w wide and h tall
+/// (whatever the rectangle mode). One not finite is refused on a line of
+/// standard error.
+void ofClipRect(float x, float y, float w, float h);
+/// The shapes and primitives drawn up to ofEndClip are not drawn but make
+/// the clip: their filled area together, each shape by the non-zero rule,
+/// whatever the fill mode (a line or an image adds nothing); with invert,
+/// everything but that area. ofBeginClip while one is open, or ofEndClip with none, is
+/// refused on a line of standard error; one left open at the frame's end
+/// is ended there, as is one open at an ofPopMatrix past the pushes before
+/// it. Pushes and pops between the two change the transform only. The
+/// window keeps clips in its stencil buffer, 127 deep; a clip deeper than
+/// that is refused there on a line of standard error. Raw GL drawn while
+/// a clip is on is clipped as well.
+void ofBeginClip(bool invert = false);
+void ofEndClip();
+/// No clip from here on: the clips the pushes before it saved are ended
+/// too, so their pops bring none back. An open ofBeginClip is dropped.
+void ofNoClip();

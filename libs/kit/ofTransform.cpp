@@ -1,4 +1,5 @@
 #include "kitBatch.h"
+#include "kitClip.h"
 #include "kitState.h"
 #include "ofAppRunner.h"
 #include "ofConstants.h"
@@ -105,7 +106,9 @@ void ofScale(float xAmnt, float yAmnt, float zAmnt) {
     kit::modelviewChanged();
 }
 
-void ofPushMatrix() {
+namespace {
+
+void pushMatrixOnly() {
     if (kit::hasScreen()) {
         glPushMatrix();
         return;
@@ -116,7 +119,7 @@ void ofPushMatrix() {
     ++t.depth;
 }
 
-void ofPopMatrix() {
+void popMatrixOnly() {
     if (!kit::hasScreen()) {
         kit::TransformState& t = transform();
         if (t.depth == 0 || --t.depth >= kit::maxMatrixDepth)
@@ -127,6 +130,19 @@ void ofPopMatrix() {
     kit::flushDrawing();
     glPopMatrix();
     kit::modelviewChanged();
+}
+
+} // namespace
+
+// The clip is saved and brought back with the matrix (kitClip.h).
+void ofPushMatrix() {
+    pushMatrixOnly();
+    kit::pushClip();
+}
+
+void ofPopMatrix() {
+    popMatrixOnly();
+    kit::popClip();
 }
 
 void ofLoadMatrix(const float* m) {

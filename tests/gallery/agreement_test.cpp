@@ -16,7 +16,7 @@
 namespace {
 
 TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsInEveryCellAndLabel) {
-    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
+    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf", {}, galleryWindowHeight);
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     gallery.press("space");
     ASSERT_TRUE(gallery.app.waitForLines(GalleryProgram::savedLine, 1, hangCeilingMs))
@@ -30,7 +30,7 @@ TEST(GalleryAgreement, ScreenAndPdfCoverTheSamePixelsInEveryCellAndLabel) {
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
     const Image pdf = onlyPage(readDocument(gallery.pdfPath(), duoFormat::pdf));
     ASSERT_EQ(pdf.width, GalleryProgram::width);
-    ASSERT_EQ(pdf.height, GalleryProgram::height);
+    ASSERT_EQ(pdf.height, galleryWindowHeight);
     if (const char* keep = std::getenv("GALLERY_KEEP_IMAGES")) {
         screen.save(std::string(keep) + "/agreement-screen.png");
         pdf.save(std::string(keep) + "/agreement-pdf.png");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-const GalleryCell galleryCells[16] = {
+const GalleryCell galleryCells[17] = {
     {0, 0, "arc", CellKind::Filled},
     {1, 0, "circle + outline", CellKind::Filled},
     {2, 0, "circle, noFill", CellKind::Stroked},
@@ -19,6 +19,7 @@ const GalleryCell galleryCells[16] = {
     {1, 3, "scale(2)", CellKind::Filled},
     {2, 3, "text, then a shape", CellKind::Filled},
     {3, 3, "text, noFill", CellKind::Hairline},
+    {0, 4, "clipRect, clip to a star, inverse", CellKind::Filled},
 };
 
 namespace {

@@ -6,7 +6,7 @@
 #include "agreement.h"
 #include "pdfRender.h"
 
-// 4 x 4 cells of 256 x 192, a label strip along the top of each. The strip
+// 4 x 5 cells of 256 x 192, a label strip along the top of each. The strip
 // and the cell's shapes are compared apart, so that a label drawn wrong is
 // not lost in a large shape, and a 2 pixel margin round the cell is left
 // out.
@@ -14,6 +14,8 @@ const int galleryCellWidth = 256;
 const int galleryCellHeight = 192;
 const int galleryLabelStrip = 24;
 const int galleryCellMargin = 2;
+// The gallery's window, its five rows of cells.
+const int galleryWindowHeight = 5 * galleryCellHeight;
 
 // A pixel is covered when some channel is 64 from the background: about
 // half coverage for the gallery's colours, so antialiased edges count as the
@@ -35,7 +37,7 @@ struct GalleryCell {
     CellKind kind;
 };
 
-extern const GalleryCell galleryCells[16];
+extern const GalleryCell galleryCells[17];
 
 // The cell's shapes, below its label strip.
 Agreement compareCell(const Image& screen, const Image& document, const GalleryCell& cell);

@@ -8,8 +8,9 @@
 const char GalleryProgram::savedLine[] = "PDF Saved...";
 
 GalleryProgram::GalleryProgram(std::string binary, std::string pdfName,
-                               std::vector<std::string> environment)
-    : binary(std::move(binary)), pdfName(std::move(pdfName)), environment(std::move(environment)) {}
+                               std::vector<std::string> environment, int windowHeight)
+    : binary(std::move(binary)), pdfName(std::move(pdfName)), environment(std::move(environment)),
+      windowHeight(windowHeight) {}
 
 bool GalleryProgram::start() {
     // Once the window is mapped the loop runs; keys sent from then on wait
@@ -37,5 +38,5 @@ void GalleryProgram::moveMouse(int x, int y) {
 }
 
 Image GalleryProgram::capture() {
-    return captureScreen(0, 0, width, height, scratch / "screen.rgb");
+    return captureScreen(0, 0, width, windowHeight, scratch / "screen.rgb");
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// A 1024 x 768 example program (the gallery, the sketch) started in a data
+// A 1024 x 768 example program (the sketch; the gallery is taller) started in a data
 // layout of its own under a virtual display, its window found and moved to
 // the screen's top-left corner so a capture of the screen lines up with the
 // window's pixels.
@@ -16,7 +16,7 @@ class GalleryProgram {
     // binary records into pdfName in its data folder; environment holds
     // NAME=value entries it gets besides the test's own.
     GalleryProgram(std::string binary, std::string pdfName,
-                   std::vector<std::string> environment = {});
+                   std::vector<std::string> environment = {}, int windowHeight = height);
 
     // Starts the program; false (with the reason in failure()) when it or
     // its window did not appear.
@@ -48,4 +48,5 @@ class GalleryProgram {
     ScratchDir scratch;
     std::string window;
     std::string reason;
+    int windowHeight;
 };

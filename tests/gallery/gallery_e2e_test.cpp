@@ -1,6 +1,7 @@
 // The built gallery program under a virtual display, driven by real key
 // presses.
 
+#include "galleryCells.h"
 #include "galleryProgram.h"
 #include "pdfContent.h"
 #include "xdotool.h"
@@ -12,7 +13,7 @@
 namespace {
 
 TEST(Gallery, SpaceWritesGalleryPdfInTheDataFolderAndEscapeEndsWithStatusZero) {
-    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
+    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf", {}, galleryWindowHeight);
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     EXPECT_EQ(xdotool("getwindowname " + gallery.windowId()).out, "gallery");
     EXPECT_FALSE(fileExists(gallery.pdfPath())) << "no file before any space press";
@@ -27,7 +28,7 @@ TEST(Gallery, SpaceWritesGalleryPdfInTheDataFolderAndEscapeEndsWithStatusZero) {
     EXPECT_TRUE(doc.passesCheck);
     EXPECT_EQ(doc.pageCount, 1);
     EXPECT_DOUBLE_EQ(doc.pageWidth, GalleryProgram::width);
-    EXPECT_DOUBLE_EQ(doc.pageHeight, GalleryProgram::height);
+    EXPECT_DOUBLE_EQ(doc.pageHeight, galleryWindowHeight);
     EXPECT_EQ(runCommand("ls -A " + gallery.dataDir()), "gallery.pdf\n");
 
     // The clipping group reaches the page as a painted form holding its fills,

@@ -61,7 +61,7 @@ const int formatCount = sizeof recordings / sizeof recordings[0];
 const double documentOverlapBar = 0.95;
 
 TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell) {
-    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf");
+    GalleryProgram gallery(GALLERY_PATH, "gallery.pdf", {}, galleryWindowHeight);
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     for (const Recording& r : recordings)
         gallery.press(r.key);
@@ -84,7 +84,7 @@ TEST(GalleryFormats, EveryFormatCoversThePdfsPixelsAndThePngTheWindowsCellByCell
         pages[f] = recordings[f].render(gallery.dataFile(recordings[f].fileName));
     for (int f = 0; f < formatCount; ++f) {
         ASSERT_EQ(pages[f].width, GalleryProgram::width) << recordings[f].fileName;
-        ASSERT_EQ(pages[f].height, GalleryProgram::height) << recordings[f].fileName;
+        ASSERT_EQ(pages[f].height, galleryWindowHeight) << recordings[f].fileName;
     }
     if (const char* keep = std::getenv("GALLERY_KEEP_IMAGES")) {
         screen.save(std::string(keep) + "/formats-screen.png");

@@ -26,6 +26,13 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
 
     canvas.pushMatrix();
     canvas.translate(0, 60);
+    // Clips round what follows, taking none of it away: the rest of the
+    // page below y = 60, then all but a circle off the page; they end with
+    // the pop.
+    canvas.clipRect(0, 0, float(everyCallWidth), float(everyCallHeight - 60));
+    canvas.beginClip(true);
+    canvas.circle(-100, -100, 10);
+    canvas.endClip();
     canvas.setColor(0x2040a0);
     canvas.setColor(ofColor(40, 160, 40));
     ofColor lvalue(200, 100, 0, 200);
@@ -67,6 +74,7 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     canvas.endShape(false);
     canvas.popMatrix();
     canvas.popClippingGroup();
+    canvas.noClip();
 
     canvas.clear();
     EXPECT_NE(canvas.getCairoPtr(), nullptr);

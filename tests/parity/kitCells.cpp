@@ -1,5 +1,7 @@
 #include "kitCells.h"
 
+#include "clipCells.h"
+
 #include "ofMain.h"
 
 #include <cmath>
@@ -31,9 +33,44 @@ void withStrokeColour(const std::function<void()>& draw) {
     ofPopStyle();
 }
 
+// The kit's side of clipCells.h.
+struct KitClipCalls {
+    void push() { ofPushMatrix(); }
+    void pop() { ofPopMatrix(); }
+    void clipRect(float x, float y, float w, float h) { ofClipRect(x, y, w, h); }
+    void beginClip(bool invert) { ofBeginClip(invert); }
+    void endClip() { ofEndClip(); }
+    void circle(float x, float y, float r) { ofDrawCircle(x, y, r); }
+    void rect(float x, float y, float w, float h) { ofDrawRectangle(x, y, w, h); }
+    void line(float x1, float y1, float x2, float y2) { ofDrawLine(x1, y1, x2, y2); }
+    void star(float x, float y, float r) {
+        ofBeginShape();
+        for (int i = 0; i < 5; ++i) {
+            const double a = (-90.0 + 144.0 * i) * M_PI / 180.0;
+            ofVertex(x + r * float(std::cos(a)), y + r * float(std::sin(a)));
+        }
+        ofEndShape(true);
+    }
+    void translucent() {
+        ofEnableAlphaBlending();
+        setColour(fillColour, translucentAlpha);
+    }
+    void scribble(float x, float y) {
+        const Polyline line = translucentPolyline(Kind::scribble);
+        ofBeginShape();
+        for (int i = 0; i < line.count; ++i)
+            ofVertex(x + line.points[i][0], y + line.points[i][1]);
+        ofEndShape(false);
+    }
+};
+
 // The kind around (x, y), about 24 pixels across, with the numbers of
 // parityCells.cpp.
 void drawKitKind(Kind kind, float x, float y) {
+    if (isClipKind(kind)) {
+        KitClipCalls calls;
+        return drawClipKind(calls, kind, x, y);
+    }
     switch (kind) {
     case Kind::rect:
         ofDrawRectangle(x - 12, y - 9, 24, 18);
@@ -378,6 +415,11 @@ std::vector<Cell> layOut() {
         for (bool filled : {true, false})
             for (float width : translucentWidths)
                 for (Transform t : translucentTransforms)
+                    add(kind, filled, width, t);
+    for (Kind kind : clipKinds)
+        for (bool filled : {true, false})
+            for (float width : parityLineWidths)
+                for (Transform t : clipTransforms)
                     add(kind, filled, width, t);
     // The clear at the start of a frame of its own, the places before it
     // left empty.

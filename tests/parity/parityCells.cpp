@@ -1,5 +1,7 @@
 #include "parityCells.h"
 
+#include "clipCells.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,37 @@ const float sampleTextSize = 18;
 // through the cell, a little right of its centre, nearly straight.
 const float hugeRadius = 3000;
 const float hugeScale = 300;
+
+// The canvas's side of clipCells.h.
+struct CanvasClipCalls {
+    duoCanvas& canvas;
+    void push() { canvas.pushMatrix(); }
+    void pop() { canvas.popMatrix(); }
+    void clipRect(float x, float y, float w, float h) { canvas.clipRect(x, y, w, h); }
+    void beginClip(bool invert) { canvas.beginClip(invert); }
+    void endClip() { canvas.endClip(); }
+    void circle(float x, float y, float r) { canvas.circle(x, y, r); }
+    void rect(float x, float y, float w, float h) { canvas.rect(x, y, w, h); }
+    void line(float x1, float y1, float x2, float y2) { canvas.line(x1, y1, x2, y2); }
+    void star(float x, float y, float r) {
+        canvas.beginShape();
+        for (int i = 0; i < 5; ++i) {
+            const double a = (-90.0 + 144.0 * i) * M_PI / 180.0;
+            canvas.vertex(x + r * float(std::cos(a)), y + r * float(std::sin(a)));
+        }
+        canvas.endShape(true);
+    }
+    void translucent() {
+        canvas.setColor(fillColour.r, fillColour.g, fillColour.b, translucentAlpha);
+    }
+    void scribble(float x, float y) {
+        const Polyline line = translucentPolyline(Kind::scribble);
+        canvas.beginShape();
+        for (int i = 0; i < line.count; ++i)
+            canvas.vertex(x + line.points[i][0], y + line.points[i][1]);
+        canvas.endShape(false);
+    }
+};
 
 } // namespace
 
@@ -201,6 +234,17 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth) {
         canvas.endShape(true);
         return;
     }
+    case Kind::clipRect:
+    case Kind::clipCircle:
+    case Kind::clipStar:
+    case Kind::nestedClips:
+    case Kind::inverseClip:
+    case Kind::unionClip:
+    case Kind::clippedTranslucentStroke: {
+        CanvasClipCalls calls{canvas};
+        drawClipKind(calls, kind, x, y);
+        return;
+    }
     case Kind::hugeCircle:
         canvas.circle(x + 15 - hugeRadius, y, hugeRadius);
         return;
@@ -311,6 +355,15 @@ std::vector<Cell> layOut() {
                     cells.push_back({kind, filled, width, t, i / cellsPerFrame,
                                      1 + (slot % 3) * cellWidth, (slot / 3) * cellHeight});
                 }
+    for (Kind kind : clipKinds)
+        for (bool filled : {true, false})
+            for (float width : parityLineWidths)
+                for (Transform t : clipTransforms) {
+                    const int i = static_cast<int>(cells.size());
+                    const int slot = i % cellsPerFrame;
+                    cells.push_back({kind, filled, width, t, i / cellsPerFrame,
+                                     1 + (slot % 3) * cellWidth, (slot / 3) * cellHeight});
+                }
     // Each spanning cell first on a frame of its own.
     int frame = parityFramesOf(cells);
     for (Kind kind : spanningKinds)
@@ -406,6 +459,20 @@ const char* kindName(Kind kind) {
         return "vertex, then curveVertex";
     case Kind::curveVerticesThenVertex:
         return "curveVertex, then vertex";
+    case Kind::clipRect:
+        return "clipRect";
+    case Kind::clipCircle:
+        return "clip to a circle";
+    case Kind::clipStar:
+        return "clip to a star";
+    case Kind::nestedClips:
+        return "nested clips";
+    case Kind::inverseClip:
+        return "inverse clip";
+    case Kind::unionClip:
+        return "clip to overlapping shapes";
+    case Kind::clippedTranslucentStroke:
+        return "translucent wide stroke in a clip";
     case Kind::hugeCircle:
         return "circle, radius 3000";
     case Kind::hugeEllipse:

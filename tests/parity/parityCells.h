@@ -41,6 +41,14 @@ enum class Kind {
     bezierVertexFirst,
     vertexThenCurveVertices,
     curveVerticesThenVertex,
+    // Clipping, through the canvas and the kit alike (clipCells.h).
+    clipRect,
+    clipCircle,
+    clipStar,
+    nestedClips,
+    inverseClip,
+    unionClip,
+    clippedTranslucentStroke,
     // Round shapes reaching far across the page, each alone on its frame.
     hugeCircle,
     hugeEllipse,

@@ -8,6 +8,7 @@
 #include "duoFormat.h"
 #include "glScreen.h"
 #include "agreement.h"
+#include "clipCells.h"
 #include "kitCells.h"
 #include "parityCells.h"
 #include "parityReport.h"
@@ -174,6 +175,56 @@ TEST(Parity, EveryCellOfTheWindowShowsWhatEveryFormatsFileShows) {
     }
 
     judge(parityCells(), results, worst, formatNames(), "PARITY_TABLE", "");
+}
+
+// A clip left on at newPage ends there on both outputs: the first page's
+// cells under a clip cutting through each of them, the next page's the
+// same cells unclipped, each page against the window's frame drawn with it.
+TEST(Parity, AClipEndsWithItsPageOnBothOutputs) {
+    ofBackground(backgroundColour.r, backgroundColour.g, backgroundColour.b);
+    ScratchDir scratch;
+    duoCanvas canvas;
+    canvas.setScreenText(duoScreenText::outlines);
+    int clipFrame = -1;
+    for (const Cell& cell : parityCells())
+        if (clipFrame < 0 && isClipKind(cell.kind))
+            clipFrame = cell.frame;
+    ASSERT_GE(clipFrame, 0);
+    std::vector<Cell> cells;
+    for (int page = 0; page < 2; ++page)
+        for (const Cell& cell : parityCells())
+            if (cell.frame == clipFrame) {
+                cells.push_back(cell);
+                cells.back().frame = page;
+            }
+    const Format paged[] = {formats[0], formats[1]};
+    std::vector<std::string> names;
+    std::vector<CellResult> results;
+    WorstCells worst(cropsKept);
+    for (size_t f = 0; f < std::size(paged); ++f) {
+        const Format& format = paged[f];
+        names.push_back(format.name());
+        const std::string path = scratch / ("pages" + format.extension());
+        beginFrame();
+        canvas.begin(path, screenWidth(), screenHeight(), 0);
+        canvas.setTypeFace("Liberation Sans");
+        canvas.clipRect(10, 45, float(screenWidth() - 20), 150);
+        drawFrame(canvas, clipFrame);
+        const Image first = captureFrame();
+        canvas.newPage();
+        // Through the kit, so a clip the screen kept would keep the old
+        // frame's pixels outside it.
+        ofClear(backgroundColour.r, backgroundColour.g, backgroundColour.b, 255);
+        drawFrame(canvas, clipFrame);
+        const Image second = captureFrame();
+        EXPECT_EQ(endRecording(canvas).out, format.savedLine()) << format.name();
+        const Document document = readDocument(path, format.format);
+        const Image pages[2] = {pageOf(document, 0), pageOf(document, 1)};
+        ASSERT_EQ(pages[1].width, screenWidth()) << format.name();
+        measureFrame(cells, 0, int(f), first, pages[0], results, worst);
+        measureFrame(cells, 1, int(f), second, pages[1], results, worst);
+    }
+    judge(cells, results, worst, names, "PARITY_PAGES_TABLE", "/pages");
 }
 
 // The same window-against-file measure for a sketch drawn in the kit's own

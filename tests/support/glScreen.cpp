@@ -37,6 +37,8 @@ void beginFrame() {
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
     ofSetupScreen();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A new frame starts unclipped, as the loop's do.
+    ofNoClip();
 }
 
 Image captureFrame() {

@@ -35,6 +35,10 @@ void addTrianglesOnce(const float* xy, int count);
 // the once queue's values may start again, and its depth is asked again.
 void stencilCleared();
 
+// The largest value the stencil buffer drawn into holds, asked of GL once
+// a frame: 0 where there is none.
+int largestStencilValue();
+
 // A quad in window pixels (GL's window coordinates, y up) textured from the
 // glyph atlas: x0, y0, x1, y1 and its texture coordinates s0, t0, s1, t1.
 void addGlyph(const float* quad, const float* st, GLuint atlas);

@@ -83,6 +83,27 @@ struct OnceGroups {
     int largestValue = -1;
 };
 
+// The clips the window's stencil buffer holds (kitGlClip.cpp). Each clip
+// is a level: a pixel inside every clip so far holds the level in the
+// stencil's low bits, one outside holds a lower one, and drawing passes
+// where the level is the current one. The top bit is the once queue's mark
+// while clipped (kitBatch.cpp); unclipped, the once queue has the whole
+// stencil to count its groups in.
+struct StencilClip {
+    // Clips applied: 0, none, and the stencil test off.
+    int level = 0;
+    // Between beginClip and endClip: drawing reaches the stencil alone.
+    bool bBuilding = false;
+    bool bInvert = false;
+    // A clip the stencil has no level left for: built, and not applied.
+    bool bRefused = false;
+    bool bSaidNoStencil = false;
+    // The colour mask as the clip's drawing found it.
+    unsigned char colorMask[4] = {1, 1, 1, 1};
+    // The level at each pushClip not yet popped.
+    std::vector<int> saved;
+};
+
 struct BatchState {
     BatchQueue queue[batchKinds] = {BatchQueue(false, true), BatchQueue(false, false),
                                     BatchQueue(true, true), BatchQueue(false, true),
@@ -103,6 +124,7 @@ struct BatchState {
     WindowMap map;
     // Vertices drawn since GL was last handed the work so far.
     size_t sinceFlush = 0;
+    StencilClip clip;
 };
 
 } // namespace kit

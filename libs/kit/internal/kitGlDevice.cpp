@@ -81,7 +81,7 @@ void GlDevice::ellipse(const ofDeviceStyle& s, const float*, float cx, float cy,
         circlePoints[i] = cx + rx * unitCircle[i];
         circlePoints[i + 1] = cy + ry * unitCircle[i + 1];
     }
-    if (s.bFill)
+    if (s.bFill || buildingClip())
         drawVertices(GL_TRIANGLE_FAN, circlePoints, segments);
     else
         drawOutline(GL_LINE_LOOP, circlePoints, segments, true);
@@ -89,19 +89,21 @@ void GlDevice::ellipse(const ofDeviceStyle& s, const float*, float cx, float cy,
 
 void GlDevice::rect(const ofDeviceStyle& s, const float*, float x, float y, float w, float h) {
     const float points[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
-    if (s.bFill)
+    if (s.bFill || buildingClip())
         drawVertices(GL_TRIANGLE_FAN, points, 4);
     else
         drawOutline(GL_LINE_LOOP, points, 4, true);
 }
 
 void GlDevice::line(const ofDeviceStyle&, const float*, float x1, float y1, float x2, float y2) {
+    if (buildingClip())
+        return;
     const float points[4] = {x1, y1, x2, y2};
     drawOutline(GL_LINES, points, 2, false);
 }
 
 void GlDevice::triangle(const ofDeviceStyle& s, const float*, const float* xy) {
-    if (s.bFill)
+    if (s.bFill || buildingClip())
         drawVertices(GL_TRIANGLES, xy, 3);
     else
         drawOutline(GL_LINE_LOOP, xy, 3, true);
@@ -115,7 +117,7 @@ void GlDevice::bezier(const ofDeviceStyle& s, const float*, const float* xy) {
     std::copy(xy, xy + 8, control);
     const int steps = bezierSteps(control, deviceScale().largest);
     bezierPoints(control, steps, 0, curvePoints);
-    drawCurvePoints(s.bFill, steps);
+    drawCurvePoints(s.bFill || buildingClip(), steps);
 }
 
 void GlDevice::curve(const ofDeviceStyle& s, const float*, const float* xy) {
@@ -123,12 +125,12 @@ void GlDevice::curve(const ofDeviceStyle& s, const float*, const float* xy) {
     std::copy(xy, xy + 8, control);
     const int steps = catmullRomSteps(control, deviceScale().largest);
     catmullRomPoints(control, steps, 0, curvePoints);
-    drawCurvePoints(s.bFill, steps);
+    drawCurvePoints(s.bFill || buildingClip(), steps);
 }
 
 void GlDevice::shape(const ofDeviceStyle& s, const float*, const float* xy, const int* ends,
                      const bool* closed, int contours) {
-    if (s.bFill)
+    if (s.bFill || buildingClip())
         fillContours(xy, ends, contours);
     else
         drawOutlines(xy, ends, closed, contours);
@@ -157,8 +159,14 @@ void GlDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyphs, i
 }
 
 void GlDevice::clear(const float* rgba) {
+    // A clip's shapes have no colour to clear, and the file keeps the
+    // clip being made.
+    if (buildingClip())
+        return;
     // What was drawn before the call is drawn before the clear.
     ofFlush();
+    if (clearInsideClip(rgba))
+        return;
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     stencilCleared();
@@ -166,7 +174,10 @@ void GlDevice::clear(const float* rgba) {
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
 }
 
-// The loop has set up and cleared the window itself by now.
-void GlDevice::frameStarted(const float*, bool) {}
+// The loop has set up and cleared the window itself by now, its stencil
+// too.
+void GlDevice::frameStarted(const float*, bool) {
+    clipsCleared();
+}
 
 } // namespace kit

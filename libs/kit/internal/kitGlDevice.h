@@ -33,10 +33,26 @@ class GlDevice final : public ofBaseDevice {
                     const ofBitmapFont& font) override;
     void clear(const float* rgba) override;
     void frameStarted(const float* background, bool cleared) override;
+
+    // Clipping, in the stencil buffer (kitGlClip.cpp).
+    void clipRect(const float* m, float x, float y, float w, float h) override;
+    void beginClip(bool invert) override;
+    void endClip() override;
+    void noClip() override;
+    void pushClip() override;
+    void popClip() override;
     // Images: kitGlDeviceImage.cpp.
     void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x, float y,
                float w, float h, float sx, float sy, float sw, float sh) override;
 };
+
+// Between beginClip and endClip, when the shapes drawn fill the stencil
+// whatever their fill mode, and lines leave it as it is.
+bool buildingClip();
+// What ofClear does inside a clip: rgba painted where the clip shows.
+bool clearInsideClip(const float* rgba);
+// A new frame's stencil is cleared: no clip is left.
+void clipsCleared();
 
 // Made on first use and never destroyed, like the kit's state: the exit
 // handler's drawing may reach it.

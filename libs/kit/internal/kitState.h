@@ -167,6 +167,17 @@ struct DeviceState {
     bool bDetachedWhileDispatching = false;
 };
 
+// The clip calls as the kit hands them out; each device keeps its own clip.
+struct ClipState {
+    // Between ofBeginClip and ofEndClip.
+    bool bBuilding = false;
+    // ofPushMatrix calls of the frame not yet popped, and how many there
+    // were at ofBeginClip: pushes and pops inside the clip's calls change
+    // no clip, and a pop past them ends the clip first.
+    int pushes = 0;
+    int buildingPushes = 0;
+};
+
 struct DataPathState {
     bool bEnabled = true;
     std::string root = "../../../data/";
@@ -182,6 +193,7 @@ struct KitState {
     BatchState batch;
     BitmapTextState bitmapText;
     DeviceState devices;
+    ClipState clip;
     DataPathState dataPath;
     // The generator behind ofRandom and friends. The kit's own, so a
     // library calling rand() cannot shift a sequence a sketch seeded for
