@@ -237,6 +237,32 @@ TEST(ImageInTheWindow, TurnedAndMovedByTheTransform) {
                 << sx << "," << sy;
 }
 
+// Clipped as shapes are; drawn while a clip is made, neither drawn nor
+// part of it.
+TEST(ImageInTheWindow, ClippedAsShapesAreAndAddingNothingToAClip) {
+    ofImage image = distinct(4, 4);
+    image.getTexture().setTextureMinMagFilter(GL_NEAREST, GL_NEAREST);
+    const Image frame = framed([&] {
+        ofClipRect(20, 20, 10, 10);
+        image.draw(10, 10, 40, 40);
+        ofNoClip();
+        ofBeginClip();
+        image.draw(100, 10, 40, 40);
+        ofDrawRectangle(150, 10, 40, 40);
+        ofEndClip();
+        image.draw(100, 10, 90, 40);
+        ofNoClip();
+    });
+    const uint32_t background = rgbAt(frame, 300, 200);
+    const auto source = [&](int x, int y) { return rgbOf(image.getPixels().getColor(x, y)); };
+    EXPECT_EQ(rgbAt(frame, 15, 15), background);
+    EXPECT_EQ(rgbAt(frame, 25, 25), source(1, 1));
+    EXPECT_EQ(rgbAt(frame, 35, 35), background);
+    EXPECT_EQ(rgbAt(frame, 120, 30), background);
+    EXPECT_EQ(rgbAt(frame, 160, 30), source(2, 2));
+    EXPECT_EQ(rgbAt(frame, 185, 45), source(3, 3));
+}
+
 TEST(ImageInTheWindow, SizesThatAreNoneDrawNothingAndReachNoDevice) {
     const ofImage image = distinct(3, 3);
     const float nan = std::numeric_limits<float>::quiet_NaN();

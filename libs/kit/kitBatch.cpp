@@ -143,7 +143,6 @@ void drawGlyphs(const Queue& q) {
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
-using kit::largestStencilValue;
 // Image quads, under the modelview, modulated by their colour as glyphs
 // are; each queue from one texture, with one filter.
 void drawImages(const Queue& q) {
@@ -171,6 +170,7 @@ void drawImages(const Queue& q) {
     }
 }
 
+using kit::largestStencilValue;
 
 // The stencil test of the once queue for the calls in between: a fragment
 // passes where the stencil does not hold the value of its group yet, and

@@ -8,6 +8,9 @@ namespace kit {
 
 void GlDevice::image(const ofDeviceStyle&, const float*, const ofDeviceImage& img, float x, float y,
                      float w, float h, float sx, float sy, float sw, float sh) {
+    // An image is no shape: it adds nothing to a clip being made.
+    if (buildingClip())
+        return;
     const GLuint texture = imageTexture(img);
     if (texture == 0)
         return;
