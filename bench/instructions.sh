@@ -103,6 +103,7 @@ frames "b. canvas on screen, 1,000 cached outline strings, vs the same in the bi
 frames "b. canvas on screen, convex fill of 1,000,000 vertices, vs one GL fan" 'bigFill/0/' 1 bigFill
 frames "b. canvas on screen, simple fill of 1,000,000 vertices, vs a stencil fill" 'bigFill/1/' 1 bigFill
 frames "b. canvas on screen, self-crossing fill of 1,000,000 vertices, vs a stencil fill" 'bigFill/2/' 1 bigFill
+frames "b. 1,000 image draws a frame, vs one texture's quads in plain GL" 'imageScreen/1000/' 2 imageScreen
 frames "c. export with no GL, 1,000 mixed calls, vs cairo alone" 'headlessExport/1000/' 2 headlessExport
 frames "c. export with no GL, 10,000 mixed calls, vs cairo alone" 'headlessExport/10000/' 1 headlessExport
 # clipping

@@ -27,6 +27,9 @@ if(NOT TARGET PkgConfig::VORLIN_CAIRO)
   pkg_check_modules(VORLIN_PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
   pkg_check_modules(VORLIN_GLUT REQUIRED IMPORTED_TARGET GLOBAL glut)
   pkg_check_modules(VORLIN_GLU REQUIRED IMPORTED_TARGET GLOBAL glu)
+  # Images: the kit's decoding and encoding.
+  pkg_check_modules(VORLIN_JPEG REQUIRED IMPORTED_TARGET GLOBAL libjpeg)
+  pkg_check_modules(VORLIN_EXIF REQUIRED IMPORTED_TARGET GLOBAL libexif)
 endif()
 # Clipper, the plotter's polygon clipping and offsetting.
 if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)

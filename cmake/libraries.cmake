@@ -33,6 +33,17 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofClip.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlClip.cpp
 )
+# Images: ofImage, its pixels, their decoding and the window's textures.
+target_sources(kit PRIVATE
+  ${VORLIN_ROOT}/libs/kit/ofImage.cpp
+  ${VORLIN_ROOT}/libs/kit/ofPixels.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitGlDeviceImage.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitImage.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitImageSize.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitJpegCodec.cpp
+  ${VORLIN_ROOT}/libs/kit/internal/kitPngCodec.cpp
+)
+target_link_libraries(kit PRIVATE PkgConfig::VORLIN_PNG PkgConfig::VORLIN_JPEG PkgConfig::VORLIN_EXIF)
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)
 target_include_directories(kit
@@ -97,6 +108,9 @@ add_library(duoFileSide OBJECT
   # clipping
   ${VORLIN_ROOT}/addons/duoCanvas/duoClipArea.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecordingClip.cpp
+  # images: each held once per document, and their rendering in SVG
+  ${VORLIN_ROOT}/addons/duoCanvas/duoImageSurfaces.cpp
+  ${VORLIN_ROOT}/addons/duoCanvas/duoSvgImages.cpp
 )
 # The plotter's geometry engine: each pen's lines with hidden lines removed,
 # fills hatched and the lines ordered, and the files that hold them; the

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs them: canvas_fuzz (the canvas, on a
 # virtual display; corpus fuzz/corpus/) and kit_record_fuzz (the kit's own
-# calls with no screen, recorded by duoRecorders; fuzz/kit_record_corpus/).
+# calls with no screen, recorded by duoRecorders; fuzz/kit_record_corpus/)
+# and image_fuzz (image files of any bytes loaded through ofImage with no
+# screen; fuzz/image_corpus/, made by fuzz/image_seeds.py) and
+# image_record_fuzz (images drawn into a recording, the file side alone;
+# fuzz/image_record_corpus/, made by fuzz/image_record_seeds.py).
 #
 #   scripts/fuzz.sh gate      what CI runs, for each fuzzer: every input of
 #                             its committed corpus replayed, then a run of a
@@ -16,7 +20,10 @@
 # second, or input running past the timeout; prints executions and time.
 #   FUZZ_RUNS      gate: executions of the canvas's fixed-seed run (default 600)
 #   FUZZ_KIT_RUNS  gate: those of the kit recorder's (default 600)
-#   FUZZ_TARGET    campaign: canvas (the default) or kit_record
+#   FUZZ_IMAGE_RUNS gate: those of the image loader's (default 600)
+#   FUZZ_IMAGE_RECORD_RUNS gate: those of the image recorder's (default 200)
+#   FUZZ_TARGET    campaign: canvas (the default), kit_record, image or
+#                  image_record
 #   FUZZ_SEED      gate: its seed (default 1)
 #   FUZZ_SECONDS   campaign: how long at most (default 600)
 #   FUZZ_RUNS      campaign: stop after this many executions (default: none)
@@ -67,6 +74,8 @@ corpus_of() {
   case $1 in
     canvas) echo "$root/fuzz/corpus" ;;
     kit_record) echo "$root/fuzz/kit_record_corpus" ;;
+    image) echo "$root/fuzz/image_corpus" ;;
+    image_record) echo "$root/fuzz/image_record_corpus" ;;
   esac
 }
 
@@ -85,7 +94,7 @@ fuzz() {
   local target=$1
   shift
   local display=("$root/tests/with-display.sh")
-  # The kit recorder's fuzzer opens no window and needs no display.
+  # Only the canvas's fuzzer opens a window: the others need no display.
   [ "$target" = canvas ] || display=(env -u DISPLAY)
   TMPDIR=$scratch FUZZ_STATS=$stats \
     LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
@@ -168,13 +177,15 @@ if [ "$mode" = gate ]; then
   failed=0
   run canvas "${FUZZ_RUNS:-600}" || failed=1
   run kit_record "${FUZZ_KIT_RUNS:-600}" || failed=1
+  run image "${FUZZ_IMAGE_RUNS:-600}" || failed=1
+  run image_record "${FUZZ_IMAGE_RECORD_RUNS:-200}" || failed=1
   exit "$failed"
 fi
 target=${FUZZ_TARGET:-canvas}
 case $target in
-  canvas | kit_record) ;;
+  canvas | kit_record | image | image_record) ;;
   *)
-    echo "fuzz: FUZZ_TARGET is canvas or kit_record" >&2
+    echo "fuzz: FUZZ_TARGET is canvas, kit_record, image or image_record" >&2
     exit 2
     ;;
 esac

@@ -86,7 +86,8 @@ for _ in $(seq 100); do
 done
 cat "$log"
 
-import -window root -crop 1024x768+0+0 +repage "$screenshot"
+size=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2} /HEIGHT/{h=$2} END{print w "x" h}')
+import -window root -crop "$size+0+0" +repage "$screenshot"
 # The program is gone before the key is released; xdotool may complain.
 xdotool key --window "$window" Escape 2>/dev/null || true
 wait "$app_pid" && status=0 || status=$?

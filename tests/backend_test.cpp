@@ -66,7 +66,7 @@ TEST(Backend, EveryFormatSavesAPageAtItsLimitsAndRefusesOnePast) {
             ASSERT_EQ(recording.open(path, duoPage::points(page.width, page.height)), "");
             EXPECT_EQ(recording.deviceWidth(), page.width);
             EXPECT_EQ(recording.deviceHeight(), page.height);
-            const float grey[3] = {0.5f, 0.5f, 0.5f};
+            const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
             recording.paintBackground(grey);
             recording.setColor(255, 0, 0, 255);
             recording.rect(2, 2, 6, 6, true);
@@ -90,7 +90,7 @@ TEST(Backend, EveryFormatThatHoldsPagesTakesEachAtItsOwnSize) {
         const std::string path = scratch / (std::string("sizes.") + row.extension);
         duoRecording recording;
         ASSERT_EQ(recording.open(path, duoPage::points(sizes[0].width, sizes[0].height)), "");
-        const float grey[3] = {0.5f, 0.5f, 0.5f};
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         recording.paintBackground(grey);
         for (size_t i = 1; i < std::size(sizes); ++i) {
             const duoPage next = duoPage::points(sizes[i].width, sizes[i].height);

@@ -210,6 +210,32 @@ TEST_F(Primitives, CentreRectModePlacesBothRectanglesAroundThePoint) {
     EXPECT_EQ(countPixels(frame, 0, 0, screenWidth(), screenHeight(), redColour), 40 * 20);
 }
 
+// The kit centres an image by its rectangle mode, as it does a rect: so
+// does the file.
+TEST_F(Primitives, CentreRectModePlacesImagesAroundThePointToo) {
+    unsigned char red[4 * 4 * 3];
+    for (int i = 0; i < 16; ++i) {
+        red[i * 3] = 255;
+        red[i * 3 + 1] = red[i * 3 + 2] = 0;
+    }
+    ofImage image;
+    image.setFromPixels(red, 4, 4, OF_IMAGE_COLOR);
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    canvas.setColor(255, 255, 255, 255);
+    start();
+    canvas.image(image, 100, 100, 40, 20);
+    const Image frame = captureFrame();
+    finish();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    const Image file = onlyPage(readDocument(path, duoFormat::pdf));
+    for (const Image* shown : {&frame, &file}) {
+        EXPECT_EQ(countPixels(*shown, 81, 91, 119, 109, redColour), 38 * 18);
+        EXPECT_EQ(countPixels(*shown, 0, 0, screenWidth(), screenHeight(), redColour) -
+                      countPixels(*shown, 79, 89, 121, 111, redColour),
+                  0);
+    }
+}
+
 TEST_F(Primitives, CurveControlPointsComeFromTheCatmullRomConversion) {
     canvas.noFill(); // a straight curve has nothing to fill
     start();

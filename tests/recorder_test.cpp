@@ -8,12 +8,15 @@
 #include "canvasChecks.h"
 #include "duoCanvas.h"
 #include "glScreen.h"
+#include "process.h"
 #include "pdfContent.h"
 #include "readDocument.h"
 #include "recordingFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -69,6 +72,102 @@ TEST_F(Recorder, EndSavesWhatTheWindowShowsAndSaysWhere) {
                                           screenWidth(), screenHeight());
         EXPECT_GE(a.withinPixel(), 0.95) << a;
         EXPECT_GE(a.colourAgreement(), 0.95) << a;
+    }
+}
+
+// An ofImage loaded from a JPEG and drawn by the kit: white, it is the
+// file's own bytes, stored once for both draws; tinted, its pixels.
+TEST_F(Recorder, AJpegTheKitDrawsIsItsOwnBytesInThePdf) {
+    ofPixels pixels;
+    pixels.allocate(96, 64, OF_IMAGE_COLOR);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x)
+            pixels.setColor(x, y, ofColor(2 * x, 3 * y, 128));
+    ofImage made;
+    made.setFromPixels(pixels);
+    ASSERT_TRUE(made.save("photo.jpg"));
+    ofImage photo;
+    ASSERT_TRUE(photo.load("photo.jpg"));
+    beginFrame();
+    duoRecorder recorder;
+    recorder.begin("photo.pdf");
+    ofSetColor(255, 255, 255);
+    photo.draw(10, 10);
+    ofPushMatrix();
+    ofTranslate(200, 40);
+    ofRotate(30);
+    photo.draw(0, 0, 192, 128);
+    ofPopMatrix();
+    ofSetColor(255, 128, 0);
+    photo.draw(10, 200, 96, 64);
+    ASSERT_TRUE(recorder.end());
+    int status = -1;
+    const std::vector<std::string> rows =
+        linesOf(runCommand("pdfimages -list '" + dataFile("photo.pdf") + "'", &status));
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(rows.size(), 5u);
+    // page num type width height color comp bpc enc interp object ...
+    auto column = [](const std::string& row, int n) {
+        std::istringstream words(row);
+        std::string word;
+        for (int i = 0; i <= n; ++i)
+            words >> word;
+        return word;
+    };
+    EXPECT_EQ(column(rows[2], 8), "jpeg");
+    EXPECT_EQ(column(rows[3], 8), "jpeg");
+    EXPECT_EQ(column(rows[2], 10), column(rows[3], 10)) << "stored once";
+    EXPECT_EQ(column(rows[4], 8), "image") << "the tinted draw is pixels";
+    runCommand("cd '" + dataFile("") + "' && pdfimages -j photo.pdf out", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(dataFile("out-000.jpg")), readFile(dataFile("photo.jpg")));
+    // And the page shows what the window does.
+    const Image file = onlyPage(readDocument(dataFile("photo.pdf"), duoFormat::pdf));
+    const Agreement a = compareRegion(captureFrame(), file, inkOn(greyBackground), 0, 0,
+                                      screenWidth(), screenHeight());
+    EXPECT_GE(a.withinPixel(), 0.95) << a;
+    EXPECT_GE(a.colourAgreement(), 0.95) << a;
+}
+
+// A translucent image the kit draws with blending off is opaque in the
+// window, its colours as they are, and so in every file; blended, it lets
+// the red under it through.
+TEST_F(Recorder, ATranslucentImageBlendsInTheFileAsInTheWindow) {
+    unsigned char half[8 * 8 * 4];
+    for (int i = 0; i < 64; ++i) {
+        half[i * 4 + 0] = 0;
+        half[i * 4 + 1] = 0;
+        half[i * 4 + 2] = 255;
+        half[i * 4 + 3] = 128;
+    }
+    ofImage image;
+    image.setFromPixels(half, 8, 8, OF_IMAGE_COLOR_ALPHA);
+    for (const duoFormat format : allFormats) {
+        SCOPED_TRACE(duoFormatName(format));
+        const std::string name = std::string("half.") + extensionOf(format);
+        beginFrame();
+        duoRecorder recorder;
+        recorder.begin(name);
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(10, 10, 200, 60);
+        ofSetColor(255, 255, 255);
+        ofDisableAlphaBlending();
+        image.draw(20, 20, 40, 40);
+        ofEnableAlphaBlending();
+        image.draw(120, 20, 40, 40);
+        ofDisableAlphaBlending();
+        ASSERT_TRUE(recorder.end());
+        const Image window = captureFrame();
+        const Image file = onlyPage(readDocument(dataFile(name), format));
+        for (const int x : {40, 140}) {
+            SCOPED_TRACE(x);
+            const uint32_t shown = window.at(x, 40), held = file.at(x, 40);
+            EXPECT_LE(std::abs(red(shown) - red(held)), 4) << describe(shown) << describe(held);
+            EXPECT_LE(std::abs(green(shown) - green(held)), 4);
+            EXPECT_LE(std::abs(blue(shown) - blue(held)), 4);
+        }
+        EXPECT_EQ(red(window.at(40, 40)), 0) << "opaque with blending off";
+        EXPECT_NEAR(red(window.at(140, 40)), 127, 3) << "blended";
     }
 }
 

@@ -20,6 +20,11 @@ std::string duoBackend::sizeOnSurface(const duoPage& page, double& width, double
     return std::string();
 }
 
+void duoBackend::paintBackground(cairo_t* cr, const float* rgba) const {
+    cairo_set_source_rgb(cr, rgba[0], rgba[1], rgba[2]);
+    cairo_paint(cr);
+}
+
 void duoBackend::setPageSize(cairo_surface_t* surface, double width, double height) const {
     (void)surface;
     (void)width;
@@ -39,6 +44,12 @@ void duoBackend::pushGroup(cairo_t* cr) const {
 void duoBackend::popGroup(cairo_t* cr) const {
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
+}
+
+void duoBackend::imageMade(cairo_surface_t* document, cairo_surface_t* image, bool smooth) const {
+    (void)document;
+    (void)image;
+    (void)smooth;
 }
 
 cairo_status_t duoBackend::finish(cairo_surface_t* surface, duoAtomicFile& file, bool drawn) const {

@@ -58,6 +58,9 @@ class duoBackend {
     // for a raster) for page.
     virtual cairo_surface_t* create(duoAtomicFile& file, const duoPage& page, double width,
                                     double height) const = 0;
+    // A page's background, rgba 0-1: painted opaque, its alpha aside,
+    // unless the format holds a transparent page.
+    virtual void paintBackground(cairo_t* cr, const float* rgba) const;
     // What the context needs before anything is drawn on it.
     virtual void prepare(cairo_t* cr) const { (void)cr; }
 
@@ -75,6 +78,11 @@ class duoBackend {
     // format draws them another way.
     virtual void pushGroup(cairo_t* cr) const;
     virtual void popGroup(cairo_t* cr) const;
+
+    // An image surface the document will hold, made once for it, which is
+    // drawn smoothed or not: what the format needs to know of it beyond
+    // its pixels.
+    virtual void imageMade(cairo_surface_t* document, cairo_surface_t* image, bool smooth) const;
 
     // Finishes the surface and returns the status of what was written;
     // drawn: whether the drawing itself succeeded (a raster is encoded only

@@ -494,6 +494,20 @@ void duoCanvas::triangle(float x1, float y1, float x2, float y2, float x3, float
         device->triangle(x1, y1, x2, y2, x3, y3, bFill);
 }
 
+void duoCanvas::image(const ofImage& img, float x, float y) {
+    image(img, x, y, img.getWidth(), img.getHeight());
+}
+
+void duoCanvas::image(const ofImage& img, float x, float y, float w, float h) {
+    image(img, x, y, w, h, 0, 0, img.getWidth(), img.getHeight());
+}
+
+void duoCanvas::image(const ofImage& img, float x, float y, float w, float h, float sx, float sy,
+                      float sw, float sh) {
+    for (duoCanvasDevice* device : devices)
+        device->image(img, x, y, w, h, sx, sy, sw, sh);
+}
+
 // ---- shapes ----
 
 void duoCanvas::beginShape() {

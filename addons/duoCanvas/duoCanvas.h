@@ -241,6 +241,23 @@ class duoCanvas {
     /// An outline has three edges.
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
+    /// An image on both outputs, under the transform, its pixels multiplied
+    /// by the colour (white leaves them as they are) and blended by its
+    /// alpha and theirs: at (x, y) at its own size, w x h, or only the part
+    /// sw x sh from (sx, sy) of its pixels into w x h (negative w or h
+    /// mirror it), by the kit's rectangle mode (corner or centre) as rect. The window draws it with
+    /// the image's own smoothing (nearest or linear), and the file holds its pixels as they are,
+    /// never resampled, once per document however often it is drawn: a
+    /// JPEG drawn in white is its own bytes in PDF, PostScript and SVG, a
+    /// PNG's own bytes are the SVG's, and the smoothing is the PDF's
+    /// /Interpolate and the SVG's image-rendering. Tinted, the tinted
+    /// pixels go in instead (docs/FORMATS.md). An empty image, a size that
+    /// is zero or not finite, or an empty source rectangle draws nothing.
+    void image(const ofImage& img, float x, float y);
+    void image(const ofImage& img, float x, float y, float w, float h);
+    void image(const ofImage& img, float x, float y, float w, float h, float sx, float sy, float sw,
+               float sh);
+
     /// A shape of many vertices, filled by the non-zero rule or outlined
     /// (closed when bClose), one path on both outputs for any mix of
     /// vertex kinds, the kit's: the first point moves and each later one

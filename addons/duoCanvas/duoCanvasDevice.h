@@ -64,6 +64,10 @@ class duoCanvasDevice {
                        float y4, bool fill) = 0;
     virtual void triangle(float x1, float y1, float x2, float y2, float x3, float y3,
                           bool fill) = 0;
+    // The part sw x sh from (sx, sy) of img's pixels into the rectangle
+    // from (x, y), w x h, tinted by the colour.
+    virtual void image(const ofImage& img, float x, float y, float w, float h, float sx, float sy,
+                       float sw, float sh) = 0;
 
     // ---- shapes ----
 

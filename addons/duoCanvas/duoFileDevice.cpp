@@ -1,7 +1,9 @@
 #include "duoFileDevice.h"
 
+#include "duoDeviceImage.h"
 #include "duoScreenDevice.h"
 #include "duoUtf8.h"
+#include "kitMath.h"
 
 #include <cstdio>
 
@@ -180,6 +182,24 @@ void duoFileDevice::curve(float x1, float y1, float x2, float y2, float x3, floa
 void duoFileDevice::triangle(float x1, float y1, float x2, float y2, float x3, float y3,
                              bool fill) {
     recording.triangle(x1, y1, x2, y2, x3, y3, fill);
+}
+
+void duoFileDevice::image(const ofImage& img, float x, float y, float w, float h, float sx,
+                          float sy, float sw, float sh) {
+    // The window's tint is the kit's colour, which the canvas keeps as the
+    // file's; a recording drawn on screen blends.
+    const duoRgba c = screen.colour();
+    duoImageTint tint;
+    const int levels[4] = {c.r, c.g, c.b, c.a};
+    for (int i = 0; i < 4; ++i)
+        tint.rgba[i] = kit::unitOf<float>(levels[i]);
+    tint.blending = true;
+    // The kit places an image by its rectangle mode, as it does a rect.
+    if (screen.rectMode() == OF_RECTMODE_CENTER) {
+        x = w / -2.0f + x;
+        y = h / -2.0f + y;
+    }
+    recording.image(duoImageOf(img.getDeviceImage()), tint, x, y, w, h, sx, sy, sw, sh);
 }
 
 // ---- shapes ----

@@ -1,6 +1,7 @@
 #include "duoKitDevice.h"
 
 #include "duoCatmullRom.h"
+#include "duoDeviceImage.h"
 #include "duoRecording.h"
 #include "kitMath.h"
 
@@ -452,6 +453,28 @@ void duoKitDevice::bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyph
     setSource(s);
     recording.selectPen(s.pen);
     recording.paintPath(true);
+}
+
+void duoKitDevice::image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x,
+                         float y, float w, float h, float sx, float sy, float sw, float sh) {
+    if (!recording.isOpen())
+        return;
+    cairo_matrix_t model;
+    cairo_matrix_init(&model, m[0], m[1], m[4], m[5], m[12], m[13]);
+    cairo_matrix_multiply(&toDevice, &model, &recording.placement());
+    // cairo fails the whole context on a matrix it cannot invert.
+    const double det = toDevice.xx * toDevice.yy - toDevice.yx * toDevice.xy;
+    if (!isFinite(toDevice) || !std::isfinite(det) || det == 0)
+        return;
+    bPageInUse = true;
+    duoImageTint tint;
+    for (int i = 0; i < 4; ++i)
+        tint.rgba[i] = s.color[i];
+    tint.blending = s.bBlending;
+    const auto hold = recording.lock();
+    cairo_set_matrix(cr, &toDevice);
+    recording.image(duoImageOf(img), tint, x, y, w, h, sx, sy, sw, sh);
+    cairo_identity_matrix(cr);
 }
 
 void duoKitDevice::clear(const float* rgba) {

@@ -48,6 +48,8 @@ class duoKitDevice : public ofBaseDevice {
                const bool* closed, int contours) override;
     void bitmapText(const ofDeviceStyle& s, const ofBitmapGlyph* glyphs, int count,
                     const ofBitmapFont& font) override;
+    void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x, float y,
+               float w, float h, float sx, float sy, float sw, float sh) override;
     void clear(const float* rgba) override;
     void frameStarted(const float* background, bool cleared) override;
     // In a plot, the pen's name and width from now on.

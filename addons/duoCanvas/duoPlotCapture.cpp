@@ -320,6 +320,23 @@ void duoPlotCapture::clear() {
         return;
     plotter = std::make_unique<duoPlotter>(plotOptions, widthMm, heightMm);
     inPlotter.clear();
+    if (bClipped)
+        plotter->setClip(&clip, false);
+}
+
+void duoPlotCapture::setClip(const duoClipPolygons* region) {
+    clip.clear();
+    bClipped = region != nullptr;
+    if (region != nullptr)
+        for (const std::vector<duoClipPoint>& contour : *region) {
+            duoPlotLine line;
+            line.reserve(contour.size());
+            for (const duoClipPoint& p : contour)
+                line.push_back({p.x * millimetresPerPoint, p.y * millimetresPerPoint});
+            clip.push_back(std::move(line));
+        }
+    if (!bFinished)
+        plotter->setClip(bClipped ? &clip : nullptr, false);
 }
 
 const std::vector<duoPlotPenLines>& duoPlotCapture::finish() {

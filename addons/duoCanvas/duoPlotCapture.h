@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duoClipArea.h"
 #include "duoPlotText.h"
 #include "duoPlotter.h"
 #include "duoSaveResult.h"
@@ -68,6 +69,10 @@ class duoPlotCapture {
     void refuse(const std::string& what);
     // The page was cleared: what was drawn so far is hidden, all of it.
     void clear();
+    // What follows is cut to region (in the surface's points, the clips in
+    // force intersected), or not cut when it is null, as cairo's clip cuts
+    // what the other formats paint.
+    void setClip(const duoClipPolygons* region);
 
     // Each pen's lines in plotting order, empty pens left out, and their
     // figures (figures()); once, after which the capture takes nothing.
@@ -109,6 +114,9 @@ class duoPlotCapture {
     // The options' single-stroke font, once text asks for it.
     std::unique_ptr<duoSingleStrokeFont> strokeFont;
     bool bFinished = false;
+    // The clip in millimetres, handed to each plotter made after it too.
+    std::vector<duoPlotLine> clip;
+    bool bClipped = false;
     std::vector<duoPlotPenLines> plotted;
     duoPlotFigures plotFigures;
 };

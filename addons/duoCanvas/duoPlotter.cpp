@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -249,6 +250,9 @@ struct duoPlotter::State {
     std::vector<Item> items;
     std::shared_ptr<const duoPlotPaths> clip;
     bool bClipInvert = false;
+    // Where the clip can let anything through: only there does drawing
+    // past the paper's edge reach the paper's edge.
+    duoPlotBox clipBounds{0, 0, 0, 0};
     bool bCut = false;
 
     State(const duoPlot& o, double w, double h) : options(o), paper{0, 0, w, h} {}
@@ -259,9 +263,15 @@ struct duoPlotter::State {
         if (bCut)
             return;
         const duoPlotBox inside{paper.x0 + grow, paper.y0 + grow, paper.x1 - grow, paper.y1 - grow};
+        const bool clipped = clip && !bClipInvert;
+        const auto hidden = [&](duoPlotPoint p) {
+            return clipped && !(p.x >= clipBounds.x0 - grow && p.x <= clipBounds.x1 + grow &&
+                                p.y >= clipBounds.y0 - grow && p.y <= clipBounds.y1 + grow);
+        };
         for (duoPlotPoint p : line)
             if (std::isfinite(p.x) && std::isfinite(p.y) &&
-                !(p.x >= inside.x0 && p.x <= inside.x1 && p.y >= inside.y0 && p.y <= inside.y1)) {
+                !(p.x >= inside.x0 && p.x <= inside.x1 && p.y >= inside.y0 && p.y <= inside.y1) &&
+                !hidden(p)) {
                 bCut = true;
                 return;
             }
@@ -432,6 +442,26 @@ void duoPlotter::setClip(const std::vector<duoPlotLine>* region, bool invert) {
     }
     state->clip =
         std::make_shared<const duoPlotPaths>(duoPlotRegion(paths, nullptr, ClipperLib::ctUnion));
+    duoPlotBox bounds{grown.x1, grown.y1, grown.x0, grown.y0};
+    for (const duoPlotLine& contour : *region)
+        for (duoPlotPoint p : contour)
+            if (std::isfinite(p.x) && std::isfinite(p.y)) {
+                bounds.x0 = std::min(bounds.x0, p.x);
+                bounds.y0 = std::min(bounds.y0, p.y);
+                bounds.x1 = std::max(bounds.x1, p.x);
+                bounds.y1 = std::max(bounds.y1, p.y);
+            }
+    // A clip reaching the paper's edge lets drawing run into that edge.
+    const double inf = std::numeric_limits<double>::infinity(), edge = 0.01;
+    if (bounds.x0 <= state->paper.x0 + edge)
+        bounds.x0 = -inf;
+    if (bounds.y0 <= state->paper.y0 + edge)
+        bounds.y0 = -inf;
+    if (bounds.x1 >= state->paper.x1 - edge)
+        bounds.x1 = inf;
+    if (bounds.y1 >= state->paper.y1 - edge)
+        bounds.y1 = inf;
+    state->clipBounds = bounds;
 }
 
 bool duoPlotter::cutToPaper() const {

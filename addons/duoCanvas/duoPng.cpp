@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -86,7 +87,8 @@ struct Image {
     const unsigned char* data;
     int width, height, stride;
     bool opaque;
-    unsigned char* row; // room for one converted row
+    unsigned char* row;         // room for one converted row
+    png_uint_32 pixelsPerMetre; // 0: no resolution
 };
 
 // No object with a destructor lives in this frame: libpng reports errors
@@ -116,6 +118,8 @@ cairo_status_t encode(const Image& image, Sink* sink) {
                  static_cast<png_uint_32>(image.height), 8,
                  image.opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (image.pixelsPerMetre > 0)
+        png_set_pHYs(png, info, image.pixelsPerMetre, image.pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) {
         const unsigned char* row =
@@ -133,7 +137,8 @@ cairo_status_t encode(const Image& image, Sink* sink) {
 
 } // namespace
 
-cairo_status_t duoWritePng(cairo_surface_t* image, cairo_write_func_t write, void* closure) {
+cairo_status_t duoWritePng(cairo_surface_t* image, cairo_write_func_t write, void* closure,
+                           double pixelsPerInch) {
     cairo_surface_flush(image);
     const int width = cairo_image_surface_get_width(image);
     const int height = cairo_image_surface_get_height(image);
@@ -143,8 +148,14 @@ cairo_status_t duoWritePng(cairo_surface_t* image, cairo_write_func_t write, voi
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
-    const Image source = {data,      width, height, stride, opaque(data, width, height, stride),
-                          row.data()};
+    // An inch is 0.0254 metres exactly.
+    const double perMetre = pixelsPerInch / 0.0254;
+    const png_uint_32 pixelsPerMetre = perMetre >= 1 && perMetre < 4294967295.0
+                                           ? static_cast<png_uint_32>(std::lround(perMetre))
+                                           : 0;
+    const Image source = {
+        data,       width,         height, stride, opaque(data, width, height, stride),
+        row.data(), pixelsPerMetre};
     Sink sink = {write, closure, CAIRO_STATUS_SUCCESS};
     return encode(source, &sink);
 }

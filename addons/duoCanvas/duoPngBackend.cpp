@@ -14,6 +14,19 @@ namespace {
 // million) fits, within the bound on a call measured in docs/RELIABILITY.md.
 const double maxPngPixels = 37748736.0; // 6,144 x 6,144
 
+// The page's resolution, for the file's pHYs, held by its surface.
+const cairo_user_data_key_t resolutionKey = {};
+
+void destroyResolution(void* ppi) {
+    delete static_cast<double*>(ppi);
+}
+
+double resolutionOf(cairo_surface_t* surface) {
+    const auto* ppi =
+        static_cast<const double*>(cairo_surface_get_user_data(surface, &resolutionKey));
+    return ppi != nullptr ? *ppi : 0.0;
+}
+
 class PngBackend : public duoBackend {
   public:
     PngBackend() : duoBackend({duoCairoImageSide, maxPngPixels}) {}
@@ -36,10 +49,28 @@ class PngBackend : public duoBackend {
         return std::string();
     }
 
-    cairo_surface_t* create(duoAtomicFile&, const duoPage&, double width,
+    cairo_surface_t* create(duoAtomicFile&, const duoPage& page, double width,
                             double height) const override {
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                          static_cast<int>(height));
+        cairo_surface_t* surface = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+        double* ppi = new double(page.pixelsPerInch());
+        if (cairo_surface_set_user_data(surface, &resolutionKey, ppi, destroyResolution) !=
+            CAIRO_STATUS_SUCCESS)
+            delete ppi; // a surface in error, which writes nothing
+        return surface;
+    }
+
+    // A background of no alpha leaves the page transparent, which the PNG
+    // then holds as RGBA.
+    void paintBackground(cairo_t* cr, const float* rgba) const override {
+        if (rgba[3] > 0) {
+            duoBackend::paintBackground(cr, rgba);
+            return;
+        }
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
     }
 
     void prepare(cairo_t* cr) const override {
@@ -61,7 +92,7 @@ class PngBackend : public duoBackend {
         if (drawn)
             status = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
                          ? cairo_surface_status(surface)
-                         : duoWritePng(surface, duoAtomicFile::write, &file);
+                         : duoWritePng(surface, duoAtomicFile::write, &file, resolutionOf(surface));
         cairo_surface_finish(surface);
         return status != CAIRO_STATUS_SUCCESS ? status : cairo_surface_status(surface);
     }

@@ -280,15 +280,14 @@ void duoRecording::sayOpenDocumentsLostAtQuickExit() {
     openDocumentsLock.unlock();
 }
 
-void duoRecording::paintBackground(const float* rgb) {
+void duoRecording::paintBackground(const float* rgba) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     // The paper is the background: what was plotted under it is hidden.
     if (plot != nullptr) {
         plot->clear();
         return;
     }
-    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
-    cairo_paint(cr);
+    backend->paintBackground(cr, rgba);
 }
 
 bool duoRecording::popOpenGroups() {
@@ -301,7 +300,7 @@ bool duoRecording::popOpenGroups() {
     return any;
 }
 
-bool duoRecording::newPage(const std::string& path, const float* rgb, const duoPage* next) {
+bool duoRecording::newPage(const std::string& path, const float* rgba, const duoPage* next) {
     const std::lock_guard<std::recursive_mutex> hold(inUse);
     if (!duoFormatHasPages(kind)) {
         std::fprintf(stderr,
@@ -327,6 +326,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     cairo_show_page(cr);
     // Each page starts unclipped.
     noClip();
+    images.pageShown();
     if (next != nullptr) {
         backend->setPageSize(surface, w, h);
         deviceW = w;
@@ -351,7 +351,7 @@ bool duoRecording::newPage(const std::string& path, const float* rgb, const duoP
     // The page's background leaves the source, and all else the drawing
     // had set, as it was.
     cairo_save(cr);
-    paintBackground(rgb);
+    paintBackground(rgba);
     cairo_restore(cr);
     return popped;
 }
@@ -426,6 +426,7 @@ void duoRecording::release() {
     surface = nullptr;
     plot = nullptr;
     isRecording = false;
+    images.clear();
     openGroups = 0;
     refusedGroups = 0;
     shapeOpen = false;
@@ -925,6 +926,94 @@ void duoRecording::triangle(float x1, float y1, float x2, float y2, float x3, fl
         path.addCut(cr, deviceW, deviceH, fill);
     }
     finish(fill);
+    takeUpShape(shape);
+}
+
+void duoRecording::image(const duoImage& img, const duoImageTint& tint, float x, float y, float w,
+                         float h, float sx, float sy, float sw, float sh) {
+    const std::lock_guard<std::recursive_mutex> hold(inUse);
+    const float values[] = {x, y, w, h, sx, sy, sw, sh};
+    for (float v : values)
+        if (!std::isfinite(v))
+            return;
+    if (w == 0 || h == 0 || !(sw > 0) || !(sh > 0))
+        return;
+    // Without blending the window shows the image opaque, whatever the
+    // colour's alpha.
+    const double alpha = tint.blending ? std::min(1.0, std::max(0.0, double(tint.rgba[3]))) : 1.0;
+    if (alpha == 0)
+        return;
+    // A pen draws lines, never pixels: said, not dropped unseen.
+    if (plot != nullptr) {
+        plot->refuse("an image");
+        return;
+    }
+    // The image's pixels to the surface's units: the source rectangle onto
+    // the destination, under the transform.
+    cairo_matrix_t placed, step;
+    cairo_matrix_init_translate(&placed, -double(sx), -double(sy));
+    cairo_matrix_init_scale(&step, double(w) / sw, double(h) / sh);
+    cairo_matrix_multiply(&placed, &placed, &step);
+    cairo_matrix_init_translate(&step, x, y);
+    cairo_matrix_multiply(&placed, &placed, &step);
+    cairo_get_matrix(cr, &step);
+    cairo_matrix_multiply(&placed, &placed, &step);
+    // The corners within cairo's reach, and an area cairo's fixed point
+    // can show (which also keeps the matrix invertible).
+    duoDevicePath& corners = startPath();
+    corners.moveTo(cr, x, y);
+    corners.lineTo(cr, double(x) + w, y);
+    corners.lineTo(cr, double(x) + w, double(y) + h);
+    corners.lineTo(cr, x, double(y) + h);
+    const double area = std::fabs(placed.xx * placed.yy - placed.xy * placed.yx) * sw * sh;
+    if (!corners.fitsCairo() || !(area >= 1.0 / 65536) || !std::isfinite(area))
+        return;
+    // The formats write the whole image's placement (a PDF's cm: each axis
+    // of the image and its origin), which a source part of a denormal's
+    // height stretches past what readers take; each within half of cairo's
+    // page side keeps the image's farthest corner within its fixed point.
+    const double most = duoCairoPageSide / 2;
+    const double axes[] = {placed.xx * img.width,
+                           placed.yx * img.width,
+                           placed.xy * img.height,
+                           placed.yy * img.height,
+                           placed.x0,
+                           placed.y0};
+    for (double v : axes)
+        if (!(std::fabs(v) <= most))
+            return;
+    // pixman, which draws images onto a PNG's page and into the fallbacks
+    // of the other formats, holds the surface-to-image matrix in 16.16
+    // fixed point: an image shrunk to less than 1/16,384 of itself along
+    // any way fails the whole context (cairo says it is out of memory).
+    cairo_matrix_t inverse = placed;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return;
+    const double shrink = 16384;
+    for (double v : {inverse.xx, inverse.yx, inverse.xy, inverse.yy})
+        if (!(std::fabs(v) <= shrink))
+            return;
+    cairo_surface_t* pixels = images.surfaceOf(img, tint, surface, *backend, recordingPath);
+    if (pixels == nullptr)
+        return;
+    cairo_path_t* shape = setShapeAside();
+    cairo_save(cr);
+    cairo_set_matrix(cr, &placed);
+    // The whole image is painted as it is; a part of it, clipped to.
+    if (sx > 0 || sy > 0 || double(sx) + sw < img.width || double(sy) + sh < img.height) {
+        cairo_rectangle(cr, sx, sy, sw, sh);
+        cairo_clip(cr);
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+    // Smoothed as the window's textures are (linear, averaged from a
+    // mipmap when drawn smaller, as cairo's good filter averages), or each
+    // pixel a square: what a PDF reader's /Interpolate and an SVG's
+    // image-rendering then show.
+    cairo_pattern_set_filter(pattern, img.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
     takeUpShape(shape);
 }
 

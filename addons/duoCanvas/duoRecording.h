@@ -3,6 +3,8 @@
 #include "duoAtomicFile.h"
 #include "duoClipArea.h"
 #include "duoFormat.h"
+#include "duoImage.h"
+#include "duoImageSurfaces.h"
 #include "duoPage.h"
 #include "duoRgba.h"
 #include "duoSaveResult.h"
@@ -55,15 +57,17 @@ class duoRecording {
     // The page's placement of the drawing (its fit and a raster's
     // resolution): drawing units to the surface's.
     const cairo_matrix_t& placement() const { return pageTransform; }
-    void paintBackground(const float* rgb);
-    // Ends the page and starts the next, painted with rgb, in a format that
+    // rgba 0-1: opaque, or left transparent where the format holds alpha
+    // (PNG) and rgba[3] is 0.
+    void paintBackground(const float* rgba);
+    // Ends the page and starts the next, painted with rgba, in a format that
     // holds pages; in one that does not, says so on standard error and
     // draws on. Open groups are painted onto the page they were opened on;
     // true when there were any (the source is then the last of them).
     // The next page is of size next, with its fit, when one is given and
     // the format takes pages of their own size; one that cannot be recorded
     // is refused on a line of standard error and the page keeps its size.
-    bool newPage(const std::string& path, const float* rgb, const duoPage* next = nullptr);
+    bool newPage(const std::string& path, const float* rgba, const duoPage* next = nullptr);
     // Finishes the document and puts the file in place. On any failure the
     // previous file is kept and one line on standard error names the file
     // and says why, which the result holds as its reason.
@@ -159,6 +163,14 @@ class duoRecording {
     void curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                bool fill);
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill);
+    // The source rectangle (sx, sy, sw, sh, in the image's pixels) of img
+    // drawn into the rectangle (x, y, w, h) under the transform, as the
+    // window draws it with tint: never resampled, each image held once in
+    // the document however often it is drawn. A call with a value that is
+    // not finite, a size of zero, an empty source or a placement past
+    // cairo's reach draws nothing.
+    void image(const duoImage& img, const duoImageTint& tint, float x, float y, float w, float h,
+               float sx, float sy, float sw, float sh);
 
     // ---- shapes ----
 
@@ -291,6 +303,8 @@ class duoRecording {
     // A primitive's path and the open shape's, in device units.
     std::unique_ptr<duoDevicePath> onePath;
     std::unique_ptr<duoDevicePath> shapePath;
+    // The document's images.
+    duoImageSurfaces images;
     // Read by the canvas's thread while the exit-time save may write it.
     std::atomic<bool> isRecording;
     std::string recordingPath;

@@ -1,5 +1,7 @@
 #include "duoRecording.h"
 
+#include "duoPlotCapture.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +68,14 @@ void duoRecording::reapplyClip() {
 
 void duoRecording::endClipChange() {
     ++clipChanges;
+    // A plot draws nothing through cairo, so its geometry is cut to the
+    // clip itself, the whole clip in force (an inverse clip's step already
+    // the page less its shapes).
+    if (plot != nullptr) {
+        duoClipPolygons region;
+        const bool clipped = clipRegion(region);
+        plot->setClip(clipped ? &region : nullptr);
+    }
 }
 
 void duoRecording::clipPolygon(const duoClipPoint* xy, int count) {

@@ -531,6 +531,12 @@ void duoScreenDevice::triangle(float x1, float y1, float x2, float y2, float x3,
         drawFilled(fill, [&] { ofTriangle(x1, y1, x2, y2, x3, y3); });
 }
 
+void duoScreenDevice::image(const ofImage& img, float x, float y, float w, float h, float sx,
+                            float sy, float sw, float sh) {
+    if (onScreen())
+        img.drawSubsection(x, y, w, h, sx, sy, sw, sh);
+}
+
 // ---- shapes ----
 
 void duoScreenDevice::beginShape() {

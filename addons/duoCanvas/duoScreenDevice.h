@@ -100,6 +100,8 @@ class duoScreenDevice : public duoCanvasDevice {
     void curve(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                bool fill) override;
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool fill) override;
+    void image(const ofImage& img, float x, float y, float w, float h, float sx, float sy, float sw,
+               float sh) override;
 
     void beginShape() override;
     void vertex(float x, float y) override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,38 @@ void galleryApp::setup() {
     // recorded ones.
     ofEnableAlphaBlending();
     bOutput = false;
+
+    // A 12 x 12 sprite of four colours, each pixel a crisp square when
+    // drawn large.
+    static const char* const rows[12] = {"....XXXX....", "..XXXXXXXX..", ".XXoXXXXoXX.",
+                                         ".XXXXXXXXXX.", "XXX##XX##XXX", "XXX##XX##XXX",
+                                         "XXXXXXXXXXXX", "XXoXXXXXXoXX", ".XXooooooXX.",
+                                         ".XXXXXXXXXX.", "..XXXXXXXX..", "....XXXX...."};
+    unsigned char pixels[12 * 12 * 4];
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            unsigned char* p = &pixels[(y * 12 + x) * 4];
+            const char c = rows[y][x];
+            const unsigned char rgba[4][4] = {
+                {0, 0, 0, 0}, {250, 200, 40, 255}, {40, 40, 60, 255}, {230, 80, 60, 255}};
+            const int k = c == 'X' ? 1 : c == '#' ? 2 : c == 'o' ? 3 : 0;
+            for (int i = 0; i < 4; ++i)
+                p[i] = rgba[k][i];
+        }
+    sprite.setFromPixels(pixels, 12, 12, OF_IMAGE_COLOR_ALPHA);
+    sprite.getTexture().setTextureMinMagFilter(GL_NEAREST, GL_NEAREST);
+    // A soft blue-to-violet gradient whose alpha falls to nothing at the
+    // right.
+    std::vector<unsigned char> soft(64 * 48 * 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            unsigned char* p = &soft[static_cast<size_t>(y * 64 + x) * 4];
+            p[0] = static_cast<unsigned char>(60 + 3 * x);
+            p[1] = static_cast<unsigned char>(120 + y);
+            p[2] = 230;
+            p[3] = static_cast<unsigned char>(255 - 4 * x);
+        }
+    glow.setFromPixels(soft.data(), 64, 48, OF_IMAGE_COLOR_ALPHA);
 }
 
 void galleryApp::keyPressed(int key) {
@@ -97,6 +130,7 @@ void galleryApp::draw() {
     drawOutlinedText();
     drawClips();
     drawStrokeStyles();
+    drawImages();
 
     if (bOutput) {
         bOutput = false;
@@ -415,8 +449,22 @@ void galleryApp::drawClips() {
     endCell();
 }
 
+// Row 4, column 1: the sprite at ten times its size, unsmoothed, and the
+// gradient over a bar, translucent where its alpha falls; both are the
+// images' own pixels in the files.
+void galleryApp::drawImages() {
+    beginCell(1, 4, "image, unsmoothed and translucent");
+    canvas.setColor(255, 255, 255, 255);
+    canvas.image(sprite, 16, 40, 120, 120);
+    canvas.setColor(230, 80, 60, 255);
+    canvas.rect(150, 80, 80, 30);
+    canvas.setColor(255, 255, 255, 255);
+    canvas.image(glow, 144, 64, 96, 72);
+    endCell();
+}
+
 void galleryApp::drawStrokeStyles() {
-    beginCell(1, 4, "caps, joins, dashes");
+    beginCell(2, 4, "caps, joins, dashes");
     canvas.pushStyle();
     canvas.noFill();
     // Butt, round and square caps on three lines ending at the same x.

@@ -12,11 +12,11 @@
 // arcs, outlined and unfilled circles, unfilled rectangles, outlined
 // triangles, wide lines and joins, wide curves, a self-crossing star,
 // translucent shapes in a clipping group, nested transforms, rotation,
-// scaling, text, clips, and stroke styles. Space records the next frame into gallery.pdf in the
-// data folder, v into gallery.svg, p into gallery.ps, e into gallery.eps and
-// i into gallery.png, and l into gallery-plot.svg, the frame as a pen
-// plotter draws it (a layer a pen, hidden lines removed, fills hatched), its
-// figures printed; Escape quits.
+// scaling, text, clips, images made by the example, and stroke styles. Space records the
+// next frame into gallery.pdf in the data folder, v into gallery.svg, p into
+// gallery.ps, e into gallery.eps and i into gallery.png, and l into
+// gallery-plot.svg, the frame as a pen plotter draws it (a layer a pen,
+// hidden lines removed, fills hatched), its figures printed; Escape quits.
 class galleryApp : public ofBaseApp {
   public:
     void setup() override;
@@ -49,6 +49,8 @@ class galleryApp : public ofBaseApp {
     void drawClips();
     // stroke styles
     void drawStrokeStyles();
+    // The fifth row.
+    void drawImages();
 
     // Files asked for and not yet recorded, oldest first: each frame records
     // one, so keys pressed faster than frames are drawn are all kept.
@@ -57,4 +59,8 @@ class galleryApp : public ofBaseApp {
     // The recording of this frame is the plot.
     bool bPlot = false;
     duoCanvas canvas;
+    // Made in setup: pixel art drawn unsmoothed, and a gradient of falling
+    // alpha.
+    ofImage sprite;
+    ofImage glow;
 };

@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // Pending drawing waits in one queue per kind of draw call (triangles,
-// lines, glyph quads), each drawn in the order it was added. A sketch
+// lines, glyph quads, image quads), each drawn in the order it was added. A sketch
 // alternates kinds at nearly every call, so a single queue would hold a
 // primitive or two per draw call; what each draw call costs the driver
 // (state stored per draw, memory it takes and gives back) then outweighs
@@ -41,7 +42,7 @@ using kit::WindowMap;
 using Queue = BatchQueue;
 using Kind = kit::BatchKind;
 const Kind triangles = kit::batchTriangles, lines = kit::batchLines, glyphs = kit::batchGlyphs,
-           once = kit::batchOnce;
+           once = kit::batchOnce, images = kit::batchImages;
 const int kinds = kit::batchKinds;
 
 static_assert(sizeof(GLuint) == sizeof(unsigned int) && GLuint(-1) > 0,
@@ -142,6 +143,33 @@ void drawGlyphs(const Queue& q) {
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
+// Image quads, under the modelview, modulated by their colour as glyphs
+// are; each queue from one texture, with one filter.
+void drawImages(const Queue& q) {
+    kit::BatchState& pending = batch();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, pending.imageTexture);
+    const bool smooth = pending.bImageSmooth;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, q.st.get());
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
+                        GL_UNSIGNED_INT, q.index.get());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    std::vector<GLuint>& released = batch().imageTexturesToDelete;
+    if (!released.empty()) {
+        glDeleteTextures(GLsizei(released.size()), released.data());
+        released.clear();
+    }
+}
+
 using kit::largestStencilValue;
 
 // The stencil test of the once queue for the calls in between: a fragment
@@ -239,6 +267,8 @@ void draw(Kind kind) {
                 glDrawArrays(GL_LINES, 0, GLsizei(q.vertices));
             else if (kind == once)
                 drawOnce(q);
+            else if (kind == images)
+                drawImages(q);
             else
                 glDrawRangeElements(GL_TRIANGLES, 0, GLuint(q.vertices - 1), GLsizei(q.indices),
                                     GL_UNSIGNED_INT, q.index.get());
@@ -337,11 +367,13 @@ long reserve(Kind kind, size_t vertices, const Footprint& f, bool underModelview
     Queue& q = pending.queue[kind];
     if (underModelview && pending.matrixRead != held.reads) {
         const bool drawnUnder = pending.queue[triangles].pending() ||
-                                pending.queue[lines].pending() || pending.queue[once].pending();
+                                pending.queue[lines].pending() || pending.queue[once].pending() ||
+                                pending.queue[images].pending();
         if (drawnUnder && std::memcmp(held.modelview, pending.matrix, sizeof pending.matrix) != 0) {
             draw(triangles);
             draw(lines);
             draw(once);
+            draw(images);
         }
         std::memcpy(pending.matrix, held.modelview, sizeof pending.matrix);
         pending.matrixRead = held.reads;
@@ -590,6 +622,32 @@ void addGlyph(const float* quad, const float* st, GLuint atlas) {
     const GLuint f = GLuint(first);
     const GLuint two[6] = {f, f + 1, f + 2, f, f + 2, f + 3};
     std::memcpy(q.addIndices(6), two, sizeof two);
+}
+
+void addImageQuad(const float* xy, const float* st, GLuint texture, bool smooth) {
+    BatchState& pending = batch();
+    Queue& q = pending.queue[images];
+    if (q.pending() && (pending.imageTexture != texture || pending.bImageSmooth != smooth))
+        draw(images);
+    const long first = add(images, xy, 4, 4);
+    pending.imageTexture = texture;
+    pending.bImageSmooth = smooth;
+    std::memcpy(&q.xy[2 * size_t(first)], xy, 8 * sizeof(float));
+    std::memcpy(&q.st[2 * size_t(first)], st, 8 * sizeof(float));
+    const GLuint f = GLuint(first);
+    const GLuint two[6] = {f, f + 1, f + 2, f, f + 2, f + 3};
+    std::memcpy(q.addIndices(6), two, sizeof two);
+}
+
+// Drawing the pending quads there and then would be a draw the batch did
+// not need, at any point of the program: in an exit handler, llvmpipe may
+// never finish compiling a pipeline it had not used before.
+void deleteImageTexture(GLuint texture) {
+    BatchState& pending = batch();
+    if (pending.queue[images].pending() && pending.imageTexture == texture)
+        pending.imageTexturesToDelete.push_back(texture);
+    else
+        glDeleteTextures(1, &texture);
 }
 
 void drawInWindow(GLenum mode, const float* xy, int count) {

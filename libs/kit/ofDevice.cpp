@@ -37,6 +37,10 @@ void ofDetachDevice(ofBaseDevice* device) {
     }
 }
 
+// A device that knows no images leaves them out.
+void ofBaseDevice::image(const ofDeviceStyle&, const float*, const ofDeviceImage&, float, float,
+                         float, float, float, float, float, float) {}
+
 namespace kit {
 
 void removeDetachedDevices() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 /// Devices: where the kit's drawing goes. Every drawing call of the kit
@@ -81,6 +82,30 @@ struct ofBitmapGlyph {
     int x, y;
 };
 
+// -- images --------------------------------------------------------------
+
+/// What a device needs of an image (ofImage::getDeviceImage). pixels: RGBA,
+/// 8 bits a component, straight (not premultiplied) alpha, rows from the
+/// top, width * 4 bytes a row. encoded and encodedSize: the bytes of the
+/// file the image was loaded from while the pixels are exactly that file's,
+/// untouched (null, 0 once they are changed or when they came from
+/// elsewhere), and mimeType their kind, "image/jpeg" or "image/png" (null
+/// with them). id is unique in the process for these pixels and changes
+/// whenever they do, so a device may keep one copy of each image however
+/// often it is drawn. smooth: scaled linearly, or nearest (pixel art).
+/// cmyk: the source was a CMYK JPEG, converted to RGB on loading, so its
+/// own bytes hold other colours than the pixels.
+struct ofDeviceImage {
+    const unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    const unsigned char* encoded = nullptr;
+    size_t encodedSize = 0;
+    const char* mimeType = nullptr;
+    unsigned long long id = 0;
+    bool smooth = true;
+    bool cmyk = false;
+};
+
 /// A drawing device. Every call carries the style and modelview it is
 /// drawn with; nothing is left for the device to track.
 class ofBaseDevice {
@@ -158,6 +183,15 @@ class ofBaseDevice {
     /// has reached GL; the window shows it next. Raw GL drawn here reaches
     /// the window alone (a plot's preview draws over the frame here).
     virtual void frameEnded() {}
+    // -- images ----------------------------------------------------------
+    /// The source rectangle (sx, sy, sw, sh), in the image's pixels from
+    /// its top-left, of img drawn into the rectangle (x, y, w, h) under m,
+    /// each pixel tinted by s.color (multiplied, alpha too), blended over
+    /// what is under it when s.bBlending, else replacing it. w, h, sw and
+    /// sh are finite and non-zero, and the source lies within the image
+    /// (to a float's rounding).
+    virtual void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x,
+                       float y, float w, float h, float sx, float sy, float sw, float sh);
 };
 
 /// Hands the kit's drawing to device as well, from the next call on, until

@@ -11,6 +11,9 @@ void ofBackground(int r, int g, int b);
 void ofBackground(int gray);
 /// Components truncated to whole numbers within 0-255, as ofSetColor's are.
 void ofBackground(const ofColor& color);
+/// With its alpha, 0-255: the window shows the background opaque, and a
+/// recording's PNG page is transparent where the alpha is 0.
+void ofBackground(int r, int g, int b, int a);
 /// Red, green, blue and alpha of the background, each 0-1.
 float* ofBgColorPtr();
 /// On (the default), the loop clears every frame to the background before
@@ -332,8 +335,8 @@ template <class T> void ofDrawBitmapString(const T& content, float x, float y) {
 void ofClipRect(float x, float y, float w, float h);
 /// The shapes and primitives drawn up to ofEndClip are not drawn but make
 /// the clip: their filled area together, each shape by the non-zero rule,
-/// whatever the fill mode (a line adds nothing); with invert, everything
-/// but that area. ofBeginClip while one is open, or ofEndClip with none, is
+/// whatever the fill mode (a line or an image adds nothing); with invert,
+/// everything but that area. ofBeginClip while one is open, or ofEndClip with none, is
 /// refused on a line of standard error; one left open at the frame's end
 /// is ended there, as is one open at an ofPopMatrix past the pushes before
 /// it. Pushes and pops between the two change the transform only. The

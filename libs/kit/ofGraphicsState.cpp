@@ -26,11 +26,15 @@ kit::Style& currentStyle() {
 } // namespace
 
 void ofBackground(int r, int g, int b) {
+    ofBackground(r, g, b, 255);
+}
+
+void ofBackground(int r, int g, int b, int a) {
     float* bg = kit::state().graphics.bgColor;
     bg[0] = kit::unitOf<float>(r);
     bg[1] = kit::unitOf<float>(g);
     bg[2] = kit::unitOf<float>(b);
-    bg[3] = 1.0f;
+    bg[3] = kit::clampedUnitOf(a);
     // With no screen there is no context of the kit's to speak to, and a
     // context the app made for itself is not the kit's to change.
     if (kit::hasScreen())

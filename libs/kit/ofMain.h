@@ -10,6 +10,8 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofDevice.h"
+#include "ofPixels.h"
+#include "ofImage.h"
 #include "ofBaseApp.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppGlutWindow.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-const GalleryCell galleryCells[18] = {
+const GalleryCell galleryCells[19] = {
     {0, 0, "arc", CellKind::Filled},
     {1, 0, "circle + outline", CellKind::Filled},
     {2, 0, "circle, noFill", CellKind::Stroked},
@@ -20,7 +20,8 @@ const GalleryCell galleryCells[18] = {
     {2, 3, "text, then a shape", CellKind::Filled},
     {3, 3, "text, noFill", CellKind::Hairline},
     {0, 4, "clipRect, clip to a star, inverse", CellKind::Filled},
-    {1, 4, "caps, joins, dashes", CellKind::Stroked},
+    {1, 4, "image", CellKind::Filled},
+    {2, 4, "caps, joins, dashes", CellKind::Stroked},
 };
 
 namespace {

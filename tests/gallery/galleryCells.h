@@ -37,7 +37,7 @@ struct GalleryCell {
     CellKind kind;
 };
 
-extern const GalleryCell galleryCells[18];
+extern const GalleryCell galleryCells[19];
 
 // The cell's shapes, below its label strip.
 Agreement compareCell(const Image& screen, const Image& document, const GalleryCell& cell);

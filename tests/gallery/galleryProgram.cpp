@@ -9,8 +9,8 @@ const char GalleryProgram::savedLine[] = "PDF Saved...";
 
 GalleryProgram::GalleryProgram(std::string binary, std::string pdfName,
                                std::vector<std::string> environment, int windowHeight)
-    : binary(std::move(binary)), pdfName(std::move(pdfName)), environment(std::move(environment)),
-      windowHeight(windowHeight) {}
+    : windowHeight(windowHeight), binary(std::move(binary)), pdfName(std::move(pdfName)),
+      environment(std::move(environment)) {}
 
 bool GalleryProgram::start() {
     // Once the window is mapped the loop runs; keys sent from then on wait

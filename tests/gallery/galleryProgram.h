@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A 1024 x 768 example program (the sketch; the gallery is taller) started in a data
+// A 1024 x 768 example program (the sketch; the gallery is windowHeight
+// tall) started in a data
 // layout of its own under a virtual display, its window found and moved to
 // the screen's top-left corner so a capture of the screen lines up with the
 // window's pixels.
@@ -41,6 +42,8 @@ class GalleryProgram {
     static const char savedLine[];
 
     ChildProcess app;
+    // The height capture() takes.
+    const int windowHeight;
 
   private:
     std::string binary, pdfName;
@@ -48,5 +51,4 @@ class GalleryProgram {
     ScratchDir scratch;
     std::string window;
     std::string reason;
-    int windowHeight;
 };

@@ -30,7 +30,7 @@ Image onBackground(Image plot) {
 }
 
 TEST(GalleryPlot, LWritesTheFrameAsAPlotLyingOnTheWindowsInk) {
-    GalleryProgram gallery(GALLERY_PATH, "gallery-plot.svg");
+    GalleryProgram gallery(GALLERY_PATH, "gallery-plot.svg", {}, galleryWindowHeight);
     ASSERT_TRUE(gallery.start()) << gallery.failure();
     gallery.press("l");
     const std::string total = gallery.app.waitForLineStarting("all pens:", hangCeilingMs);
@@ -39,7 +39,9 @@ TEST(GalleryPlot, LWritesTheFrameAsAPlotLyingOnTheWindowsInk) {
     gallery.press("Escape");
     EXPECT_EQ(gallery.app.waitForExit(hangCeilingMs), 0) << gallery.app.err();
     EXPECT_EQ(gallery.app.out().rfind("SVG Saved...\n", 0), 0u) << gallery.app.out();
-    EXPECT_EQ(gallery.app.err(), "");
+    // The image cell is the one thing a pen cannot draw: named, once.
+    EXPECT_EQ(gallery.app.err(), "duoCanvas: a plotter cannot draw an image; the plot of "
+                                 "../../../data/gallery-plot.svg leaves it out\n");
 
     const PlotFile plot = readPlotFile(gallery.pdfPath());
     ASSERT_EQ(plot.fault, "");
@@ -47,8 +49,11 @@ TEST(GalleryPlot, LWritesTheFrameAsAPlotLyingOnTheWindowsInk) {
     const Image paper = onBackground(onlyPage(readDocument(gallery.pdfPath(), duoFormat::svg)));
     ASSERT_EQ(screen.width, GalleryProgram::width) << "no screen capture";
     ASSERT_NEAR(paper.width, GalleryProgram::width, 1);
+    ASSERT_NEAR(paper.height, galleryWindowHeight, 1);
     for (const GalleryCell& cell : galleryCells) {
         SCOPED_TRACE(cell.name);
+        if (std::string(cell.name) == "image")
+            continue;
         const Agreement shapes = compareCell(screen, paper, cell);
         const Agreement label = compareLabel(screen, paper, cell);
         std::printf("%-34s shapes %.3f label %.3f (plot ink near the label's %.3f)\n", cell.name,

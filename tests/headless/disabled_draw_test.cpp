@@ -118,6 +118,7 @@ TEST_P(DisabledDraw, EveryCallRecordsAndLeavesGlTheFrameAndTheKitAlone) {
     EXPECT_PIXEL(page, 5, 5, (Rgb{10, 20, 30}));
     EXPECT_PIXEL(page, 30, 25, redColour);
     EXPECT_GT(countPixels(page, 60, 8, 200, 44, everyCallText), 120);
+    EXPECT_PIXEL(page, 202, 132, everyCallImage);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DisabledDraw, ::testing::ValuesIn(allFormats),

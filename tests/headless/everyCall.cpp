@@ -92,6 +92,22 @@ void drawEveryCall(duoCanvas& canvas, duoFormat format) {
     canvas.popClippingGroup();
     canvas.noClip();
 
+    // An image of one colour, at its size, scaled, and a part of it.
+    static const ofImage image = [] {
+        const int rgb[3] = {everyCallImage.r, everyCallImage.g, everyCallImage.b};
+        unsigned char pixels[4 * 4 * 3];
+        for (int i = 0; i < 16; ++i)
+            for (int c = 0; c < 3; ++c)
+                pixels[i * 3 + c] = static_cast<unsigned char>(rgb[c]);
+        ofImage made;
+        made.setFromPixels(pixels, 4, 4, OF_IMAGE_COLOR);
+        return made;
+    }();
+    canvas.setColor(255, 255, 255, 255);
+    canvas.image(image, 180, 130);
+    canvas.image(image, 190, 120, 24, 24);
+    canvas.image(image, 218, 120, 16, 16, 1, 1, 2, 2);
+
     canvas.clear();
     EXPECT_NE(canvas.getCairoPtr(), nullptr);
 

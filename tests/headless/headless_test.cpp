@@ -55,6 +55,8 @@ TEST_P(Headless, EveryCallRecordsAFileItsReaderReads) {
     // Both strings: the outlines and the text in the font.
     EXPECT_GT(countPixels(page, 60, 8, 120, 44, darkColour), 60);
     EXPECT_GT(countPixels(page, 120, 8, 200, 44, darkColour), 60);
+    // The image, drawn with no screen.
+    EXPECT_PIXEL(page, 202, 132, everyCallImage);
     // The shapes in their own colours, none left out.
     EXPECT_GT(page.width, 0);
     const PixelBox lower = litBox(

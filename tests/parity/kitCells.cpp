@@ -2,6 +2,7 @@
 
 #include "clipCells.h"
 #include "strokeStyleCells.h"
+#include "parityImages.h"
 
 #include "ofMain.h"
 
@@ -247,6 +248,31 @@ void drawKitKind(Kind kind, float x, float y) {
         ofEndShape(true);
         return;
     }
+    case Kind::photoImage:
+        ofSetColor(255, 255, 255);
+        ofPushMatrix();
+        ofTranslate(x, y);
+        ofRotate(photoTurn);
+        parityPhoto().draw(-24, -18, 48, 36);
+        ofPopMatrix();
+        return;
+    case Kind::pixelArtImage:
+        ofSetColor(255, 255, 255);
+        parityPixelArt().draw(x - 24, y - 24, 48, 48);
+        return;
+    case Kind::translucentImage:
+        ofEnableAlphaBlending();
+        ofFill();
+        ofDrawRectangle(x - 20, y - 14, 26, 28);
+        ofSetColor(strokeColour.r, strokeColour.g, strokeColour.b);
+        ofDrawCircle(x + 10, y, 12);
+        ofSetColor(255, 255, 255);
+        parityTranslucentImage().draw(x - 24, y - 18, 48, 36);
+        return;
+    case Kind::tintedImage:
+        ofSetColor(tintColour.r, tintColour.g, tintColour.b);
+        parityPhoto().draw(x - 24, y - 18, 48, 36);
+        return;
     default:
         return;
     }
@@ -478,6 +504,9 @@ std::vector<Cell> layOut() {
                 for (Transform t : strokeStyleTransforms)
                     add(kind, false, width, t);
         }
+    for (Kind kind : imageKinds)
+        for (Transform t : translucentTransforms)
+            add(kind, true, 1, t);
     // The clear at the start of a frame of its own, the places before it
     // left empty.
     place = (place + cellsPerFrame - 1) / cellsPerFrame * cellsPerFrame;

@@ -2,6 +2,7 @@
 
 #include "clipCells.h"
 #include "strokeStyleCells.h"
+#include "parityImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -284,6 +285,30 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth) {
         drawStrokeStyleKind(calls, kind, x, y, lineWidth);
         return;
     }
+    case Kind::photoImage:
+        canvas.setColor(255, 255, 255, 255);
+        canvas.pushMatrix();
+        canvas.translate(x, y);
+        canvas.rotate(photoTurn);
+        canvas.image(parityPhoto(), -24, -18, 48, 36);
+        canvas.popMatrix();
+        return;
+    case Kind::pixelArtImage:
+        canvas.setColor(255, 255, 255, 255);
+        canvas.image(parityPixelArt(), x - 24, y - 24, 48, 48);
+        return;
+    case Kind::translucentImage:
+        canvas.fill();
+        canvas.rect(x - 20, y - 14, 26, 28);
+        canvas.setColor(strokeColour.r, strokeColour.g, strokeColour.b, 255);
+        canvas.circle(x + 10, y, 12);
+        canvas.setColor(255, 255, 255, 255);
+        canvas.image(parityTranslucentImage(), x - 24, y - 18, 48, 36);
+        return;
+    case Kind::tintedImage:
+        canvas.setColor(tintColour.r, tintColour.g, tintColour.b, 255);
+        canvas.image(parityPhoto(), x - 24, y - 18, 48, 36);
+        return;
     case Kind::hugeCircle:
         canvas.circle(x + 15 - hugeRadius, y, hugeRadius);
         return;
@@ -420,6 +445,13 @@ std::vector<Cell> layOut() {
                 for (Transform t : strokeStyleTransforms)
                     addStyled(kind, width, t);
         }
+    for (Kind kind : imageKinds)
+        for (Transform t : translucentTransforms) {
+            const int i = static_cast<int>(cells.size());
+            const int slot = i % cellsPerFrame;
+            cells.push_back({kind, true, 1, t, i / cellsPerFrame, 1 + (slot % 3) * cellWidth,
+                             (slot / 3) * cellHeight});
+        }
     // Each spanning cell first on a frame of its own.
     int frame = parityFramesOf(cells);
     for (Kind kind : spanningKinds)
@@ -551,6 +583,14 @@ const char* kindName(Kind kind) {
         return "dotted, round caps";
     case Kind::dashedTranslucent:
         return "dashed, round caps, translucent";
+    case Kind::photoImage:
+        return "photo, scaled and turned";
+    case Kind::pixelArtImage:
+        return "pixel art, unsmoothed";
+    case Kind::translucentImage:
+        return "translucent image over shapes";
+    case Kind::tintedImage:
+        return "tinted photo";
     case Kind::hugeCircle:
         return "circle, radius 3000";
     case Kind::hugeEllipse:

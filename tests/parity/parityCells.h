@@ -62,6 +62,12 @@ enum class Kind {
     dashedCircle,
     dottedRound,
     dashedTranslucent,
+    // Images (parityImages.h): a photo scaled and turned, pixel art drawn
+    // unsmoothed, a translucent image over shapes, a tinted photo.
+    photoImage,
+    pixelArtImage,
+    translucentImage,
+    tintedImage,
     // Round shapes reaching far across the page, each alone on its frame.
     hugeCircle,
     hugeEllipse,
@@ -138,6 +144,8 @@ inline const float parityLineWidths[] = {1, 8};
 inline const Transform translucentTransforms[] = {Transform::identity, Transform::rotate30,
                                                   Transform::scale2};
 inline const float translucentWidths[] = {3, 8};
+inline const Kind imageKinds[] = {Kind::photoImage, Kind::pixelArtImage, Kind::translucentImage,
+                                  Kind::tintedImage};
 inline const Kind spanningKinds[] = {Kind::hugeCircle, Kind::hugeEllipse, Kind::scaledCircle,
                                      Kind::scaledEllipse};
 
@@ -182,6 +190,9 @@ struct Polyline {
 Polyline translucentPolyline(Kind kind);
 const double longArcFrom = 0.3, longArcTo = 0.3 + 2 * M_PI + 1.5;
 const float wideRectHeight = 2;
+
+// The tinted image's colour.
+const Colour tintColour{250, 170, 90};
 
 // Whether the kind is drawn translucent and blended.
 bool isTranslucentKind(Kind kind);

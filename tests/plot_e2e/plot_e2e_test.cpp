@@ -554,6 +554,84 @@ TEST_F(Plot, WhatAPlotterCannotDrawIsNamedOnceAndLeftOut) {
         }
 }
 
+TEST_F(Plot, ClipsCutThePlotAsTheyCutTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(duoCanvas&)> clip;
+        // Whether a point of the paper, in points, lies inside the clip.
+        std::function<bool(double, double)> inside;
+    };
+    const Case cases[] = {
+        {"rect", [](duoCanvas& c) { c.clipRect(100, 80, 120, 90); },
+         [](double x, double y) { return x >= 100 && x <= 220 && y >= 80 && y <= 170; }},
+        {"disc",
+         [](duoCanvas& c) {
+             c.beginClip();
+             c.circle(160, 120, 50);
+             c.endClip();
+         },
+         [](double x, double y) { return std::hypot(x - 160, y - 120) <= 50; }},
+        {"inverse disc",
+         [](duoCanvas& c) {
+             c.beginClip(true);
+             c.circle(160, 120, 50);
+             c.endClip();
+         },
+         [](double x, double y) { return std::hypot(x - 160, y - 120) >= 50; }},
+    };
+    const double slack = 0.3; // points: the flattening and Clipper's grid
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string name = std::string("clip-") + k.name + ".svg";
+        duoCanvas canvas;
+        canvas.begin(name, windowPaper());
+        const Captured drawn = capture([&] {
+            canvas.pushMatrix();
+            k.clip(canvas);
+            canvas.setColor(0, 0, 255);
+            canvas.rect(40, 40, 240, 160);
+            canvas.setColor(255, 0, 0);
+            canvas.noFill();
+            canvas.setLineWidth(1);
+            // Reaching far past the paper's left edge, where the clips (but the
+            // inverse one) hide it.
+            for (int i = 0; i < 8; ++i)
+                canvas.line(-400, float(60 + 20 * i), 300, float(70 + 20 * i));
+            canvas.popMatrix();
+            // After the pop nothing is clipped.
+            canvas.fill();
+            canvas.setColor(0, 160, 0);
+            canvas.rect(290, 10, 20, 20);
+        });
+        const Captured ended = endRecording(canvas);
+        // Said once, and only where what is drawn runs into the paper's
+        // edge: the inverse clip lets the lines reach it.
+        const std::string said = drawn.err + ended.err;
+        const bool hidesThePast = std::string(k.name) != "inverse disc";
+        EXPECT_EQ(said.find("is cut to the paper") == std::string::npos, hidesThePast) << said;
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        const PlotFile file = plotted(name);
+        long points = 0, greenPoints = 0;
+        for (const PlotLayer& layer : file.layers)
+            for (const PlotLine& line : layer.lines)
+                for (const PlotPoint& p : line) {
+                    const double x = p.x / mmPerPoint, y = p.y / mmPerPoint;
+                    if (layer.stroke == "#00a000") {
+                        ++greenPoints;
+                        continue;
+                    }
+                    ++points;
+                    bool in = k.inside(x, y);
+                    for (double dx : {-slack, slack})
+                        for (double dy : {-slack, slack})
+                            in = in || k.inside(x + dx, y + dy);
+                    EXPECT_TRUE(in) << x << ", " << y;
+                }
+        EXPECT_GT(points, 20);
+        EXPECT_GT(greenPoints, 3) << "the pop ends the clip";
+    }
+}
+
 // ---- text ----
 
 TEST_F(Plot, ASingleStrokeFontDrawsEachStrokeOnceAndAnUnknownOneFallsBackToOutlines) {

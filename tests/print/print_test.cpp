@@ -223,6 +223,10 @@ TEST_F(Print, APngAtThreeHundredDpiIsA4InPixelsAndThePdfsPicture) {
     EXPECT_EQ(png.width, 2480);
     EXPECT_EQ(png.height, 3508);
     EXPECT_EQ(png.colourType, 2) << "an opaque page is RGB";
+    // It opens at 300 dpi: pHYs holds 300 / 0.0254 pixels a metre.
+    EXPECT_EQ(png.pixelsPerMetreX, 11811u);
+    EXPECT_EQ(png.pixelsPerMetreY, 11811u);
+    EXPECT_TRUE(png.resolutionInMetres);
     const Image pdf = onlyPage(readDocument(dataFile("a4.pdf"), duoFormat::pdf, 300));
     ASSERT_EQ(pdf.width, 2480);
     ASSERT_EQ(pdf.height, 3508);
@@ -237,6 +241,24 @@ TEST_F(Print, APngAtThreeHundredDpiIsA4InPixelsAndThePdfsPicture) {
     const Agreement text =
         compareRegion(png.image, pdf, red, x0, y0, x0 + int(450 * s), y0 + int(100 * s));
     EXPECT_GE(text.overlap(), 0.95);
+}
+
+// A background of no alpha leaves the PNG's page transparent (RGBA, the
+// drawing on it opaque), and a page of points is a pixel a point: 72 dpi.
+TEST_F(Print, ABackgroundOfNoAlphaMakesATransparentPng) {
+    ofBackground(10, 20, 30, 0);
+    duoCanvas canvas;
+    canvas.begin("clear.png", 200, 100, 0);
+    canvas.setColor(255, 0, 0, 255);
+    canvas.rect(50, 25, 100, 50);
+    ASSERT_EQ(endRecording(canvas).err, "");
+    ofBackground(40, 40, 40, 255);
+    const PngFile png = readPngFile(dataFile("clear.png"));
+    ASSERT_TRUE(png.ok()) << png.error;
+    EXPECT_EQ(png.colourType, 6) << "a transparent page is RGBA";
+    EXPECT_EQ(png.image.at(10, 10) >> 24, 0u) << "the background shows";
+    EXPECT_EQ(png.image.at(100, 50), 0xffff0000u) << "the drawing is opaque";
+    EXPECT_EQ(png.pixelsPerMetreX, 2835u);
 }
 
 TEST_F(Print, TextModeHoldsRealTextWithTheSamePicture) {

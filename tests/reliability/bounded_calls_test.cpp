@@ -886,7 +886,7 @@ TEST_P(PostScriptNextPage, TakesItsOwnFallbackResolution) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         duoRecording recording;
-        const float grey[3] = {0.5f, 0.5f, 0.5f};
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         bool saved = recording.open(path, duoPage::points(c.firstWidth, c.firstHeight)).empty();
         if (saved) {
             recording.paintBackground(grey);

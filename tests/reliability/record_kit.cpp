@@ -56,7 +56,17 @@ class ExitingApp : public EndingApp {
         : EndingApp(ending), name(name), pages(pages) {}
 
   private:
-    void record() override { recordPages(recorder, name, pages); }
+    // With an image drawn in the window too, its texture outlives a window
+    // that is lost, and is freed after it, when the app is deleted.
+    void record() override {
+        recordPages(recorder, name, pages);
+        if (!grain.isAllocated()) {
+            const unsigned char grey[4] = {90, 160, 160, 90};
+            grain.setFromPixels(grey, 2, 2, OF_IMAGE_GRAYSCALE);
+        }
+        ofSetColor(255, 255, 255);
+        grain.draw(150, 200, 16, 16);
+    }
     void drawExitSquare() override {
         ofFill();
         ofSetColor(255, 0, 0);
@@ -65,6 +75,7 @@ class ExitingApp : public EndingApp {
     void endRecording() override { recorder.end(); }
 
     duoRecorder recorder;
+    ofImage grain;
     const char* name;
     int pages;
 };

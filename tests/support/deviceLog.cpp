@@ -82,6 +82,13 @@ void LoggingDevice::frameStarted(const float* background, bool cleared) {
     keep(std::move(call));
 }
 
+void LoggingDevice::image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x,
+                          float y, float w, float h, float sx, float sy, float sw, float sh) {
+    DeviceCall call = called("image", s, m, {x, y, w, h, sx, sy, sw, sh});
+    call.image = img;
+    keep(std::move(call));
+}
+
 namespace {
 
 using Matrix = std::array<float, 16>;
@@ -295,6 +302,22 @@ std::vector<KitCallCase> kitCallTable() {
              ofDrawEllipse(4, 5, 6, 8);
          },
          expect("ellipse", hex, rotation(30), {4, 5, 3, 4})},
+        {"a part of an image, centred, its part cut to the image",
+         [] {
+             static const ofImage image = [] {
+                 ofImage made;
+                 ofPixels pixels;
+                 pixels.allocate(6, 4, OF_IMAGE_COLOR);
+                 made.setFromPixels(pixels);
+                 return made;
+             }();
+             ofSetRectMode(OF_RECTMODE_CENTER);
+             image.drawSubsection(10, 20, 40, 20, 2, 1, 8, 4);
+             ofSetRectMode(OF_RECTMODE_CORNER);
+         },
+         // 40 x 20 centred on (10, 20), of which the part's first 4 x 3
+         // source pixels, of 8 x 4, are the image's.
+         expect("image", hex, rotation(30), {-10, 10, 20, 15, 2, 1, 4, 3})},
     };
 }
 

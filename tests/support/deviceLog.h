@@ -12,7 +12,7 @@
 // kit's device interface describes them.
 struct DeviceCall {
     std::string kind; // ellipse, rect, line, triangle, bezier, curve, shape,
-                      // bitmapText, clear, frameStarted
+                      // bitmapText, clear, frameStarted, image
     ofDeviceStyle style;
     std::array<float, 16> m{};
     // The coordinates, the clear colour or the background.
@@ -24,6 +24,9 @@ struct DeviceCall {
     std::vector<ofBitmapGlyph> glyphs;
     ofBitmapFont font;
     bool cleared = false;
+    // An image: what the device was handed of it (its pixels' pointer
+    // valid only during the call).
+    ofDeviceImage image;
 };
 
 // A device of the test's own, using the kit's public interface as a
@@ -47,6 +50,9 @@ class LoggingDevice : public ofBaseDevice {
                     const ofBitmapFont& font) override;
     void clear(const float* rgba) override;
     void frameStarted(const float* background, bool cleared) override;
+    // Values: x, y, w, h, sx, sy, sw, sh.
+    void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x, float y,
+               float w, float h, float sx, float sy, float sw, float sh) override;
 
   private:
     void keep(DeviceCall call);

@@ -10,6 +10,10 @@ struct PngFile {
     int bitDepth = 0;
     // The header's colour type: 6 is RGBA, 2 RGB, 3 a palette.
     int colourType = -1;
+    // Its pHYs: pixels a metre each way (0 when it has none), and whether
+    // the unit is the metre (else the two only give the pixels' shape).
+    unsigned pixelsPerMetreX = 0, pixelsPerMetreY = 0;
+    bool resolutionInMetres = false;
     // Whatever the file holds, as 0xAARRGGBB, not premultiplied.
     Image image;
     // libpng's complaint; empty when it read the file to its end.

@@ -43,6 +43,13 @@ int largestStencilValue();
 // glyph atlas: x0, y0, x1, y1 and its texture coordinates s0, t0, s1, t1.
 void addGlyph(const float* quad, const float* st, GLuint atlas);
 
+// A quad of an image under the current modelview, in the current colour:
+// xy its four corners in the drawing's coordinates, st their texture
+// coordinates, from texture (kitImage.h), filtered linearly or not.
+void addImageQuad(const float* xy, const float* st, GLuint texture, bool smooth);
+// Deletes texture, at once, or once the quads pending from it are drawn.
+void deleteImageTexture(GLuint texture);
+
 // Draws whatever is pending, under the modelview it was added with. Every
 // change GL must see before later drawing (blending, line width, a matrix
 // change by the kit, the frame's end, a read of pixels) calls this first.

@@ -12,7 +12,8 @@ namespace kit {
 // The kinds of draw call the pending drawing is queued by. Once: triangles
 // of translucent primitives whose own triangles may overlap, each blended
 // once over the pixels it covers (kitBatch.cpp).
-enum BatchKind { batchTriangles, batchLines, batchGlyphs, batchOnce, batchKinds };
+// Images: quads under the modelview, textured from one image's texture.
+enum BatchKind { batchTriangles, batchLines, batchGlyphs, batchOnce, batchImages, batchKinds };
 
 // Past this many vertices a queue is drawn and started again, so its
 // buffers stop growing once they hold a frame's worth; a primitive larger
@@ -105,7 +106,8 @@ struct StencilClip {
 
 struct BatchState {
     BatchQueue queue[batchKinds] = {BatchQueue(false, true), BatchQueue(false, false),
-                                    BatchQueue(true, true), BatchQueue(false, true)};
+                                    BatchQueue(true, true), BatchQueue(false, true),
+                                    BatchQueue(true, true)};
     OnceGroups once;
     // The modelview the pending triangles and lines were added under, and
     // the read of GL's it came from.
@@ -113,6 +115,12 @@ struct BatchState {
     unsigned long matrixRead = ~0ul;
     // The glyph atlas the pending glyph quads are textured from.
     unsigned int atlas = 0;
+    // The texture the pending image quads are drawn from, and its filter;
+    // textures released while quads of theirs were pending, deleted once
+    // those are drawn.
+    unsigned int imageTexture = 0;
+    bool bImageSmooth = true;
+    std::vector<unsigned int> imageTexturesToDelete;
     WindowMap map;
     // Vertices drawn since GL was last handed the work so far.
     size_t sinceFlush = 0;

@@ -41,6 +41,9 @@ class GlDevice final : public ofBaseDevice {
     void noClip() override;
     void pushClip() override;
     void popClip() override;
+    // Images: kitGlDeviceImage.cpp.
+    void image(const ofDeviceStyle& s, const float* m, const ofDeviceImage& img, float x, float y,
+               float w, float h, float sx, float sy, float sw, float sh) override;
 };
 
 // Between beginClip and endClip, when the shapes drawn fill the stencil
