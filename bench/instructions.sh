@@ -110,3 +110,7 @@ frames "c. export with no GL, 10,000 mixed calls, vs cairo alone" 'headlessExpor
 frames "b. screen frame under a clip, 10,000 primitives, vs unclipped" 'clippedScreenFrame/10000/' 1 clippedScreenFrame
 frames "b. screen frame under a clip, 10,000 translucent outlines 8 px wide, vs unclipped" 'clippedTranslucentFrame/10000/' 1 clippedTranslucentFrame
 frames "a. recorded frame under a clip, 10,000 mixed calls, vs cairo clipping alike" 'clippedPdfFrame/10000/' 1 clippedPdfFrame
+# stroke styles
+frames "b. screen frame, 10,000 dashed outlines, vs solid" 'dashedScreenFrame/10000/20/1/' 1 dashedScreenFrame
+frames "b. screen frame, 10,000 dashed outlines 8 px wide, vs solid" 'dashedScreenFrame/10000/20/8/' 1 dashedScreenFrame
+frames "a. recorded frame dashed, 10,000 mixed calls, vs cairo dashing alike" 'dashedPdfFrame/10000/' 1 dashedPdfFrame

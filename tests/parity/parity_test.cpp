@@ -320,8 +320,15 @@ TEST(Parity, EveryCellOfTheWindowIsWhatItsPlotDraws) {
     // (Clipper's) squares it a little further out, and filled it is a
     // sliver narrower than the pen, which draws it a pen wide. Both put
     // plot ink up to a pixel and a half past the window's.
+    // The turns sharper than their mitre limit likewise: the window bevels
+    // them, the plot's offset squares them at the limit. A hairline's dot
+    // is a window pixel, and a pen's dot a pen wide.
     const auto barOf = [](const CellResult& r) {
-        return r.cell->kind == Kind::thereAndBack ? 0.85 : parityBar;
+        if (r.cell->kind == Kind::thereAndBack || r.cell->kind == Kind::miterLimit)
+            return 0.85;
+        if (r.cell->kind == Kind::dottedRound && r.cell->lineWidth <= 1)
+            return 0.9;
+        return parityBar;
     };
     std::map<std::string, std::pair<double, int>> byKind; // lowest share, cells below
     std::string failing;
