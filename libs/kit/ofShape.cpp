@@ -39,9 +39,7 @@ bool blendsOnce() {
 std::vector<float> hairlineDashes;
 std::vector<float> hairlineDots;
 void drawDashedHairline(const float* xy, int count, bool closed, const kit::StrokeStyle& style) {
-    // The stroker's walk, at a width it has no use for but to be positive.
-    stroker.stroke(xy, count, closed, 1.0f, style);
-    const kit::DashWalker& dashes = stroker.lastDashes();
+    const kit::DashWalker& dashes = stroker.walkDashes(xy, count, closed, style);
     hairlineDashes.clear();
     hairlineDots.clear();
     if (dashes.bWholeClosed) {

@@ -98,7 +98,8 @@ struct DashWalker {
             const int j = (sgm + 1) % count;
             const double x0 = xy[2 * sgm], y0 = xy[2 * sgm + 1];
             const double dx = xy[2 * j] - x0, dy = xy[2 * j + 1] - y0;
-            const double segment = std::hypot(dx, dy);
+            // Points of floats, squared in double: neither overflows.
+            const double segment = std::sqrt(dx * dx + dy * dy);
             const float ux = float(dx / segment), uy = float(dy / segment);
             double t = 0;
             for (;;) {
@@ -253,9 +254,15 @@ struct Stroker {
         }
     }
 
-    // The points of the last dashed stroke's dashes (DashWalker), for
-    // outlines drawn as GL lines.
-    const DashWalker& lastDashes() const { return dashes; }
+    // Only the dashes of the outline (its usable points, as stroke takes
+    // them), with no triangles: for outlines drawn as GL lines.
+    const DashWalker& walkDashes(const float* xy, int count, bool closed,
+                                 const StrokeStyle& style) {
+        triangles.clear();
+        keepUsablePoints(xy, count, closed);
+        dashes.walk(points.data(), int(points.size() / 2), closed, style);
+        return dashes;
+    }
 
   private:
     // The stroke of points (usable ones), appended to triangles.
@@ -409,7 +416,8 @@ struct Stroker {
 
     // A segment with a direction: its length is finite and its inverse is.
     static bool usableStep(float x0, float y0, float x1, float y1) {
-        const float length = std::hypot(x1 - x0, y1 - y0);
+        const double dx = double(x1) - x0, dy = double(y1) - y0;
+        const float length = float(std::sqrt(dx * dx + dy * dy));
         return length > 0.0f && std::isfinite(length) && std::isfinite(1.0f / length);
     }
 
