@@ -56,8 +56,9 @@ BENCHMARK(dashedScreenFrame)
     ->Unit(benchmark::kMillisecond);
 
 // a. A recorded frame of mixed calls dashed, against a cairo program
-// dashing alike before the same calls (its screen drawn dashed by the kit
-// as the canvas's is).
+// dashing alike before the same calls. The program's screen side is plain
+// GL, which no kit style reaches: its window stays solid, the canvas's is
+// dashed, so the project does the more work of the two.
 void dashedPdfFrame(benchmark::State& state) {
     const int n = int(state.range(0)), pairs = int(state.range(1));
     const std::vector<Item> items = mixedItems(n, 1234);
