@@ -27,7 +27,7 @@
 namespace {
 
 const int side = 200;
-const float white[3] = {1, 1, 1};
+const float white[4] = {1, 1, 1, 1};
 
 struct Point {
     int x, y;
