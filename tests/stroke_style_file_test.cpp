@@ -344,3 +344,42 @@ TEST(StrokeStyleFile, TheKitRefusesInALineAndPushStyleSavesThePattern) {
     ofNoLineDash();
     ofSetMiterLimit(10);
 }
+
+// A plot draws each dash as a line of its own, lifting the pen over the
+// gaps: 180 points dashed 20 on, 10 off are six lines 20 points long.
+TEST(StrokeStyleFile, APlotDrawsEachDashAsALineOfItsOwn) {
+    ScratchDir scratch;
+    const std::string path = scratch / "dashed-plot.svg";
+    duoCanvas canvas;
+    canvas.begin(path, duoPage::points(side, side).plotter());
+    canvas.setColor(0, 0, 0, 255);
+    canvas.setLineWidth(0.5f);
+    canvas.setLineDash({20, 10});
+    canvas.line(10, 100, 190, 100);
+    EXPECT_EQ(endRecording(canvas).out, "SVG Saved...\n");
+    xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr);
+    std::vector<double> lengths;
+    std::function<void(xmlNode*)> visit = [&](xmlNode* node) {
+        for (; node != nullptr; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE)
+                continue;
+            if (xmlStrcmp(node->name, BAD_CAST "polyline") == 0) {
+                xmlChar* points = xmlGetProp(node, BAD_CAST "points");
+                const std::vector<double> xy = numbersIn(reinterpret_cast<const char*>(points));
+                xmlFree(points);
+                double length = 0;
+                for (size_t i = 2; i + 1 < xy.size(); i += 2)
+                    length += std::hypot(xy[i] - xy[i - 2], xy[i + 1] - xy[i - 1]);
+                lengths.push_back(length);
+            }
+            visit(node->children);
+        }
+    };
+    visit(xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+    const double dashMm = 20 * 25.4 / 72;
+    ASSERT_EQ(lengths.size(), 6u);
+    for (double length : lengths)
+        EXPECT_NEAR(length, dashMm, 0.01);
+}
