@@ -25,6 +25,8 @@ add_library(kit STATIC
   ${VORLIN_ROOT}/libs/kit/ofTransform.cpp
   ${VORLIN_ROOT}/libs/kit/ofUtils.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlDevice.cpp
+  # A stroke's triangles cut to what can reach the window.
+  ${VORLIN_ROOT}/libs/kit/kitStrokeCut.cpp
 )
 add_library(vorlin::kit ALIAS kit)
 target_compile_features(kit PUBLIC cxx_std_17)

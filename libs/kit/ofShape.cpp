@@ -3,6 +3,7 @@
 #include "kitGeometry.h"
 #include "kitMath.h"
 #include "kitState.h"
+#include "kitStrokeCut.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
@@ -63,6 +64,7 @@ void drawOutline(GLenum mode, const float* xy, int count, bool closed) {
         return;
     }
     stroker.stroke(xy, count, closed, state().graphics.style.lineWidth);
+    cutStrokeToWindow(stroker.triangles);
     const int vertexCount = int(stroker.triangles.size() / 2);
     if (vertexCount == 0)
         return;
@@ -89,6 +91,7 @@ void drawOutlines(const float* xy, const int* ends, const bool* closed, int cont
             continue;
         }
         stroker.stroke(points, count, closed[c], state().graphics.style.lineWidth);
+        cutStrokeToWindow(stroker.triangles);
         outlineTriangles.insert(outlineTriangles.end(), stroker.triangles.begin(),
                                 stroker.triangles.end());
     }
