@@ -95,6 +95,8 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoKitDevice.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
+  # Small glyphs on screen as coverage quads.
+  ${VORLIN_ROOT}/addons/duoCanvas/duoGlyphAtlas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
   $<TARGET_OBJECTS:duoFileSide>
 )
