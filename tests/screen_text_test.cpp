@@ -389,49 +389,25 @@ TEST_F(ScreenText, AnAttachedRecorderRecordsTheTextAsItsShape) {
     }
 }
 
-// Where two drawings of the same glyphs part: pixels of ink in one and not
-// the other, and how many of those lie off the glyphs' edges (no pixel
-// beside them differs from them in ink, in either drawing).
+// Pixels of two frames that differ, and the ink of the second.
 struct Parting {
-    long ink = 0, apart = 0, offEdge = 0;
+    long ink = 0, apart = 0;
 };
 
 Parting partingOf(const Image& a, const Image& b) {
-    auto inked = [](const Image& img, int x, int y) {
-        return (img.at(x, y) & 0xffffff) != 0x5a5a5au;
-    };
     Parting p;
-    for (int y = 1; y + 1 < b.height; ++y)
-        for (int x = 1; x + 1 < b.width; ++x) {
-            const bool ink = inked(b, x, y);
-            p.ink += ink;
-            if ((a.at(x, y) & 0xffffff) == (b.at(x, y) & 0xffffff))
-                continue;
-            ++p.apart;
-            auto edgeIn = [&](const Image& img) {
-                const bool here = inked(img, x, y);
-                return inked(img, x - 1, y) != here || inked(img, x + 1, y) != here ||
-                       inked(img, x, y - 1) != here || inked(img, x, y + 1) != here;
-            };
-            const bool edge = edgeIn(a) || edgeIn(b);
-            p.offEdge += !edge;
-        }
+    for (size_t i = 0; i < b.pixels.size(); ++i) {
+        p.ink += (b.pixels[i] & 0xffffff) != 0x5a5a5au;
+        p.apart += (a.pixels[i] & 0xffffff) != (b.pixels[i] & 0xffffff);
+    }
     return p;
 }
 
-// GL's rasteriser places a vertex to a fraction of a pixel of its own and
-// the atlas a glyph to a 256th, so a pixel whose centre lies that near an
-// edge may fall either way: a few in a hundred of the ink, all on edges.
-void expectSameGlyphs(const Parting& p, long minInk) {
-    EXPECT_GT(p.ink, minInk);
-    EXPECT_EQ(p.offEdge, 0);
-    EXPECT_LE(p.apart, p.ink / 20);
-}
-
-// Small glyphs shown upright are drawn from their coverage in the atlas;
-// the same glyphs under a turn of a ten-thousandth of a degree, under a
-// thousandth of a pixel across the window, are drawn from their triangles.
-// Both sample the same outline at the pixels' centres.
+// Small glyphs shown upright are drawn from their coverage in the atlas,
+// sampled from the outline at the pixels' centres as GL samples the
+// outline's triangles: the same pixels as the triangles under the same
+// transform, where the glyph lies between pixels too (placed to a 256th of
+// one, as GL places a vertex) and where blending is on.
 TEST_F(ScreenText, SmallGlyphsFromTheAtlasCoverThePixelsTheirTrianglesCover) {
     const std::string text = "Wave fjord, QUARTZ & jumps 0123 @%";
     const struct {
@@ -445,32 +421,30 @@ TEST_F(ScreenText, SmallGlyphsFromTheAtlasCoverThePixelsTheirTrianglesCover) {
         {"scaled 1.5 times, 20 px", 2, 95, 20, [] { glScalef(1.5f, 1.5f, 1); }},
         {"40 px", 2, 220, 40, [] {}},
     };
-    const double tiny = 1e-4;
     for (const auto& c : cases)
         for (const int alpha : {255, 128}) {
             SCOPED_TRACE(std::string(c.name) + (alpha < 255 ? ", translucent" : ", opaque"));
-            auto drawn = [&](duoOutlineText& type, bool turned) {
+            auto drawn = [&](bool atlas, long& covered) {
+                duoOutlineText type;
+                type.setTypeFace(face);
+                type.useAtlas(atlas);
                 resetKit();
                 ofEnableAlphaBlending();
                 ofSetColor(0, 255, 255, alpha);
                 c.transform();
-                if (turned)
-                    glRotated(tiny, 0, 0, 1);
                 type.draw(text, c.x, c.y, c.size, true);
                 ofDisableAlphaBlending();
+                covered = type.glyphsCovered();
                 return captureFrame();
             };
-            duoOutlineText covered, triangles;
-            covered.setTypeFace(face);
-            triangles.setTypeFace(face);
-            const Image fromAtlas = drawn(covered, false);
-            const Image fromTriangles = drawn(triangles, true);
-            EXPECT_GT(covered.glyphsCovered(), 10);
-            EXPECT_EQ(triangles.glyphsCovered(), 0);
+            long covered = 0, uncovered = 0;
+            const Image fromAtlas = drawn(true, covered);
+            const Image fromTriangles = drawn(false, uncovered);
+            EXPECT_GT(covered, 10);
+            EXPECT_EQ(uncovered, 0);
             const Parting p = partingOf(fromAtlas, fromTriangles);
-            std::cout << c.name << (alpha < 255 ? ", translucent: " : ", opaque: ") << p.apart
-                      << " of " << p.ink << " ink pixels apart\n";
-            expectSameGlyphs(p, 250);
+            EXPECT_GT(p.ink, 250);
+            EXPECT_EQ(p.apart, 0) << "of " << p.ink << " ink pixels";
         }
 }
 
@@ -479,24 +453,24 @@ TEST_F(ScreenText, SmallGlyphsFromTheAtlasCoverThePixelsTheirTrianglesCover) {
 // triangles do.
 TEST_F(ScreenText, AFullAtlasIsEmptiedAndEveryGlyphStillShows) {
     const std::string text = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    auto drawn = [&](duoOutlineText& type, bool turned) {
+    auto drawn = [&](bool atlas, long& covered) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        type.useAtlas(atlas);
         resetKit();
-        if (turned)
-            glRotated(1e-4, 0, 0, 1);
         // Each string a 97th of a pixel further right than the last: the
         // glyphs of each take places of their own.
         for (int i = 0; i < 200; ++i)
             type.draw(text, 2 + float(i) / 97, 12 + float(i % 20) * 12, 11, true);
+        covered = type.glyphsCovered();
         return captureFrame();
     };
-    duoOutlineText covered, triangles;
-    covered.setTypeFace(face);
-    triangles.setTypeFace(face);
-    const Image fromAtlas = drawn(covered, false);
-    const Image fromTriangles = drawn(triangles, true);
+    long covered = 0, uncovered = 0;
+    const Image fromAtlas = drawn(true, covered);
+    const Image fromTriangles = drawn(false, uncovered);
     // Past what a megabyte of texels holds.
-    EXPECT_GT(covered.glyphsCovered(), 9000);
+    EXPECT_GT(covered, 9000);
     const Parting p = partingOf(fromAtlas, fromTriangles);
-    std::cout << p.apart << " of " << p.ink << " ink pixels apart\n";
-    expectSameGlyphs(p, 5000);
+    EXPECT_GT(p.ink, 5000);
+    EXPECT_EQ(p.apart, 0) << "of " << p.ink << " ink pixels";
 }

@@ -429,7 +429,8 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
     contourParts.clear();
     triangleParts.clear();
     coverageParts.clear();
-    bUpright = ofHasScreen() && uprightMap(uprightScale, uprightScaleY, uprightDx, uprightDy);
+    bUpright = bAtlasUsed && ofHasScreen() &&
+               uprightMap(uprightScale, uprightScaleY, uprightDx, uprightDy);
     const ofStyle style = ofGetStyle();
     bOpaque = !style.bBlending || !(style.color.a < 255.0f);
     if (bUpright)

@@ -40,6 +40,9 @@ class duoOutlineText {
     // How many glyphs were drawn from their coverage in the atlas rather
     // than as triangles.
     long glyphsCovered() const { return covered; }
+    // Whether small upright glyphs are drawn from the atlas (the default)
+    // or, as larger ones, from their triangles: the same pixels either way.
+    void useAtlas(bool used) { bAtlasUsed = used; }
 
     // One glyph's contours with its baseline origin at (0, 0), in the
     // kit's units, the box they cover and, once the glyph is first filled,
@@ -110,6 +113,7 @@ class duoOutlineText {
     // The window's map of the kit's plane for the fill under way, where it
     // keeps text upright: window x = scale * x + dx, y = -scaleY * y + dy,
     // the two scales the same but for GL's rounding.
+    bool bAtlasUsed = true;
     bool bUpright = false;
     // Whether the fill's colour covers what is under it whole.
     bool bOpaque = true;
