@@ -266,14 +266,7 @@ void cutStrokeToWindow(std::vector<float>& triangles) {
                 {b[0], b[1], b[2], b[3], b[4], b[5], b[0], b[1], b[4], b[5], b[6], b[7]});
             return;
         }
-        if (left >= kept.x0 && right <= kept.x1 && bottom >= kept.y0 && top <= kept.y1) {
-            out.insert(out.end(), xy, xy + 6);
-            pieces.push_back({points.size(), 3, bottom, top});
-            points.insert(points.end(), corner, corner + 3);
-            overlap += areaOf(corner, 3);
-            continue;
-        }
-        // A triangle cut by the box's four sides has at most seven corners.
+        // The triangle cut by the box's four sides: at most seven corners.
         Point a[8], b[8];
         int n = 3;
         std::copy(corner, corner + 3, a);
@@ -281,13 +274,19 @@ void cutStrokeToWindow(std::vector<float>& triangles) {
         n = cutBySide(b, n, a, 0, cut.x1, true);
         n = cutBySide(a, n, b, 1, cut.y0, false);
         n = cutBySide(b, n, a, 1, cut.y1, true);
+        if (n >= 3) {
+            pieces.push_back({points.size(), n, bottom, top});
+            points.insert(points.end(), a, a + n);
+            overlap += areaOf(a, n);
+        }
+        if (left >= kept.x0 && right <= kept.x1 && bottom >= kept.y0 && top <= kept.y1) {
+            out.insert(out.end(), xy, xy + 6);
+            continue;
+        }
         changed = true;
         float first[2], prev[2], next[2];
         if (n < 3)
             continue;
-        pieces.push_back({points.size(), n, bottom, top});
-        points.insert(points.end(), a, a + n);
-        overlap += areaOf(a, n);
         map.toDrawing(a[0], first[0], first[1]);
         map.toDrawing(a[1], prev[0], prev[1]);
         for (int k = 2; k < n; ++k) {
