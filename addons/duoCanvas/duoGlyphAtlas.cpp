@@ -78,8 +78,7 @@ size_t duoGlyphAtlas::KeyHash::operator()(const Key& k) const {
 }
 
 duoGlyphAtlas::duoGlyphAtlas()
-    : shelfX(0), shelfY(0), shelfHeight(0), dirtyFrom(atlasSize), dirtyTo(0), bFull(false), name(0),
-      bTried(false) {}
+    : shelfX(0), shelfY(0), shelfHeight(0), bFull(false), name(0), bTried(false) {}
 
 duoGlyphAtlas::~duoGlyphAtlas() {
     // The kit may hold quads of it still; with the window gone, so is the
@@ -93,8 +92,8 @@ duoGlyphAtlas::~duoGlyphAtlas() {
 void duoGlyphAtlas::empty() {
     kept.clear();
     shelfX = shelfY = shelfHeight = 0;
-    dirtyFrom = atlasSize;
-    dirtyTo = 0;
+    staged.clear();
+    stagedPlaces.clear();
     bFull = false;
 }
 
@@ -141,16 +140,14 @@ bool duoGlyphAtlas::find(unsigned long serial, float scale, int placeX, int plac
         bFull = true;
         return false;
     }
-    if (texels.empty())
-        texels.assign(size_t(atlasSize) * atlasSize, 0);
-    duoGlyphCoverage(xy, ends, contours, scale, fx, fy, c.x0, c.y0, w, h,
-                     &texels[size_t(shelfY) * atlasSize + size_t(shelfX)], atlasSize);
+    const size_t at = staged.size();
+    staged.resize(at + size_t(w) * size_t(h));
+    duoGlyphCoverage(xy, ends, contours, scale, fx, fy, c.x0, c.y0, w, h, &staged[at], size_t(w));
+    stagedPlaces.push_back({shelfX, shelfY, w, h, at});
     c.s0 = float(shelfX) / atlasSize;
     c.s1 = float(shelfX + w) / atlasSize;
     c.t0 = float(shelfY) / atlasSize;
     c.t1 = float(shelfY + h) / atlasSize;
-    dirtyFrom = std::min(dirtyFrom, shelfY);
-    dirtyTo = std::max(dirtyTo, shelfY + h);
     shelfX += w + gap;
     shelfHeight = std::max(shelfHeight, h);
     kept.emplace(key, c);
@@ -159,7 +156,7 @@ bool duoGlyphAtlas::find(unsigned long serial, float scale, int placeX, int plac
 }
 
 unsigned int duoGlyphAtlas::texture() {
-    if (dirtyFrom >= dirtyTo)
+    if (stagedPlaces.empty())
         return name;
     if (!ofHasScreen())
         return 0;
@@ -178,20 +175,24 @@ unsigned int duoGlyphAtlas::texture() {
         bTried = true;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
+        // Its texels are made only where glyphs are placed, and only those
+        // are ever drawn.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlasSize, atlasSize, 0, GL_ALPHA,
-                     GL_UNSIGNED_BYTE, texels.data());
+                     GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else if (name != 0) {
+    }
+    if (name != 0) {
         glBindTexture(GL_TEXTURE_2D, name);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFrom, atlasSize, dirtyTo - dirtyFrom, GL_ALPHA,
-                        GL_UNSIGNED_BYTE, &texels[size_t(dirtyFrom) * atlasSize]);
+        for (const Staged& s : stagedPlaces)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, s.x, s.y, s.w, s.h, GL_ALPHA, GL_UNSIGNED_BYTE,
+                            &staged[s.at]);
     }
     glPopClientAttrib();
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    dirtyFrom = atlasSize;
-    dirtyTo = 0;
+    staged.clear();
+    stagedPlaces.clear();
     return name;
 }

@@ -74,14 +74,18 @@ class duoGlyphAtlas {
     void empty();
 
     std::unordered_map<Key, Coverage, KeyHash> kept;
-    // The texture's bytes, the bottom row first, as handed to GL.
-    std::vector<unsigned char> texels;
+    // The coverage of glyphs made since the texture last had them, each
+    // w x h bytes from at, the bottom row first, for the texels from
+    // (x, y).
+    struct Staged {
+        int x, y, w, h;
+        size_t at;
+    };
+    std::vector<unsigned char> staged;
+    std::vector<Staged> stagedPlaces;
     // Shelves: glyphs are placed left to right along a shelf as tall as
     // the tallest on it, shelves bottom to top.
     int shelfX, shelfY, shelfHeight;
-    // The rows made since the texture last had them, lowest and past the
-    // highest.
-    int dirtyFrom, dirtyTo;
     bool bFull;
     unsigned int name;
     bool bTried;
