@@ -28,7 +28,7 @@
 namespace {
 
 const double side = 200;
-const float white[3] = {1, 1, 1};
+const float white[4] = {1, 1, 1, 1};
 
 struct Point {
     int x, y;
