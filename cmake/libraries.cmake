@@ -32,6 +32,8 @@ add_library(kit STATIC
   # clipping
   ${VORLIN_ROOT}/libs/kit/ofClip.cpp
   ${VORLIN_ROOT}/libs/kit/internal/kitGlClip.cpp
+  # A stroke's triangles cut to what can reach the window.
+  ${VORLIN_ROOT}/libs/kit/kitStrokeCut.cpp
 )
 # Images: ofImage, its pixels, their decoding and the window's textures.
 target_sources(kit PRIVATE
@@ -151,6 +153,8 @@ add_library(duoCanvas STATIC
   ${VORLIN_ROOT}/addons/duoCanvas/duoKitDevice.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoRecorder.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoScreenText.cpp
+  # Small glyphs on screen as coverage quads.
+  ${VORLIN_ROOT}/addons/duoCanvas/duoGlyphAtlas.cpp
   ${VORLIN_ROOT}/addons/duoCanvas/duoVersion.cpp
   $<TARGET_OBJECTS:duoFileSide>
 )

@@ -598,8 +598,9 @@ TEST_F(Primitives, AScalePastTheLargestStretchIsIgnoredOnBothAndSaidOnce) {
             c.rect(0, 0, 0.0019f, 0.0019f);
         });
         EXPECT_EQ(said.err, "duoCanvas: scale(1.1, 1.1) is ignored on screen and in the file: the "
-                            "transform would stretch a length past 65,536 times or shrink an area "
-                            "below 2^-32; later such scales are ignored without a word\n");
+                            "transform would stretch a length past 65,536 times, shrink an area "
+                            "below 2^-32 or squeeze one direction against another past 2^32; later "
+                            "such scales are ignored without a word\n");
         const Image frame = captureFrame();
         endRecording(c);
         const Image page = onlyPage(readDocument(path, duoFormat::pdf));

@@ -388,3 +388,89 @@ TEST_F(ScreenText, AnAttachedRecorderRecordsTheTextAsItsShape) {
         expectAgreement(agreementOf(screen, pdf), 2000);
     }
 }
+
+// Pixels of two frames that differ, and the ink of the second.
+struct Parting {
+    long ink = 0, apart = 0;
+};
+
+Parting partingOf(const Image& a, const Image& b) {
+    Parting p;
+    for (size_t i = 0; i < b.pixels.size(); ++i) {
+        p.ink += (b.pixels[i] & 0xffffff) != 0x5a5a5au;
+        p.apart += (a.pixels[i] & 0xffffff) != (b.pixels[i] & 0xffffff);
+    }
+    return p;
+}
+
+// Small glyphs shown upright are drawn from their coverage in the atlas,
+// sampled from the outline at the pixels' centres as GL samples the
+// outline's triangles: the same pixels as the triangles under the same
+// transform, where the glyph lies between pixels too (placed to a 256th of
+// one, as GL places a vertex) and where blending is on.
+TEST_F(ScreenText, SmallGlyphsFromTheAtlasCoverThePixelsTheirTrianglesCover) {
+    const std::string text = "Wave fjord, QUARTZ & jumps 0123 @%";
+    const struct {
+        const char* name;
+        float x, y, size;
+        std::function<void()> transform;
+    } cases[] = {
+        {"13 px on whole pixels", 4, 30, 13, [] {}},
+        {"9 px between pixels", 4.3f, 60.71f, 9, [] {}},
+        {"24 px, translated by a fraction", 2, 100, 24, [] { glTranslatef(0.37f, 0.61f, 0); }},
+        {"scaled 1.5 times, 20 px", 2, 95, 20, [] { glScalef(1.5f, 1.5f, 1); }},
+        {"40 px", 2, 220, 40, [] {}},
+    };
+    for (const auto& c : cases)
+        for (const int alpha : {255, 128}) {
+            SCOPED_TRACE(std::string(c.name) + (alpha < 255 ? ", translucent" : ", opaque"));
+            auto drawn = [&](bool atlas, long& covered) {
+                duoOutlineText type;
+                type.setTypeFace(face);
+                type.useAtlas(atlas);
+                resetKit();
+                ofEnableAlphaBlending();
+                ofSetColor(0, 255, 255, alpha);
+                c.transform();
+                type.draw(text, c.x, c.y, c.size, true);
+                ofDisableAlphaBlending();
+                covered = type.glyphsCovered();
+                return captureFrame();
+            };
+            long covered = 0, uncovered = 0;
+            const Image fromAtlas = drawn(true, covered);
+            const Image fromTriangles = drawn(false, uncovered);
+            EXPECT_GT(covered, 10);
+            EXPECT_EQ(uncovered, 0);
+            const Parting p = partingOf(fromAtlas, fromTriangles);
+            EXPECT_GT(p.ink, 250);
+            EXPECT_EQ(p.apart, 0) << "of " << p.ink << " ink pixels";
+        }
+}
+
+// More glyphs and places within a pixel than the atlas holds, in one frame:
+// it is emptied and filled again, and every string still shows as its
+// triangles do.
+TEST_F(ScreenText, AFullAtlasIsEmptiedAndEveryGlyphStillShows) {
+    const std::string text = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto drawn = [&](bool atlas, long& covered) {
+        duoOutlineText type;
+        type.setTypeFace(face);
+        type.useAtlas(atlas);
+        resetKit();
+        // Each string a 97th of a pixel further right than the last: the
+        // glyphs of each take places of their own.
+        for (int i = 0; i < 200; ++i)
+            type.draw(text, 2 + float(i) / 97, 12 + float(i % 20) * 12, 11, true);
+        covered = type.glyphsCovered();
+        return captureFrame();
+    };
+    long covered = 0, uncovered = 0;
+    const Image fromAtlas = drawn(true, covered);
+    const Image fromTriangles = drawn(false, uncovered);
+    // Past what a megabyte of texels holds.
+    EXPECT_GT(covered, 9000);
+    const Parting p = partingOf(fromAtlas, fromTriangles);
+    EXPECT_GT(p.ink, 5000);
+    EXPECT_EQ(p.apart, 0) << "of " << p.ink << " ink pixels";
+}

@@ -571,7 +571,11 @@ bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m) {
         return false;
     const double det = m.xx * m.yy - m.yx * m.xy;
     const double stretch = duoLargestStretch(m);
-    return std::isfinite(stretch) && stretch <= 65536.0 && std::fabs(det) >= 0x1p-32;
+    // The largest stretch over the smallest, stretch^2 / |det|: how much
+    // thinner a round pen becomes one way than the other.
+    const double squeeze = stretch * stretch / std::fabs(det);
+    return std::isfinite(stretch) && stretch <= 65536.0 && std::fabs(det) >= 0x1p-32 &&
+           squeeze <= 0x1p32;
 }
 
 // ---- paths past cairo's reach ----

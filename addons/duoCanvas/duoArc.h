@@ -80,9 +80,12 @@ class duoArcFlattener {
 };
 
 // Whether a transform keeps every arc and circle within what cairo and the
-// screen finish at once: invertible, and stretching a length by at most
-// 2^16 and shrinking an area by at most 2^-32. Past that, the chords that
-// keep a cut arc within a tenth of a pixel grow without bound.
+// screen finish at once: invertible, stretching a length by at most 2^16,
+// shrinking an area by at most 2^-32 and squeezing one direction against
+// another by at most 2^32. Past the first two, the chords that keep a cut
+// arc within a tenth of a pixel grow without bound; past the last, cairo
+// takes seconds to stroke a curve with a pen so much thinner one way than
+// the other (2^44 times: six seconds for a circle of radius 4).
 bool duoTransformKeepsArcsBounded(const cairo_matrix_t& m);
 
 // The most m's linear part stretches a length (kitMath.h's largestStretch).

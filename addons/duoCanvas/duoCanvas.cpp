@@ -401,8 +401,9 @@ void duoCanvas::scale(float sx, float sy) {
     bScaleRefusalSaid = true;
     std::fprintf(stderr,
                  "duoCanvas: scale(%g, %g) is ignored on screen and in the file: the transform "
-                 "would stretch a length past 65,536 times or shrink an area below 2^-32; later "
-                 "such scales are ignored without a word\n",
+                 "would stretch a length past 65,536 times, shrink an area below 2^-32 or squeeze "
+                 "one direction against another past 2^32; later such scales are ignored "
+                 "without a word\n",
                  double(sx), double(sy));
 }
 

@@ -188,7 +188,9 @@ class duoCanvas {
     /// scale after which the transform (the page's fit and resolution
     /// included, in the file) would stretch a length more than 65,536
     /// times or shrink an area below 2^-32 of itself, where an arc could
-    /// no longer be drawn to a tenth of a pixel: the first such scale of a
+    /// no longer be drawn to a tenth of a pixel, or squeeze one direction
+    /// more than 2^32 times against another, where a stroke takes cairo
+    /// seconds: the first such scale of a
     /// recording (or, with none, of the canvas) says so in one line on
     /// standard error, the later ones are ignored in silence.
     void translate(float x, float y);

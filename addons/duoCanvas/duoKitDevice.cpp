@@ -484,9 +484,9 @@ void duoKitDevice::clear(const float* rgba) {
     bPageInUse = true;
     // Opaque, as the window shows a cleared frame.
     cairo_identity_matrix(cr);
-    const float rgb[4] = {float(unitValue(rgba[0])), float(unitValue(rgba[1])),
-                          float(unitValue(rgba[2])), 1.0f};
-    recording.paintBackground(rgb);
+    const float opaque[4] = {float(unitValue(rgba[0])), float(unitValue(rgba[1])),
+                             float(unitValue(rgba[2])), 1.0f};
+    recording.paintBackground(opaque);
 }
 
 void duoKitDevice::definePen(int number, const char* name, float widthMm) {

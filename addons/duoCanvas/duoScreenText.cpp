@@ -157,6 +157,7 @@ duoOutlineText::glyphOutline(unsigned long glyph, float size, int scaleStep) {
         return found->second;
 
     auto outline = std::make_shared<Outline>();
+    outline->serial = ++serials;
     cairo_new_path(cr);
     const cairo_glyph_t placed = {glyph, 0.0, 0.0};
     cairo_glyph_path(cr, &placed, 1);
@@ -359,9 +360,81 @@ size_t duoOutlineText::makeTriangles(Triangles& t, const float* xy, const int* e
     return heldBytes(t.points) + heldBytes(t.indices);
 }
 
+namespace {
+
+// The window's map of the kit's plane, from where three points land, where
+// it is a scale alone, the same both ways, with y turned over (ofSetupScreen
+// and any translation and uniform scale after it): the glyphs' coverage is
+// then their outline's at that scale, upright.
+bool uprightMap(double& scale, double& scaleY, double& dx, double& dy) {
+    double ox, oy, rx, ry, ux, uy, fx, fy;
+    if (!ofGetWindowPosition(0, 0, ox, oy) || !ofGetWindowPosition(1, 0, rx, ry) ||
+        !ofGetWindowPosition(0, 1, ux, uy) || !ofGetWindowPosition(1, 1, fx, fy))
+        return false;
+    scale = rx - ox;
+    scaleY = oy - uy;
+    dx = ox;
+    dy = oy;
+    // GL's matrices are floats, whose rounding makes x and y scale apart by
+    // a few parts in a hundred million; a millionth of the scale across a
+    // glyph of the atlas's largest is a ten-thousandth of a pixel.
+    const double near = 1e-6 * std::fabs(scale);
+    auto same = [near](double a, double b) { return std::fabs(a - b) <= near; };
+    // A projection that is not affine moves the fourth point off the plane
+    // the first three span.
+    return std::isfinite(scale) && scale > 0 && std::isfinite(dx) && std::isfinite(dy) &&
+           same(ry, oy) && same(ux, ox) && same(uy - oy, -scale) && same(fx, rx) && same(fy, uy);
+}
+
+} // namespace
+
+bool duoOutlineText::coverageOf(const Placed& glyph, double x, double y, ofPlacedCoverage& out) {
+    const Outline& outline = *glyph.outline;
+    // The glyph's origin in the window, in a whole pixel and placeSteps-ths
+    // of it.
+    const double ox = uprightDx + uprightScale * (x + glyph.x);
+    const double oy = uprightDy - uprightScaleY * (y + glyph.y);
+    const int steps = duoGlyphAtlas::placeSteps;
+    double wholeX = std::floor(ox), wholeY = std::floor(oy);
+    int placeX = int(std::lround((ox - wholeX) * steps));
+    int placeY = int(std::lround((oy - wholeY) * steps));
+    if (placeX == steps) {
+        placeX = 0;
+        wholeX += 1;
+    }
+    if (placeY == steps) {
+        placeY = 0;
+        wholeY += 1;
+    }
+    // Past what a float holds as whole pixels the triangles draw.
+    if (!(std::fabs(wholeX) < 8388608.0 && std::fabs(wholeY) < 8388608.0))
+        return false;
+    duoGlyphAtlas::Coverage c;
+    if (!atlas.find(outline.serial, float(uprightScale), placeX, placeY, outline.xy.data(),
+                    outline.ends.data(), static_cast<int>(outline.ends.size()), outline.x0,
+                    outline.y0, outline.x1, outline.y1, c))
+        return false;
+    out = {float(wholeX + c.x0),
+           float(wholeY + c.y0),
+           float(wholeX + c.x1),
+           float(wholeY + c.y1),
+           c.s0,
+           c.t0,
+           c.s1,
+           c.t1};
+    return true;
+}
+
 void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
     contourParts.clear();
     triangleParts.clear();
+    coverageParts.clear();
+    bUpright = bAtlasUsed && ofHasScreen() &&
+               uprightMap(uprightScale, uprightScaleY, uprightDx, uprightDy);
+    const ofStyle style = ofGetStyle();
+    bOpaque = !style.bBlending || !(style.color.a < 255.0f);
+    if (bUpright)
+        atlas.startFill();
     for (const Piece& piece : placed.pieces) {
         if (!mayShow(double(x) + piece.x0, double(y) + piece.y0, double(x) + piece.x1,
                      double(y) + piece.y1, 1.0))
@@ -376,6 +449,12 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
         if (piece.count == 1) {
             const Placed& glyph = placed.glyphs[piece.first];
             const Outline& outline = *glyph.outline;
+            ofPlacedCoverage coverage;
+            if (bUpright && coverageOf(glyph, x, y, coverage)) {
+                coverageParts.push_back(coverage);
+                ++covered;
+                continue;
+            }
             Triangles& t = outline.triangles;
             if (!t.made)
                 outlineBytes +=
@@ -384,6 +463,23 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
                                      t.indices.data(), static_cast<int>(t.indices.size()),
                                      double(x) + glyph.x, double(y) + glyph.y});
             continue;
+        }
+        // Glyphs whose boxes meet blend once together where they are
+        // translucent; an opaque colour covers a pixel alike however often
+        // it reaches it, so each is drawn from its own coverage.
+        if (bUpright && bOpaque) {
+            const size_t before = coverageParts.size();
+            size_t g = piece.first;
+            for (ofPlacedCoverage coverage; g < piece.first + piece.count; ++g) {
+                if (!coverageOf(placed.glyphs[g], x, y, coverage))
+                    break;
+                coverageParts.push_back(coverage);
+            }
+            if (g == piece.first + piece.count) {
+                covered += long(piece.count);
+                continue;
+            }
+            coverageParts.resize(before);
         }
         Triangles& t = piece.triangles;
         if (!t.made) {
@@ -411,8 +507,10 @@ void duoOutlineText::fillPlaced(const Layout& placed, float x, float y) {
                                  t.indices.data(), static_cast<int>(t.indices.size()), double(x),
                                  double(y)});
     }
+    const unsigned int texture = coverageParts.empty() ? 0 : atlas.texture();
     ofFillTessellated(contourParts.data(), static_cast<int>(contourParts.size()),
-                      triangleParts.data(), static_cast<int>(triangleParts.size()));
+                      triangleParts.data(), static_cast<int>(triangleParts.size()),
+                      coverageParts.data(), static_cast<int>(coverageParts.size()), texture);
 }
 
 void duoOutlineText::strokePlaced(const Layout& placed, float x, float y, double margin) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duoGlyphAtlas.h"
 #include "duoTextRuns.h"
 #include "ofGraphics.h"
 
@@ -36,6 +37,12 @@ class duoOutlineText {
     // than taken from the caches.
     long stringsLaidOut() const { return laidOut; }
     long glyphsOutlined() const { return outlined; }
+    // How many glyphs were drawn from their coverage in the atlas rather
+    // than as triangles.
+    long glyphsCovered() const { return covered; }
+    // Whether small upright glyphs are drawn from the atlas (the default)
+    // or, as larger ones, from their triangles: the same pixels either way.
+    void useAtlas(bool used) { bAtlasUsed = used; }
 
     // One glyph's contours with its baseline origin at (0, 0), in the
     // kit's units, the box they cover and, once the glyph is first filled,
@@ -46,6 +53,8 @@ class duoOutlineText {
         bool made = false;
     };
     struct Outline {
+        // Its own number, never reused: the atlas's key for it.
+        unsigned long serial = 0;
         std::vector<float> xy;
         std::vector<int> ends; // where each contour's points end
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -80,6 +89,9 @@ class duoOutlineText {
     void emptyCaches();
     static void findPieces(Layout& placed);
     void fillPlaced(const Layout& placed, float x, float y);
+    // The glyph's coverage from the atlas, where the window shows it
+    // upright at a size the atlas keeps; false where its triangles draw.
+    bool coverageOf(const Placed& glyph, double x, double y, ofPlacedCoverage& out);
     // t made from the contours of xy, once; the bytes it then holds.
     static size_t makeTriangles(Triangles& t, const float* xy, const int* ends, size_t contours);
     void strokePlaced(const Layout& placed, float x, float y, double margin);
@@ -96,6 +108,18 @@ class duoOutlineText {
     // What one fill hands the kit, kept for the next.
     std::vector<ofPlacedContours> contourParts;
     std::vector<ofPlacedTriangles> triangleParts;
+    std::vector<ofPlacedCoverage> coverageParts;
+    duoGlyphAtlas atlas;
+    // The window's map of the kit's plane for the fill under way, where it
+    // keeps text upright: window x = scale * x + dx, y = -scaleY * y + dy,
+    // the two scales the same but for GL's rounding.
+    bool bAtlasUsed = true;
+    bool bUpright = false;
+    // Whether the fill's colour covers what is under it whole.
+    bool bOpaque = true;
+    double uprightScale = 0, uprightScaleY = 0, uprightDx = 0, uprightDy = 0;
+    unsigned long serials = 0;
+    long covered = 0;
     std::vector<float> pieceContours;
     std::vector<int> pieceEnds;
 };

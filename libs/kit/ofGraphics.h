@@ -229,6 +229,22 @@ struct ofPlacedTriangles {
 /// that overlap are tessellated together.
 void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
                        const ofPlacedTriangles* triangles, int triangleCount);
+/// Pixels of a coverage texture placed in the window: the quad from
+/// (x0, y0) to (x1, y1) in window pixels (GL's window coordinates, y up),
+/// its corners at texture coordinates (s0, t0) and (s1, t1).
+struct ofPlacedCoverage {
+    float x0, y0, x1, y1;
+    float s0, t0, s1, t1;
+};
+/// As ofFillTessellated, with part of the shape's pixels given as coverage
+/// instead of triangles: the window also draws, in the current colour, the
+/// pixels of each quad whose texel in coverageTexture (an alpha texture,
+/// one texel a pixel, 0 where a pixel is not covered) is not 0; the
+/// devices are handed the contours alone, as one filled shape.
+void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
+                       const ofPlacedTriangles* triangles, int triangleCount,
+                       const ofPlacedCoverage* coverage, int coverageCount,
+                       unsigned int coverageTexture);
 
 /// 8 x 13 bitmap text with the left end of its baseline at (x, y).
 void ofDrawBitmapString(std::string textString, float x, float y);

@@ -3,6 +3,7 @@
 #include "kitGeometry.h"
 #include "kitMath.h"
 #include "kitState.h"
+#include "kitStrokeCut.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
@@ -106,6 +107,7 @@ void drawOutline(GLenum mode, const float* xy, int count, bool closed) {
     }
     stroker.pixelsPerUnit = deviceScale().largest;
     stroker.stroke(xy, count, closed, style.lineWidth, strokeStyle);
+    cutStrokeToWindow(stroker.triangles);
     const int vertexCount = int(stroker.triangles.size() / 2);
     if (vertexCount == 0)
         return;
@@ -134,6 +136,7 @@ void drawOutlines(const float* xy, const int* ends, const bool* closed, int cont
         stroker.pixelsPerUnit = deviceScale().largest;
         stroker.stroke(points, count, closed[c], state().graphics.style.lineWidth,
                        strokeStyleOf(state().graphics.style));
+        cutStrokeToWindow(stroker.triangles);
         outlineTriangles.insert(outlineTriangles.end(), stroker.triangles.begin(),
                                 stroker.triangles.end());
     }
@@ -299,7 +302,21 @@ void ofEndShape(bool bClose) {
 
 void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
                        const ofPlacedTriangles* triangles, int triangleCount) {
+    ofFillTessellated(contours, contourCount, triangles, triangleCount, nullptr, 0, 0);
+}
+
+void ofFillTessellated(const ofPlacedContours* contours, int contourCount,
+                       const ofPlacedTriangles* triangles, int triangleCount,
+                       const ofPlacedCoverage* coverage, int coverageCount,
+                       unsigned int coverageTexture) {
     if (kit::hasScreen()) {
+        // Drawn as the bitmap font's glyphs are: the texels that are not
+        // 0 take the colour, the others leave their pixels as they were.
+        for (int q = 0; q < coverageCount; ++q) {
+            const float quad[4] = {coverage[q].x0, coverage[q].y0, coverage[q].x1, coverage[q].y1};
+            const float st[4] = {coverage[q].s0, coverage[q].t0, coverage[q].s1, coverage[q].t1};
+            kit::addGlyph(quad, st, coverageTexture);
+        }
         placedTriangles.clear();
         placedIndices.clear();
         for (int p = 0; p < triangleCount; ++p) {

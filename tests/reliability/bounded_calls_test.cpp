@@ -633,6 +633,39 @@ TEST_P(InEveryFormat, TextLargerOnThePageThanFreeTypeScalesToIsLeftOutAndThePage
     EXPECT_GT(countPixels(r.page, 20, 40, 120, 110, redColour), 200);
 }
 
+// cairo strokes a curve under a transform squeezing one direction 2^44
+// times against the other (scale(1.2e-11, -261), the canvas campaign's) in
+// six seconds, all of them in the document's end: such a scale is ignored
+// and said, as one past the largest stretch is. One at the limit, 2^32,
+// stays, and its strokes save at once.
+TEST_P(InEveryFormat, AScaleSqueezingOneDirectionPast2To32IsIgnoredAndStrokesStayQuick) {
+    const Recorded squeezed = record(GetParam(), "squeezed", [](duoCanvas& c) {
+        c.scale(1.20087811e-11f, -261.03125f);
+        c.noFill();
+        c.circle(1.07374e+09f, -21.0312f, 4);
+        c.setStrokeColor(0, 255, 0, 255);
+        c.fill();
+        c.circle(1.07374e+09f, -21.0312f, 4);
+    });
+    expectSavedQuickly(squeezed);
+    EXPECT_EQ(squeezed.said.err,
+              "duoCanvas: scale(1.20088e-11, -261.031) is ignored on screen and in the file: the "
+              "transform would stretch a length past 65,536 times, shrink an area below 2^-32 or "
+              "squeeze one direction against another past 2^32; later such scales are ignored "
+              "without a word\n");
+    const Recorded atTheLimit = record(GetParam(), "at the limit", [](duoCanvas& c) {
+        c.translate(100, 100);
+        c.scale(0x1p-16f, 0x1p16f);
+        c.noFill();
+        c.circle(0, 0, 4);
+        c.setStrokeColor(0, 255, 0, 255);
+        c.fill();
+        c.circle(0, 0, 4);
+    });
+    expectSavedQuickly(atTheLimit);
+    EXPECT_EQ(atTheLimit.said.err, "");
+}
+
 TEST_P(InEveryFormat, AFontNameThatIsNotUtf8IsRepairedLikeText) {
     const Recorded r = record(GetParam(), "font", [](duoCanvas& c) {
         c.setTypeFace("Caf\xe9");
