@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs them: canvas_fuzz (the canvas, on a
 # virtual display; corpus fuzz/corpus/) and kit_record_fuzz (the kit's own
-# calls with no screen, recorded by duoRecorders; fuzz/kit_record_corpus/).
+# calls with no screen, recorded by duoRecorders; fuzz/kit_record_corpus/),
+# and plot_fuzz (the plotter's engine alone; fuzz/plot_corpus/).
 #
 #   scripts/fuzz.sh gate      what CI runs, for each fuzzer: every input of
 #                             its committed corpus replayed, then a run of a
@@ -16,7 +17,8 @@
 # second, or input running past the timeout; prints executions and time.
 #   FUZZ_RUNS      gate: executions of the canvas's fixed-seed run (default 600)
 #   FUZZ_KIT_RUNS  gate: those of the kit recorder's (default 600)
-#   FUZZ_TARGET    campaign: canvas (the default) or kit_record
+#   FUZZ_PLOT_RUNS gate: those of the plotter's (default 2000)
+#   FUZZ_TARGET    campaign: canvas (the default), kit_record or plot
 #   FUZZ_SEED      gate: its seed (default 1)
 #   FUZZ_SECONDS   campaign: how long at most (default 600)
 #   FUZZ_RUNS      campaign: stop after this many executions (default: none)
@@ -67,6 +69,7 @@ corpus_of() {
   case $1 in
     canvas) echo "$root/fuzz/corpus" ;;
     kit_record) echo "$root/fuzz/kit_record_corpus" ;;
+    plot) echo "$root/fuzz/plot_corpus" ;;
   esac
 }
 
@@ -168,13 +171,14 @@ if [ "$mode" = gate ]; then
   failed=0
   run canvas "${FUZZ_RUNS:-600}" || failed=1
   run kit_record "${FUZZ_KIT_RUNS:-600}" || failed=1
+  run plot "${FUZZ_PLOT_RUNS:-2000}" || failed=1
   exit "$failed"
 fi
 target=${FUZZ_TARGET:-canvas}
 case $target in
-  canvas | kit_record) ;;
+  canvas | kit_record | plot) ;;
   *)
-    echo "fuzz: FUZZ_TARGET is canvas or kit_record" >&2
+    echo "fuzz: FUZZ_TARGET is canvas, kit_record or plot" >&2
     exit 2
     ;;
 esac

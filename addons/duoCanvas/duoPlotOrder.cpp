@@ -115,6 +115,10 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
     constexpr long earlierChecked = 256;
     // Only the segments something covers have parts listed, in order.
     std::vector<std::pair<uint32_t, std::vector<std::pair<double, double>>>> keptParts;
+    // Where in keptParts a segment's parts are, or none: it keeps all.
+    constexpr uint32_t keepsAll = UINT32_MAX;
+    std::vector<uint32_t> listed(count, keepsAll);
+    const std::vector<std::pair<double, double>> whole = {{0, 1}};
     std::vector<std::pair<double, double>> covered;
     for (size_t i = 0; i < count; ++i) {
         const Segment& seg = segments[i];
@@ -138,15 +142,41 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
             auto end = std::lower_bound(first, last, uint32_t(i));
             auto begin = end - first > earlierChecked ? end - earlierChecked : first;
             for (auto it = begin; it != end; ++it) {
+                // What an earlier segment still draws covers; what it gave up
+                // does not, or a fan of lines each within the tolerance of the
+                // last would keep only its first.
                 const Segment& other = segments[*it];
                 const duoPlotPoint c = lines[other.line][other.index];
                 const duoPlotPoint d = lines[other.line][other.index + 1];
-                double t0 = ((c.x - a.x) * dx + (c.y - a.y) * dy) / length2;
-                double t1 = ((d.x - a.x) * dx + (d.y - a.y) * dy) / length2;
-                if (t0 > t1)
-                    std::swap(t0, t1);
-                if (t1 > 0 && t0 < 1)
-                    covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
+                const std::vector<std::pair<double, double>>& parts =
+                    listed[*it] == keepsAll ? whole : keptParts[listed[*it]].second;
+                for (auto [p0, p1] : parts) {
+                    if (p0 > 1)
+                        break;
+                    const duoPlotPoint c0{c.x + (d.x - c.x) * p0, c.y + (d.y - c.y) * p0};
+                    const duoPlotPoint c1{c.x + (d.x - c.x) * p1, c.y + (d.y - c.y) * p1};
+                    double t0 = ((c0.x - a.x) * dx + (c0.y - a.y) * dy) / length2;
+                    double t1 = ((c1.x - a.x) * dx + (c1.y - a.y) * dy) / length2;
+                    if (t0 > t1)
+                        std::swap(t0, t1);
+                    // Of that, the part of a-b within the tolerance of c-d's
+                    // line: the bucket holds segments a little apart in
+                    // direction, which part further along a long segment.
+                    const double ex = d.x - c.x, ey = d.y - c.y, otherLength = std::hypot(ex, ey);
+                    const double s0 = (ex * (a.y - c.y) - ey * (a.x - c.x)) / otherLength;
+                    const double s1 = (ex * (b.y - c.y) - ey * (b.x - c.x)) / otherLength;
+                    if (s1 != s0) {
+                        double u0 = (-tolerance - s0) / (s1 - s0),
+                               u1 = (tolerance - s0) / (s1 - s0);
+                        if (u0 > u1)
+                            std::swap(u0, u1);
+                        t0 = std::max(t0, u0);
+                        t1 = std::min(t1, u1);
+                    } else if (std::abs(s0) > tolerance)
+                        continue;
+                    if (t1 > 0 && t0 < 1 && t0 < t1)
+                        covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
+                }
             }
         }
         // An overlap shorter than the tolerance (a touch, a rounding) is none.
@@ -159,6 +189,7 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
         if (covered.empty())
             continue;
         std::sort(covered.begin(), covered.end());
+        listed[i] = uint32_t(keptParts.size());
         keptParts.push_back({uint32_t(i), {}});
         std::vector<std::pair<double, double>>& kept = keptParts.back().second;
         double from = 0;
@@ -233,15 +264,21 @@ class EndGrid {
   public:
     EndGrid(double side) : side(side) {}
     void add(duoPlotPoint p, long id) { cells[key(p.x, p.y)].push_back(id); }
-    // Every id within the cells round p that reach distance.
-    template <typename Visit> void near(duoPlotPoint p, Visit visit) const {
+    // The ids in p's cell and the eight round it, at most limit of them (a
+    // crowd of ends at one place would make every search cost the crowd).
+    template <typename Visit> void near(duoPlotPoint p, size_t limit, Visit visit) const {
         const long long c = cell(p.x), r = cell(p.y);
+        size_t visited = 0;
         for (long long dr = -1; dr <= 1; ++dr)
             for (long long dc = -1; dc <= 1; ++dc) {
                 auto found = cells.find(CellKey::of(c + dc, r + dr));
-                if (found != cells.end())
-                    for (long id : found->second)
-                        visit(id);
+                if (found == cells.end())
+                    continue;
+                for (long id : found->second) {
+                    if (visited++ == limit)
+                        return;
+                    visit(id);
+                }
             }
     }
 
@@ -253,114 +290,6 @@ class EndGrid {
 };
 
 } // namespace
-
-void duoPlotMerge(std::vector<duoPlotLine>& lines, double toleranceMm) {
-    dropShort(lines);
-    const size_t n = lines.size();
-    const double tolerance = std::max(toleranceMm, 0.0);
-    EndGrid grid(std::max(tolerance, 1e-6));
-    for (size_t i = 0; i < n; ++i) {
-        if (isClosed(lines[i]))
-            continue;
-        grid.add(lines[i].front(), long(2 * i));
-        grid.add(lines[i].back(), long(2 * i + 1));
-    }
-    std::vector<char> used(n, 0);
-    std::vector<duoPlotLine> out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (used[i])
-            continue;
-        used[i] = 1;
-        duoPlotLine chain = std::move(lines[i]);
-        if (!isClosed(chain)) {
-            // Grown at its back, then turned round and grown at the other end.
-            for (int side = 0; side < 2; ++side) {
-                for (;;) {
-                    const duoPlotPoint at = chain.back();
-                    long best = -1;
-                    double bestDistance = tolerance;
-                    grid.near(at, [&](long id) {
-                        const size_t j = size_t(id / 2);
-                        if (used[j])
-                            return;
-                        const duoPlotLine& other = lines[j];
-                        const double d = distance(at, id % 2 ? other.back() : other.front());
-                        if (d <= bestDistance && (best < 0 || d < bestDistance || id < best)) {
-                            best = id;
-                            bestDistance = d;
-                        }
-                    });
-                    if (best < 0)
-                        break;
-                    const size_t j = size_t(best / 2);
-                    used[j] = 1;
-                    duoPlotLine& other = lines[j];
-                    if (best % 2)
-                        std::reverse(other.begin(), other.end());
-                    const bool same = other.front().x == at.x && other.front().y == at.y;
-                    chain.insert(chain.end(), other.begin() + (same ? 1 : 0), other.end());
-                    other = {};
-                    if (isClosed(chain))
-                        break;
-                }
-                if (isClosed(chain))
-                    break;
-                std::reverse(chain.begin(), chain.end());
-            }
-        }
-        out.push_back(std::move(chain));
-    }
-    lines = std::move(out);
-}
-
-void duoPlotSimplify(std::vector<duoPlotLine>& lines, double toleranceMm) {
-    dropShort(lines);
-    std::vector<char> keep;
-    std::vector<std::pair<size_t, size_t>> stack;
-    for (duoPlotLine& line : lines) {
-        const size_t n = line.size();
-        if (n <= 2)
-            continue;
-        keep.assign(n, 0);
-        keep[0] = keep[n - 1] = 1;
-        stack.clear();
-        stack.push_back({0, n - 1});
-        while (!stack.empty()) {
-            const auto [first, last] = stack.back();
-            stack.pop_back();
-            const duoPlotPoint a = line[first], b = line[last];
-            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-            double worst = -1;
-            size_t at = first;
-            for (size_t k = first + 1; k < last; ++k) {
-                const duoPlotPoint p = line[k];
-                double d;
-                if (length2 == 0)
-                    d = distance(a, p);
-                else {
-                    const double t =
-                        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
-                    d = std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-                }
-                if (d > worst) {
-                    worst = d;
-                    at = k;
-                }
-            }
-            if (worst > toleranceMm) {
-                keep[at] = 1;
-                stack.push_back({first, at});
-                stack.push_back({at, last});
-            }
-        }
-        size_t kept = 0;
-        for (size_t k = 0; k < n; ++k)
-            if (keep[k])
-                line[kept++] = line[k];
-        line.resize(kept);
-    }
-}
 
 namespace {
 
@@ -375,8 +304,9 @@ class FreeEnds {
         build();
     }
 
-    // The free end nearest p: its line and whether it is the line's back.
-    bool nearest(duoPlotPoint p, size_t& line, bool& back) {
+    // The free end nearest p, within reach: its line and whether it is the
+    // line's back.
+    bool nearest(duoPlotPoint p, size_t& line, bool& back, double reach = INFINITY) {
         if (left == 0)
             return false;
         if (left * 4 < built && built > 64)
@@ -385,10 +315,11 @@ class FreeEnds {
         const long r = std::clamp(long(std::floor((p.y - y0) / side)), 0L, rows - 1);
         long best = -1;
         double bestDistance = INFINITY;
-        const long reach = std::max(columns, rows);
-        for (long ring = 0; ring <= reach; ++ring) {
+        const long rings = std::max(columns, rows);
+        for (long ring = 0; ring <= rings; ++ring) {
             // Every cell of this ring is at least (ring - 1) cells away.
-            if (best >= 0 && bestDistance <= (double(ring) - 1) * side)
+            const double nearestInRing = (double(ring) - 1) * side;
+            if ((best >= 0 && bestDistance <= nearestInRing) || nearestInRing > reach)
                 break;
             for (long rr = r - ring; rr <= r + ring; ++rr) {
                 if (rr < 0 || rr >= rows)
@@ -402,7 +333,7 @@ class FreeEnds {
                 }
             }
         }
-        if (best < 0)
+        if (best < 0 || bestDistance > reach)
             return false;
         line = size_t(best / 2);
         back = best % 2;
@@ -428,8 +359,9 @@ class FreeEnds {
     }
 
     void visit(std::vector<long>& cell, duoPlotPoint p, long& best, double& bestDistance) {
-        size_t kept = 0;
-        for (long id : cell) {
+        size_t kept = 0, i = 0;
+        for (; i < cell.size(); ++i) {
+            const long id = cell[i];
             if (taken[size_t(id / 2)])
                 continue;
             cell[kept++] = id;
@@ -437,8 +369,16 @@ class FreeEnds {
             if (d < bestDistance || (d == bestDistance && id < best)) {
                 best = id;
                 bestDistance = d;
+                // Nothing is nearer, and a cell keeps its ends in the order
+                // of their ids: a crowd of ends at p costs one look.
+                if (d == 0) {
+                    ++i;
+                    break;
+                }
             }
         }
+        for (; i < cell.size(); ++i)
+            cell[kept++] = cell[i];
         cell.resize(kept);
     }
 
@@ -495,6 +435,112 @@ void startNearest(duoPlotLine& line, duoPlotPoint p) {
 }
 
 } // namespace
+
+void duoPlotMerge(std::vector<duoPlotLine>& lines, double toleranceMm) {
+    dropShort(lines);
+    const size_t n = lines.size();
+    if (n == 0)
+        return;
+    const double tolerance = std::max(toleranceMm, 0.0);
+    // Closed lines are joined to nothing: taken from the start.
+    FreeEnds ends(lines);
+    std::vector<char> used(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (isClosed(lines[i])) {
+            ends.take(i);
+            used[i] = 1;
+        }
+    std::vector<duoPlotLine> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (used[i] == 2)
+            continue;
+        if (used[i] == 1) {
+            // Closed, as it is.
+            out.push_back(std::move(lines[i]));
+            continue;
+        }
+        used[i] = 2;
+        ends.take(i);
+        duoPlotLine chain = std::move(lines[i]);
+        // Grown at its back, then turned round and grown at the other end.
+        for (int side = 0; side < 2 && !isClosed(chain); ++side) {
+            size_t j;
+            bool back;
+            while (!isClosed(chain) && ends.nearest(chain.back(), j, back, tolerance)) {
+                ends.take(j);
+                used[j] = 2;
+                duoPlotLine& other = lines[j];
+                if (back)
+                    std::reverse(other.begin(), other.end());
+                const duoPlotPoint at = chain.back();
+                const bool same = other.front().x == at.x && other.front().y == at.y;
+                chain.insert(chain.end(), other.begin() + (same ? 1 : 0), other.end());
+                other = {};
+            }
+            if (!isClosed(chain))
+                std::reverse(chain.begin(), chain.end());
+        }
+        out.push_back(std::move(chain));
+    }
+    lines = std::move(out);
+}
+
+void duoPlotSimplify(std::vector<duoPlotLine>& lines, double toleranceMm) {
+    dropShort(lines);
+    std::vector<char> keep;
+    std::vector<std::pair<size_t, size_t>> stack;
+    for (duoPlotLine& line : lines) {
+        const size_t n = line.size();
+        if (n <= 2)
+            continue;
+        keep.assign(n, 0);
+        keep[0] = keep[n - 1] = 1;
+        stack.clear();
+        // In pieces of a bounded number of points, their ends kept: a zigzag
+        // whose every point strays costs Douglas-Peucker the square of its
+        // length.
+        constexpr size_t piece = 1000;
+        for (size_t first = 0; first + 1 < n; first += piece) {
+            const size_t last = std::min(first + piece, n - 1);
+            keep[last] = 1;
+            stack.push_back({first, last});
+        }
+        while (!stack.empty()) {
+            const auto [first, last] = stack.back();
+            stack.pop_back();
+            const duoPlotPoint a = line[first], b = line[last];
+            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+            double worst = -1;
+            size_t at = first;
+            for (size_t k = first + 1; k < last; ++k) {
+                const duoPlotPoint p = line[k];
+                double d;
+                if (length2 == 0)
+                    d = distance(a, p);
+                else {
+                    const double t =
+                        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+                    d = std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+                }
+                if (d > worst) {
+                    worst = d;
+                    at = k;
+                }
+            }
+            if (worst > toleranceMm) {
+                keep[at] = 1;
+                stack.push_back({first, at});
+                stack.push_back({at, last});
+            }
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (keep[k])
+                line[kept++] = line[k];
+        line.resize(kept);
+    }
+}
 
 void duoPlotSortGreedy(std::vector<duoPlotLine>& lines) {
     dropShort(lines);
@@ -564,7 +610,7 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
         for (long id = 0; id < 2 * n; ++id) {
             const duoPlotPoint p = point(id);
             found.clear();
-            grid.near(p, [&](long other) {
+            grid.near(p, 64, [&](long other) {
                 if (other / 2 != id / 2)
                     found.push_back({distance(p, point(other)), other});
             });
