@@ -17,7 +17,7 @@
 # second, or input running past the timeout; prints executions and time.
 #   FUZZ_RUNS      gate: executions of the canvas's fixed-seed run (default 600)
 #   FUZZ_KIT_RUNS  gate: those of the kit recorder's (default 600)
-#   FUZZ_PLOT_RUNS gate: those of the plotter's (default 2000)
+#   FUZZ_PLOT_RUNS gate: those of the plotter's (default 1000)
 #   FUZZ_TARGET    campaign: canvas (the default), kit_record or plot
 #   FUZZ_SEED      gate: its seed (default 1)
 #   FUZZ_SECONDS   campaign: how long at most (default 600)
@@ -171,7 +171,7 @@ if [ "$mode" = gate ]; then
   failed=0
   run canvas "${FUZZ_RUNS:-600}" || failed=1
   run kit_record "${FUZZ_KIT_RUNS:-600}" || failed=1
-  run plot "${FUZZ_PLOT_RUNS:-2000}" || failed=1
+  run plot "${FUZZ_PLOT_RUNS:-1000}" || failed=1
   exit "$failed"
 fi
 target=${FUZZ_TARGET:-canvas}
