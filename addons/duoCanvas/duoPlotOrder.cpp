@@ -110,9 +110,10 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
     for (size_t p = count; p-- > 0;)
         runEnd[p] = p + 1 < count && sameBucket(p, p + 1) ? runEnd[p + 1] : uint32_t(p + 1);
     // Each segment's kept parts, as parameters along it; most keep [0, 1].
-    // A bucket holding more earlier segments than this checks the latest
-    // of them only, which bounds the work on long runs of repeats.
-    constexpr long earlierChecked = 256;
+    // A segment looks at this many of the parts kept in each of its two
+    // buckets, the latest first, which bounds the work on long runs of
+    // repeats.
+    constexpr long partsChecked = 256;
     // Only the segments something covers have parts listed, in order.
     std::vector<std::pair<uint32_t, std::vector<std::pair<double, double>>>> keptParts;
     // Where in keptParts a segment's parts are, or none: it keeps all.
@@ -139,9 +140,9 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
         for (auto& run : runs) {
             auto first = byBucket.begin() + long(run[0]), last = byBucket.begin() + long(run[1]);
             // The earlier segments of the bucket: those before i.
-            auto end = std::lower_bound(first, last, uint32_t(i));
-            auto begin = end - first > earlierChecked ? end - earlierChecked : first;
-            for (auto it = begin; it != end; ++it) {
+            auto it = std::lower_bound(first, last, uint32_t(i));
+            for (long partsLeft = partsChecked; it != first && partsLeft > 0;) {
+                --it;
                 // What an earlier segment still draws covers; what it gave up
                 // does not, or a fan of lines each within the tolerance of the
                 // last would keep only its first.
@@ -150,6 +151,7 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
                 const duoPlotPoint d = lines[other.line][other.index + 1];
                 const std::vector<std::pair<double, double>>& parts =
                     listed[*it] == keepsAll ? whole : keptParts[listed[*it]].second;
+                partsLeft -= long(parts.size());
                 for (auto [p0, p1] : parts) {
                     if (p0 > 1)
                         break;
