@@ -301,8 +301,11 @@ namespace {
 class FreeEnds {
   public:
     explicit FreeEnds(const std::vector<duoPlotLine>& lines)
-        : lines(lines), taken(lines.size(), 0) {
+        : lines(lines), taken(lines.size(), 0), where(lines.size()) {
         left = lines.size();
+        alive.resize(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            alive[i] = where[i] = i;
         build();
     }
 
@@ -317,21 +320,42 @@ class FreeEnds {
         const long r = std::clamp(long(std::floor((p.y - y0) / side)), 0L, rows - 1);
         long best = -1;
         double bestDistance = INFINITY;
-        const long rings = std::max(columns, rows);
+        // Past this ring every cell has been seen.
+        const long rings = std::max(std::max(c, columns - 1 - c), std::max(r, rows - 1 - r));
+        // A search that has looked at more cells than there are free lines
+        // looks at the lines instead: never worse than looking at them all.
+        size_t looked = 0;
+        const size_t worthLooking = 2 * left + 64;
         for (long ring = 0; ring <= rings; ++ring) {
             // Every cell of this ring is at least (ring - 1) cells away.
             const double nearestInRing = (double(ring) - 1) * side;
             if ((best >= 0 && bestDistance <= nearestInRing) || nearestInRing > reach)
                 break;
-            for (long rr = r - ring; rr <= r + ring; ++rr) {
-                if (rr < 0 || rr >= rows)
-                    continue;
+            if (looked > worthLooking) {
+                best = -1;
+                bestDistance = INFINITY;
+                for (size_t i = 0; i < left; ++i)
+                    for (long id : {long(2 * alive[i]), long(2 * alive[i] + 1)}) {
+                        const double d = distance(p, end(id));
+                        if (d < bestDistance || (d == bestDistance && id < best)) {
+                            best = id;
+                            bestDistance = d;
+                        }
+                    }
+                break;
+            }
+            for (long rr = std::max(r - ring, 0L); rr <= std::min(r + ring, rows - 1); ++rr) {
                 const bool edgeRow = rr == r - ring || rr == r + ring;
-                for (long cc = c - ring; cc <= c + ring; cc += edgeRow ? 1 : 2 * ring) {
-                    if (cc >= 0 && cc < columns)
+                if (edgeRow) {
+                    for (long cc = std::max(c - ring, 0L); cc <= std::min(c + ring, columns - 1);
+                         ++cc, ++looked)
                         visit(cells[size_t(rr * columns + cc)], p, best, bestDistance);
-                    if (ring == 0)
-                        break;
+                } else {
+                    for (long cc : {c - ring, c + ring})
+                        if (cc >= 0 && cc < columns) {
+                            visit(cells[size_t(rr * columns + cc)], p, best, bestDistance);
+                            ++looked;
+                        }
                 }
             }
         }
@@ -344,12 +368,18 @@ class FreeEnds {
 
     void take(size_t line) {
         taken[line] = 1;
+        // Out of the free lines, the last one put in its place.
+        const size_t at = where[line], last = alive[left - 1];
+        alive[at] = last;
+        where[last] = at;
         --left;
     }
 
   private:
     const std::vector<duoPlotLine>& lines;
     std::vector<char> taken;
+    // The free lines, the first left of alive, and where each is in it.
+    std::vector<size_t> alive, where;
     size_t left = 0, built = 0;
     double x0 = 0, y0 = 0, side = 1;
     long columns = 1, rows = 1;
