@@ -34,3 +34,8 @@ endif()
 if(NOT TARGET PkgConfig::VORLIN_GLM)
   pkg_check_modules(VORLIN_GLM REQUIRED IMPORTED_TARGET GLOBAL glm)
 endif()
+# Clipper (polyclipping), which the kit fills shapes by winding rules other
+# than non-zero with; a static kit's users link it too.
+if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
+  pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
+endif()

@@ -481,6 +481,7 @@ void duoScreenDevice::beginShape() {
     // up vertices left from an earlier one.
     shape.clear();
     bShapeFramed = false;
+    bShapeOpen = true;
 }
 
 void duoScreenDevice::intoShapeFrame(float* xy, int count) {
@@ -525,7 +526,7 @@ void duoScreenDevice::bezierVertex(float x1, float y1, float x2, float y2, float
 }
 
 void duoScreenDevice::nextContour(bool close) {
-    if (onScreen())
+    if (onScreen() && bShapeOpen)
         shape.push_back({VertexKind::contourEnd, {close ? 1.0f : 0.0f, 0, 0, 0, 0, 0}});
 }
 
@@ -564,4 +565,5 @@ void duoScreenDevice::endShape(bool close, bool fill) {
     }
     shape.clear();
     bShapeFramed = false;
+    bShapeOpen = false;
 }

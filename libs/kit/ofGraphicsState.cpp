@@ -135,6 +135,7 @@ void applyStyle(const kit::Style& saved) {
         glColor4fv(c);
     style.bFill = saved.bFill;
     style.rectMode = saved.rectMode;
+    style.polyMode = saved.polyMode;
     ofSetLineWidth(saved.lineWidth);
     if (saved.bBlending)
         ofEnableAlphaBlending();
@@ -164,6 +165,7 @@ ofStyle ofGetStyle() {
     out.rectMode = style.rectMode;
     out.bBlending = style.bBlending;
     out.circleResolution = style.circleResolution;
+    out.polyMode = ofPolyWindingMode(style.polyMode);
     return out;
 }
 
@@ -177,5 +179,6 @@ void ofSetStyle(const ofStyle& style) {
     applied.rectMode = style.rectMode;
     applied.bBlending = style.bBlending;
     applied.circleResolution = style.circleResolution;
+    applied.polyMode = style.polyMode;
     applyStyle(applied);
 }
