@@ -311,6 +311,37 @@ TEST_F(PathDrawing, CanvasContoursMakeHolesAndEndShapeLeavesTheOutlineOpen) {
         });
 }
 
+TEST_F(PathDrawing, CanvasShapesFillByNonZeroWhateverRuleTheKitsShapesWereGiven) {
+    const std::vector<Probe> probes = {
+        {70, 70, redColour, "the inner square wound the same way, filled over"},
+        {32, 70, redColour, "the ring"},
+        {200, 70, redColour, "the canvas's circle, a shape of the kit's on screen"},
+    };
+    recordCanvas(
+        [&](duoCanvas& c) {
+            // Even the rule that fills no contour wound clockwise on screen.
+            ofSetPolyMode(OF_POLY_WINDING_NEGATIVE);
+            c.setColor(255, 0, 0);
+            c.beginShape();
+            for (const float inset : {0.0f, 25.0f}) {
+                c.vertex(20 + inset, 20 + inset);
+                c.vertex(120 - inset, 20 + inset);
+                c.vertex(120 - inset, 120 - inset);
+                c.vertex(20 + inset, 120 - inset);
+                c.nextContour(true);
+            }
+            c.endShape(true);
+            c.circle(200, 70, 30);
+            EXPECT_EQ(ofGetStyle().polyMode, OF_POLY_WINDING_NEGATIVE) << "the sketch's rule stays";
+            ofSetPolyMode(OF_POLY_WINDING_NONZERO);
+        },
+        [&](const Image& window, const Image& file) {
+            expectProbes(window, probes, "window");
+            expectProbes(file, probes, "file");
+            expectAgreement(window, file);
+        });
+}
+
 TEST_F(PathDrawing, CanvasContourEndedOutsideAShapeIsNoneOnEitherOutput) {
     const std::vector<Probe> probes = {
         {70, 20, blueColour, "the vertices' line"},
