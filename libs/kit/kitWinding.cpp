@@ -82,12 +82,11 @@ void unite(const Paths& paths, ClipperLib::PolyFillType rule, Paths& result) {
 // winding moved down by one filled where positive, and moved up by one
 // filled where negative. The two regions never meet.
 void absAtLeastTwo(Paths& paths, Paths& result) {
-    Paths part;
-    paths.push_back(around(paths, false));
+    const Path box = around(paths, false);
+    paths.push_back(box);
     unite(paths, ClipperLib::pftPositive, result);
-    paths.back() = around(paths, true);
-    // The box just swapped in lies outside the one it replaced, so it
-    // spans the same points.
+    paths.back().assign(box.rbegin(), box.rend());
+    Paths part;
     unite(paths, ClipperLib::pftNegative, part);
     result.insert(result.end(), part.begin(), part.end());
 }
