@@ -88,6 +88,7 @@ struct LoopState {
 // it.
 struct Style : ofDeviceStyle {
     int rectMode = 0; // OF_RECTMODE_CORNER
+    int polyMode = 1; // OF_POLY_WINDING_NONZERO
 };
 
 // Deep enough for styles nested in helpers nested in a sketch's draw, and a
