@@ -99,6 +99,44 @@ BENCHMARK(pathFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same rings by the even-odd rule, a path's own, against the non-zero
+// rule the devices fill by: each path changed every frame (moved by
+// nothing), so its fill is worked out again each time; or left alone, its
+// fill kept from the frame before.
+void windingFrame(benchmark::State& state) {
+    const int n = int(state.range(0)), pairs = cappedPairs(int(state.range(1)));
+    const bool changing = state.range(2) != 0;
+    std::vector<Ring> odd = rings(n), nonZero = rings(n);
+    for (Ring& r : nonZero)
+        r.path.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
+    auto frame = [changing](std::vector<Ring>& made) {
+        for (Ring& r : made) {
+            if (changing)
+                r.path.translate(glm::vec3(0.0f));
+            r.path.draw();
+        }
+    };
+    auto project = [&] { frame(odd); };
+    auto baseline = [&] { frame(nonZero); };
+    warmUp({project, baseline});
+    const size_t pixels = differingPixels(project, baseline);
+    const PairTimes t = timePairs(state, pairs, project, baseline);
+    char note[160];
+    std::snprintf(note, sizeof note, "%.3g allocations per path, %zu pixels differ",
+                  t.projectAllocations / n, pixels);
+    recordRow({std::string(changing ? "winding-changed/" : "winding-kept/") + std::to_string(n),
+               "c. " + thousands(n) + " ofPaths even-odd against non-zero, " +
+                   (changing ? "changed every frame" : "unchanged"),
+               t.project * 1e3, t.baseline * 1e3, "ms", t.ratio, changing ? 0.0 : 1.2,
+               pairNote(t) + "; " + note});
+}
+BENCHMARK(windingFrame)
+    ->Args({1000, 60, 0})
+    ->Args({1000, 60, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Wavy open polylines of 200 points, 1 wide, against unfilled shapes of the
 // same points.
 void polylineFrame(benchmark::State& state) {

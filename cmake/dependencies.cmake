@@ -51,7 +51,9 @@ endif()
 if(NOT TARGET PkgConfig::VORLIN_GLM)
   pkg_check_modules(VORLIN_GLM REQUIRED IMPORTED_TARGET GLOBAL glm)
 endif()
-# clipping: Clipper, for the union of a clip's shapes
+# Clipper (polyclipping): the union of a clip's shapes, the plotter's
+# geometry, and the kit's fills by winding rules other than non-zero; a
+# static kit's users link it too.
 if(NOT TARGET PkgConfig::VORLIN_POLYCLIPPING)
   pkg_check_modules(VORLIN_POLYCLIPPING REQUIRED IMPORTED_TARGET GLOBAL polyclipping)
 endif()

@@ -74,6 +74,12 @@ target_sources(kit PRIVATE
   ${VORLIN_ROOT}/libs/kit/ofRectangle.cpp
 )
 
+# Fills by the winding rules other than non-zero, which the devices take
+# alone: Clipper turns a shape into the contours that fill the same by
+# non-zero.
+target_sources(kit PRIVATE ${VORLIN_ROOT}/libs/kit/kitWinding.cpp)
+target_link_libraries(kit PRIVATE PkgConfig::VORLIN_POLYCLIPPING)
+
 # The version is the one on the top CMakeLists.txt's project() line; the
 # fuzzer, a project of its own, reads it from there.
 if(PROJECT_NAME STREQUAL "vorlin")

@@ -726,6 +726,26 @@ void run(Input& in) {
             }
             break;
         }
+        // Fills by the other winding rules go through Clipper, numbers of
+        // every kind with them; a mode past the last is taken as even-odd.
+        case 44:
+            ofSetPolyMode(ofPolyWindingMode(in.byte() % 6));
+            break;
+        case 45: {
+            ofPath path;
+            const int points = in.byte() % 12;
+            for (int i = 0; i < points; ++i) {
+                const float x = in.f(), y = in.f();
+                if (in.byte() % 4 == 0)
+                    path.close();
+                path.lineTo(x, y);
+            }
+            path.setPolyWindingMode(ofPolyWindingMode(in.byte() % 6));
+            path.setStrokeWidth(in.f());
+            path.draw();
+            drawn();
+            break;
+        }
         default:
             // Plain drawing is the common case in a real frame.
             ofDrawRectangle(in.byte(), in.byte(), in.byte() % 64, in.byte() % 64);

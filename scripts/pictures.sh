@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the docs' pictures of both programs from the real programs: each one is started on
+# Makes the docs' pictures of the programs from the real programs: each one is started on
 # a virtual display in a data layout of its own, space records a frame, the
 # window is captured and the PDF rendered at one pixel a point.
 #   docs/vorlin-screen.png   docs/vorlin-pdf.png
 #   docs/gallery-screen.png  docs/gallery-pdf.png
+#   docs/today-screen.png    docs/today-pdf.png
+#   scripts/pictures.sh [NAME ...]   only the programs named (vorlin, gallery, today)
 # Needs a build (make build, or BUILD_DIR naming one), Xvfb, xdotool,
 # ImageMagick's import and convert, and poppler's pdftoppm.
 set -euo pipefail
@@ -26,9 +28,10 @@ xvfb_pid=$!
 read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$display_number
 
-# picture NAME BINARY PDF-NAME
+# picture NAME BINARY PDF-NAME [POINTER-X POINTER-Y]: the pointer, when
+# given, is moved there in the window first, for the programs that follow it.
 picture() {
-  local name=$1 binary=$2 pdf_name=$3
+  local name=$1 binary=$2 pdf_name=$3 pointer_x=${4:-} pointer_y=${5:-}
   local home=$scratch/$name
   # ../../../data from the working directory is $home/data.
   mkdir -p "$home/data" "$home/$name.app/Contents/MacOS"
@@ -43,6 +46,7 @@ picture() {
   # from the screen's corner.
   xdotool windowmove --sync "$window" 0 0
   xdotool windowfocus --sync "$window"
+  [ -n "$pointer_x" ] && xdotool mousemove --window "$window" "$pointer_x" "$pointer_y"
   sleep 0.5
   xdotool key --window "$window" space
   for _ in $(seq 100); do
@@ -61,5 +65,17 @@ picture() {
   echo "$docs/$name-screen.png  $docs/$name-pdf.png"
 }
 
-picture vorlin "$build/vorlin" type.pdf
-picture gallery "$build/examples/gallery" gallery.pdf
+# wanted NAME LIST...: NAME is among the programs asked for.
+wanted() {
+  local name=$1 asked
+  shift
+  for asked in "$@"; do [ "$asked" = "$name" ] && return 0; done
+  return 1
+}
+if [ $# -eq 0 ]; then set -- vorlin gallery today; fi
+if wanted vorlin "$@"; then picture vorlin "$build/vorlin" type.pdf; fi
+if wanted gallery "$@"; then picture gallery "$build/examples/gallery" gallery.pdf; fi
+# Stood still, so that the frame recorded after space is the one captured.
+if wanted today "$@"; then
+  TODAY_STILL_TIME=3 picture today "$build/examples/today" today.pdf 620 300
+fi

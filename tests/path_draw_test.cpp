@@ -99,7 +99,7 @@ void expectProbes(const Image& image, const std::vector<Probe>& probes, const ch
 }
 
 // A square 20 ... 120 with a square 45 ... 95 inside it, wound against it
-// (a hole) or with it (filled over, by the non-zero rule).
+// or with it.
 void squareWithInner(ofPath& path, bool against) {
     path.rectangle(20, 20, 100, 100);
     path.moveTo(45, 45);
@@ -115,7 +115,7 @@ void squareWithInner(ofPath& path, bool against) {
     path.close();
 }
 
-TEST_F(PathDrawing, APathIsFilledByTheNonZeroRuleThenStrokedAlikeInWindowAndFile) {
+TEST_F(PathDrawing, APathIsFilledByItsWindingRuleThenStrokedAlikeInWindowAndFile) {
     ofPath holed, covered;
     squareWithInner(holed, true);
     holed.setFillColor(ofColor(255, 128, 0));
@@ -123,13 +123,14 @@ TEST_F(PathDrawing, APathIsFilledByTheNonZeroRuleThenStrokedAlikeInWindowAndFile
     holed.setStrokeWidth(6);
     squareWithInner(covered, false);
     covered.setColor(ofColor(0, 0, 255));
+    covered.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
     const std::vector<Probe> probes = {
         {32, 70, orange, "the ring"},
         {70, 70, grey, "the hole"},
         {20, 70, yellow, "the outer edge's stroke"},
         {45, 70, yellow, "the hole's edge's stroke"},
         {8, 70, grey, "outside"},
-        {220, 70, blueColour, "the inner square wound the same way, filled over"},
+        {220, 70, blueColour, "the inner square wound the same way, filled over by non-zero"},
         {180, 70, blueColour, "its ring"},
     };
     recordKit(
@@ -138,12 +139,55 @@ TEST_F(PathDrawing, APathIsFilledByTheNonZeroRuleThenStrokedAlikeInWindowAndFile
             ofSetLineWidth(1);
             holed.draw();
             covered.draw(150, 0);
+
             // The kit's style is as the path found it.
             const ofStyle after = ofGetStyle();
             EXPECT_EQ(after.color.r, 10);
             EXPECT_EQ(after.color.g, 200);
             EXPECT_EQ(after.lineWidth, 1);
             EXPECT_TRUE(after.bFill);
+        },
+        [&](const Image& window, const Image& file) {
+            expectProbes(window, probes, "window");
+            expectProbes(file, probes, "file");
+            expectAgreement(window, file);
+        });
+}
+
+TEST_F(PathDrawing, OtherWindingRulesFillAlikeInWindowAndFile) {
+    // Wound the same way, as two circles of a ring usually are: a hole by
+    // the odd rule, the path's unless told otherwise.
+    ofPath oddRing, doubled;
+    squareWithInner(oddRing, false);
+    oddRing.setColor(ofColor(255, 128, 0));
+    squareWithInner(doubled, false);
+    doubled.setColor(ofColor(0, 0, 255));
+    doubled.setPolyWindingMode(OF_POLY_WINDING_ABS_GEQ_TWO);
+    const std::vector<Probe> probes = {
+        {70, 70, grey, "the inner square wound the same way, a hole by the odd rule"},
+        {32, 70, orange, "its ring"},
+        {220, 70, blueColour, "the inner square, wound twice, filled by abs >= 2"},
+        {180, 70, grey, "its ring, wound once"},
+        {70, 180, grey, "ofBeginShape's inner square, a hole by ofSetPolyMode's odd rule"},
+        {32, 180, orange, "its ring"},
+    };
+    recordKit(
+        [&] {
+            oddRing.draw();
+            doubled.draw(150, 0);
+            // The kit's own shapes take a rule too.
+            ofSetColor(255, 128, 0);
+            ofSetPolyMode(OF_POLY_WINDING_ODD);
+            ofBeginShape();
+            for (const float inset : {0.0f, 25.0f}) {
+                ofVertex(20 + inset, 130 + inset);
+                ofVertex(120 - inset, 130 + inset);
+                ofVertex(120 - inset, 230 - inset);
+                ofVertex(20 + inset, 230 - inset);
+                ofNextContour(true);
+            }
+            ofEndShape(true);
+            ofSetPolyMode(OF_POLY_WINDING_NONZERO);
         },
         [&](const Image& window, const Image& file) {
             expectProbes(window, probes, "window");
@@ -258,6 +302,68 @@ TEST_F(PathDrawing, CanvasContoursMakeHolesAndEndShapeLeavesTheOutlineOpen) {
             for (const float a : {0.0f, 0.0f, 90.0f, 180.0f, 270.0f, 360.0f, 360.0f})
                 c.curveVertex(230 + 30 * std::cos(ofDegToRad(a)),
                               175 + 30 * std::sin(ofDegToRad(a)));
+            c.endShape();
+        },
+        [&](const Image& window, const Image& file) {
+            expectProbes(window, probes, "window");
+            expectProbes(file, probes, "file");
+            expectAgreement(window, file);
+        });
+}
+
+TEST_F(PathDrawing, CanvasShapesFillByNonZeroWhateverRuleTheKitsShapesWereGiven) {
+    const std::vector<Probe> probes = {
+        {70, 70, redColour, "the inner square wound the same way, filled over"},
+        {32, 70, redColour, "the ring"},
+        {200, 70, redColour, "the canvas's circle, a shape of the kit's on screen"},
+    };
+    recordCanvas(
+        [&](duoCanvas& c) {
+            // Even the rule that fills no contour wound clockwise on screen.
+            ofSetPolyMode(OF_POLY_WINDING_NEGATIVE);
+            c.setColor(255, 0, 0);
+            c.beginShape();
+            for (const float inset : {0.0f, 25.0f}) {
+                c.vertex(20 + inset, 20 + inset);
+                c.vertex(120 - inset, 20 + inset);
+                c.vertex(120 - inset, 120 - inset);
+                c.vertex(20 + inset, 120 - inset);
+                c.nextContour(true);
+            }
+            c.endShape(true);
+            c.circle(200, 70, 30);
+            EXPECT_EQ(ofGetStyle().polyMode, OF_POLY_WINDING_NEGATIVE) << "the sketch's rule stays";
+            ofSetPolyMode(OF_POLY_WINDING_NONZERO);
+        },
+        [&](const Image& window, const Image& file) {
+            expectProbes(window, probes, "window");
+            expectProbes(file, probes, "file");
+            expectAgreement(window, file);
+        });
+}
+
+TEST_F(PathDrawing, CanvasContourEndedOutsideAShapeIsNoneOnEitherOutput) {
+    const std::vector<Probe> probes = {
+        {70, 20, blueColour, "the vertices' line"},
+        {160, 70, blueColour, "on from the third vertex, no contour ended there"},
+        {70, 70, grey, "no closing line back to the first"},
+    };
+    recordCanvas(
+        [&](duoCanvas& c) {
+            c.noFill();
+            c.setLineWidth(4);
+            c.setColor(0, 0, 255);
+            c.beginShape();
+            c.vertex(10, 200);
+            c.endShape();
+            // No shape is open: this contour's end is no end, and the
+            // vertices after it go on from the ones before it.
+            c.vertex(20, 20);
+            c.vertex(120, 20);
+            c.vertex(120, 120);
+            c.nextContour(true);
+            c.vertex(200, 20);
+            c.vertex(300, 120);
             c.endShape();
         },
         [&](const Image& window, const Image& file) {

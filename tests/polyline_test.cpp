@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -221,6 +223,36 @@ TEST(Polyline, ResamplingSpacesPointsEvenlyAlongTheLine) {
     EXPECT_EQ(line.getResampledByCount(1).size(), 2u);
     EXPECT_EQ(polylineOf({{1, 1}}, false).getResampledBySpacing(1).size(), 1u);
     EXPECT_EQ(ofPolyline().getResampledByCount(5).size(), 0u);
+}
+
+TEST(Polyline, ResamplingThatWouldMakeTooManyPointsLeavesTheLineAndWarnsOnce) {
+    const float far = 1e7f;
+    struct Case {
+        const char* what;
+        ofPolyline line;
+        std::function<ofPolyline(const ofPolyline&)> resample;
+    };
+    const Case cases[] = {
+        {"a tiny spacing on a long line", polylineOf({{0, 0}, {1e6f, 0}}, false),
+         [](const ofPolyline& l) { return l.getResampledBySpacing(1e-3f); }},
+        {"just past the limit", polylineOf({{0, 0}, {far, 0}}, false),
+         [](const ofPolyline& l) { return l.getResampledBySpacing(0.999f); }},
+        {"an endless line", polylineOf({{0, 0}, {INFINITY, 0}}, false),
+         [](const ofPolyline& l) { return l.getResampledBySpacing(1); }},
+        {"too many by count", polylineOf({{0, 0}, {10, 0}}, false),
+         [](const ofPolyline& l) {
+             return l.getResampledByCount(ofPolyline::maxResampledPoints + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStdout();
+        const ofPolyline result = c.resample(c.line);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result.getVertices(), c.line.getVertices());
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.rfind("[warning] ofPolyline: ", 0), 0u) << out;
+    }
 }
 
 TEST(Polyline, SmoothingAveragesNeighboursWithFallingWeights) {
@@ -488,6 +520,198 @@ TEST(Path, SubpathsBecomeOnePolylineEachAtTheResolutionsSet) {
     EXPECT_POINT(curves.getOutline()[0][8], 15, 5, 0);
 }
 
+// The area a device's non-zero fill of a shape call covers: each
+// contour's signed area, holes wound against their outer contour taking
+// theirs away.
+double nonZeroArea(const DeviceCall& call) {
+    double area = 0;
+    int start = 0;
+    for (int end : call.ends) {
+        for (int i = start; i < end; ++i) {
+            const int j = i + 1 < end ? i + 1 : start;
+            area += double(call.values[2 * i]) * call.values[2 * j + 1] -
+                    double(call.values[2 * j]) * call.values[2 * i + 1];
+        }
+        start = end;
+    }
+    return area / 2;
+}
+
+// How many times the contours of a call go round (x, y), counted as the
+// devices' non-zero fill counts them.
+int windingAt(const DeviceCall& call, double x, double y) {
+    int winding = 0;
+    int start = 0;
+    for (int end : call.ends) {
+        for (int i = start; i < end; ++i) {
+            const int j = i + 1 < end ? i + 1 : start;
+            const double x1 = call.values[2 * i], y1 = call.values[2 * i + 1];
+            const double x2 = call.values[2 * j], y2 = call.values[2 * j + 1];
+            const double side = (x2 - x1) * (y - y1) - (x - x1) * (y2 - y1);
+            if (y1 <= y && y2 > y && side > 0)
+                ++winding;
+            else if (y2 <= y && y1 > y && side < 0)
+                --winding;
+        }
+        start = end;
+    }
+    return winding;
+}
+
+// A square 0 ... 100 at scale with a square 25 ... 75 inside it, turning
+// with it or against it, the whole turned the other way round when
+// reversed; a point that is not a number among the outer square's when
+// withNaN, which the fill leaves out.
+struct Nested {
+    bool innerWith;
+    bool reversed;
+    float scale = 1;
+    bool withNaN = false;
+};
+
+std::vector<std::vector<glm::vec2>> contoursOf(const Nested& n) {
+    std::vector<glm::vec2> outer = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    std::vector<glm::vec2> inner = {{25, 25}, {75, 25}, {75, 75}, {25, 75}};
+    if (!n.innerWith)
+        std::reverse(inner.begin(), inner.end());
+    if (n.reversed) {
+        std::reverse(outer.begin(), outer.end());
+        std::reverse(inner.begin(), inner.end());
+    }
+    for (auto* c : {&outer, &inner})
+        for (glm::vec2& p : *c)
+            p *= n.scale;
+    if (n.withNaN)
+        outer.insert(outer.begin() + 2, glm::vec2(std::nanf(""), 50));
+    return {outer, inner};
+}
+
+// The one fill call a drawing hands a device, or none.
+std::vector<DeviceCall> fillsOf(const std::function<void()>& draw) {
+    LoggingDevice device;
+    ofAttachDevice(&device);
+    draw();
+    ofDetachDevice(&device);
+    std::vector<DeviceCall> fills;
+    for (const DeviceCall& call : device.calls)
+        if (call.kind == "shape" && call.style.bFill)
+            fills.push_back(call);
+    return fills;
+}
+
+TEST(Winding, EachRuleFillsTheRegionsItsUsersExpectAsContoursFilledByNonZero) {
+    // Windings: the ring 1 and the inner square 0 when it turns against
+    // the outer one, 2 when with it; both negative when reversed.
+    struct Case {
+        ofPolyWindingMode mode;
+        Nested nested;
+        double area; // at scale 1
+        bool ringFilled, innerFilled;
+    };
+    const Case cases[] = {
+        {OF_POLY_WINDING_ODD, {false, false}, 7500, true, false},
+        {OF_POLY_WINDING_ODD, {true, false}, 7500, true, false},
+        {OF_POLY_WINDING_ODD, {true, true}, 7500, true, false},
+        {OF_POLY_WINDING_NONZERO, {false, false}, 7500, true, false},
+        {OF_POLY_WINDING_NONZERO, {true, false}, 10000, true, true},
+        {OF_POLY_WINDING_NONZERO, {true, true}, 10000, true, true},
+        {OF_POLY_WINDING_POSITIVE, {false, false}, 7500, true, false},
+        {OF_POLY_WINDING_POSITIVE, {true, false}, 10000, true, true},
+        {OF_POLY_WINDING_POSITIVE, {true, true}, 0, false, false},
+        {OF_POLY_WINDING_NEGATIVE, {false, false}, 0, false, false},
+        {OF_POLY_WINDING_NEGATIVE, {true, false}, 0, false, false},
+        {OF_POLY_WINDING_NEGATIVE, {true, true}, 10000, true, true},
+        {OF_POLY_WINDING_ABS_GEQ_TWO, {false, false}, 0, false, false},
+        {OF_POLY_WINDING_ABS_GEQ_TWO, {true, false}, 2500, false, true},
+        {OF_POLY_WINDING_ABS_GEQ_TWO, {true, true}, 2500, false, true},
+        // Far from 1, either way, and with a point that is no number.
+        {OF_POLY_WINDING_ODD, {true, false, 1e-4f}, 7500, true, false},
+        {OF_POLY_WINDING_ODD, {true, false, 1e5f}, 7500, true, false},
+        {OF_POLY_WINDING_ABS_GEQ_TWO, {true, true, 1e5f}, 2500, false, true},
+        {OF_POLY_WINDING_ODD, {true, false, 1, true}, 7500, true, false},
+    };
+    for (const Case& c : cases) {
+        const auto contours = contoursOf(c.nested);
+        const std::function<void()> asPath = [&] {
+            ofPath path;
+            for (const auto& contour : contours) {
+                path.moveTo(contour[0].x, contour[0].y);
+                for (std::size_t i = 1; i < contour.size(); ++i)
+                    path.lineTo(contour[i].x, contour[i].y);
+                path.close();
+            }
+            path.setPolyWindingMode(c.mode);
+            EXPECT_EQ(path.getWindingMode(), c.mode);
+            path.draw();
+        };
+        const std::function<void()> asShape = [&] {
+            ofPushStyle();
+            ofFill();
+            ofSetPolyMode(c.mode);
+            ofBeginShape();
+            for (const auto& contour : contours) {
+                for (const glm::vec2& p : contour)
+                    ofVertex(p.x, p.y);
+                ofNextContour(true);
+            }
+            ofEndShape(true);
+            ofPopStyle();
+        };
+        for (const auto& way : {std::make_pair("ofPath", asPath), {"ofBeginShape", asShape}}) {
+            SCOPED_TRACE(std::string(way.first) + ", mode " + std::to_string(int(c.mode)) +
+                         (c.nested.innerWith ? ", inner with" : ", inner against") +
+                         (c.nested.reversed ? ", reversed" : "") + ", scale " +
+                         std::to_string(c.nested.scale) + (c.nested.withNaN ? ", NaN" : ""));
+            const std::vector<DeviceCall> fills = fillsOf(way.second);
+            ASSERT_LE(fills.size(), 1u);
+            const double s = c.nested.scale;
+            // Non-zero is what devices fill by: the contours as given,
+            // overlapping. Any other rule hands them contours that do not.
+            if (c.mode != OF_POLY_WINDING_NONZERO) {
+                const double area = fills.empty() ? 0.0 : nonZeroArea(fills[0]);
+                EXPECT_NEAR(area, c.area * s * s, 1e-3 * 10000 * s * s);
+            } else if (!fills.empty()) {
+                EXPECT_EQ(fills[0].ends, (std::vector<int>{4, 8}));
+            }
+            const bool ring = !fills.empty() && windingAt(fills[0], 10 * s, 50 * s) != 0;
+            const bool inner = !fills.empty() && windingAt(fills[0], 50 * s, 50 * s) != 0;
+            EXPECT_EQ(ring, c.ringFilled);
+            EXPECT_EQ(inner, c.innerFilled);
+        }
+    }
+    EXPECT_EQ(ofGetStyle().polyMode, OF_POLY_WINDING_NONZERO) << "popped with the style";
+}
+
+TEST(Winding, APathFillsByTheOddRuleUnlessToldAndItsStrokeKeepsItsOwnContours) {
+    ofPath ring;
+    EXPECT_EQ(ring.getWindingMode(), OF_POLY_WINDING_ODD);
+    ring.circle(0, 0, 50);
+    ring.circle(0, 0, 25); // wound the same way: a hole by the odd rule only
+    ring.setStrokeWidth(2);
+    LoggingDevice device;
+    ofAttachDevice(&device);
+    ring.draw(200, 100);
+    ring.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
+    ring.draw(200, 100);
+    ofDetachDevice(&device);
+    ASSERT_EQ(device.calls.size(), 4u);
+    const DeviceCall& odd = device.calls[0];
+    EXPECT_EQ(windingAt(odd, 200, 100), 0) << "the hole";
+    EXPECT_NE(windingAt(odd, 237, 100), 0) << "the ring";
+    EXPECT_NEAR(nonZeroArea(odd), 0.75 * ring.getOutline()[0].getArea(), 1e-2);
+    // The stroke goes round both circles as they were given, whatever the
+    // fill made of them.
+    const DeviceCall& stroke = device.calls[1];
+    EXPECT_FALSE(stroke.style.bFill);
+    const int outer = int(ring.getOutline()[0].size());
+    EXPECT_EQ(stroke.ends, (std::vector<int>{outer, 2 * outer}));
+    EXPECT_EQ(stroke.values, device.calls[3].values);
+    // Non-zero: the outline itself, the inner circle filled over.
+    const DeviceCall& nonZero = device.calls[2];
+    EXPECT_EQ(nonZero.values, stroke.values);
+    EXPECT_NE(windingAt(nonZero, 200, 100), 0);
+}
+
 TEST(PathDrawing, DevicesAreHandedTheContoursInThePathsStyleAndTheKitsIsLeftAsItWas) {
     // No screen: the calls reach the attached device alone.
     LoggingDevice device;
@@ -508,6 +732,8 @@ TEST(PathDrawing, DevicesAreHandedTheContoursInThePathsStyleAndTheKitsIsLeftAsIt
     path.setFillColor(ofColor(255, 0, 0));
     path.setStrokeColor(ofColor(0, 0, 255));
     path.setStrokeWidth(3);
+    // Non-zero, the rule devices fill by: the fill is the outline as it is.
+    path.setPolyWindingMode(OF_POLY_WINDING_NONZERO);
     path.draw(100, 200);
     ofPath().draw();
     ofDetachDevice(&device);

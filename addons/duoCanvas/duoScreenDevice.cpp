@@ -36,6 +36,23 @@ class ScreenFill {
     bool before;
 };
 
+// The canvas's shapes fill by the non-zero rule, as its file does,
+// whatever rule the sketch gave the kit's own shapes with ofSetPolyMode.
+class ScreenNonZero {
+  public:
+    ScreenNonZero() : before(ofGetStyle().polyMode) { set(OF_POLY_WINDING_NONZERO); }
+    ~ScreenNonZero() { set(before); }
+    ScreenNonZero(const ScreenNonZero&) = delete;
+    ScreenNonZero& operator=(const ScreenNonZero&) = delete;
+
+  private:
+    void set(ofPolyWindingMode mode) {
+        if (before != OF_POLY_WINDING_NONZERO)
+            ofSetPolyMode(mode);
+    }
+    ofPolyWindingMode before;
+};
+
 // One of the kit's shapes in the canvas's fill mode.
 template <typename Draw> void drawFilled(bool fill, Draw draw) {
     ScreenFill screenFill(fill);
@@ -433,6 +450,7 @@ void duoScreenDevice::drawEllipse(double x, double y, double rx, double ry) {
     // Most are whole: their polygon straight from the ellipse, without a
     // path made and copied per call.
     if (duoEllipsePolygon(toWindow, x, y, rx, ry, contour)) {
+        const ScreenNonZero nonZero;
         ofBeginShape();
         for (size_t k = 0; k < contour.size(); k += 2)
             ofVertex(contour[k], contour[k + 1]);
@@ -472,6 +490,7 @@ void duoScreenDevice::drawFlatPath(cairo_path_t* path) {
     // move cairo puts after a close) is none, and a closed contour's last
     // point, back on its first, is dropped, so that a circle is a convex
     // polygon to the kit and its outline has no edge of no length.
+    const ScreenNonZero nonZero;
     ofBeginShape();
     auto handOver = [&](bool closed) {
         size_t n = contour.size();
@@ -544,6 +563,7 @@ void duoScreenDevice::beginShape() {
     // up vertices left from an earlier one.
     shape.clear();
     bShapeFramed = false;
+    bShapeOpen = true;
 }
 
 void duoScreenDevice::intoShapeFrame(float* xy, int count) {
@@ -588,7 +608,7 @@ void duoScreenDevice::bezierVertex(float x1, float y1, float x2, float y2, float
 }
 
 void duoScreenDevice::nextContour(bool close) {
-    if (onScreen())
+    if (onScreen() && bShapeOpen)
         shape.push_back({VertexKind::contourEnd, {close ? 1.0f : 0.0f, 0, 0, 0, 0, 0}});
 }
 
@@ -612,6 +632,7 @@ void duoScreenDevice::endShape(bool close, bool fill) {
     if (onScreen()) {
         shapeIntoCurrent();
         ScreenFill screenFill(fill);
+        const ScreenNonZero nonZero;
         ofBeginShape();
         for (const ShapeVertex& v : shape) {
             if (v.kind == VertexKind::straight)
@@ -627,4 +648,5 @@ void duoScreenDevice::endShape(bool close, bool fill) {
     }
     shape.clear();
     bShapeFramed = false;
+    bShapeOpen = false;
 }

@@ -182,6 +182,9 @@ class duoScreenDevice : public duoCanvasDevice {
         float p[6];
     };
     std::vector<ShapeVertex> shape;
+    // Between beginShape and endShape: a contour ended outside a shape is
+    // none, as the file's path has no shape to end one of.
+    bool bShapeOpen = false;
     // Each vertex takes the transform current when it is given, as the
     // file's path does: the shape's points are kept in the frame of its
     // first vertex's transform, those given under another brought into it,

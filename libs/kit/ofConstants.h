@@ -15,6 +15,20 @@
 #define OF_RECTMODE_CORNER 0
 #define OF_RECTMODE_CENTER 1
 
+/// Which parts of a shape whose contours cross or nest are filled, by the
+/// winding number of each region (how many times the contours go round it,
+/// counted positive where they turn from x towards y, clockwise on screen):
+/// odd ones, any but 0, positive ones, negative ones, or those of 2 or more
+/// either way. An ofPath fills by OF_POLY_WINDING_ODD unless told
+/// otherwise; ofBeginShape's shapes by OF_POLY_WINDING_NONZERO.
+enum ofPolyWindingMode {
+    OF_POLY_WINDING_ODD,
+    OF_POLY_WINDING_NONZERO,
+    OF_POLY_WINDING_POSITIVE,
+    OF_POLY_WINDING_NEGATIVE,
+    OF_POLY_WINDING_ABS_GEQ_TWO
+};
+
 /// The usual angles, unless the system defines them.
 #ifndef PI
 #define PI 3.14159265358979323846

@@ -94,6 +94,7 @@ struct ofStyle {
     int rectMode = 0; // OF_RECTMODE_CORNER
     bool bBlending = false;
     int circleResolution = 72;
+    ofPolyWindingMode polyMode = OF_POLY_WINDING_NONZERO;
 };
 ofStyle ofGetStyle();
 void ofSetStyle(const ofStyle& style);
@@ -179,9 +180,10 @@ void ofDrawTriangle(const ofPoint& p1, const ofPoint& p2, const ofPoint& p3);
 void ofDrawCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 void ofDrawBezier(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
-/// Multi-call shapes. Filled ones use the non-zero winding rule, as cairo
-/// and fonts do, so a self-crossing outline (a star drawn in one go) is
-/// filled whole and a contour wound against the one around it is a hole.
+/// Multi-call shapes. Filled ones use the non-zero winding rule unless
+/// ofSetPolyMode says otherwise, as cairo and fonts do, so a self-crossing
+/// outline (a star drawn in one go) is filled whole and a contour wound
+/// against the one around it is a hole.
 /// Each vertex is placed by the transform current when it is given, so
 /// ofRotate or ofTranslate between vertices moves the ones after it; the
 /// outline's width follows the transform at ofEndShape. Curve vertices
@@ -196,6 +198,10 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
 /// the same shape; a fill covers all of them together.
 void ofNextContour(bool bClose = false);
 void ofEndShape(bool bClose = false);
+/// The winding rule the fills of the shapes ended from now on go by
+/// (OF_POLY_WINDING_NONZERO until set); part of the style, saved by
+/// ofPushStyle. Outlines are the same under every rule.
+void ofSetPolyMode(ofPolyWindingMode mode);
 
 /// Filled shapes drawn many times, tessellated once. ofTessellateContours
 /// appends to points the vertices (x, y) of the triangles that fill the

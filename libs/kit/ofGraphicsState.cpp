@@ -139,6 +139,7 @@ void applyStyle(const kit::Style& saved) {
         glColor4fv(c);
     style.bFill = saved.bFill;
     style.rectMode = saved.rectMode;
+    style.polyMode = saved.polyMode;
     ofSetLineWidth(saved.lineWidth);
     if (saved.bBlending)
         ofEnableAlphaBlending();
@@ -175,6 +176,7 @@ ofStyle ofGetStyle() {
     out.rectMode = style.rectMode;
     out.bBlending = style.bBlending;
     out.circleResolution = style.circleResolution;
+    out.polyMode = ofPolyWindingMode(style.polyMode);
     return out;
 }
 
@@ -189,5 +191,6 @@ void ofSetStyle(const ofStyle& style) {
     applied.rectMode = style.rectMode;
     applied.bBlending = style.bBlending;
     applied.circleResolution = style.circleResolution;
+    applied.polyMode = style.polyMode;
     applyStyle(applied);
 }

@@ -1,6 +1,7 @@
 #include "ofPath.h"
 
 #include "kitContours.h"
+#include "kitWinding.h"
 #include "ofGraphics.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 void ofPath::add(const Command& command) {
     commands.push_back(command);
     bOutlineStale = true;
+    bFillStale = true;
 }
 
 void ofPath::moveTo(const glm::vec3& p) {
@@ -108,6 +110,13 @@ void ofPath::newSubPath() {
 void ofPath::clear() {
     commands.clear();
     bOutlineStale = true;
+    bFillStale = true;
+}
+
+void ofPath::setPolyWindingMode(ofPolyWindingMode mode) {
+    if (mode != windingMode)
+        bFillStale = true;
+    windingMode = mode;
 }
 
 void ofPath::setColor(const ofColor& color) {
@@ -118,11 +127,13 @@ void ofPath::setColor(const ofColor& color) {
 void ofPath::setCircleResolution(int resolution) {
     circleResolution = std::max(1, resolution);
     bOutlineStale = true;
+    bFillStale = true;
 }
 
 void ofPath::setCurveResolution(int resolution) {
     curveResolution = std::max(1, resolution);
     bOutlineStale = true;
+    bFillStale = true;
 }
 
 void ofPath::translate(const glm::vec3& offset) {
@@ -135,6 +146,7 @@ void ofPath::translate(const glm::vec3& offset) {
             command.p[i] += offset;
     }
     bOutlineStale = true;
+    bFillStale = true;
 }
 
 const std::vector<ofPolyline>& ofPath::getOutline() const {
@@ -206,25 +218,60 @@ void ofPath::draw(float x, float y) const {
     drawAt(x, y);
 }
 
+void ofPath::makeFill() const {
+    const std::vector<ofPolyline>& lines = getOutline();
+    std::vector<float> xy;
+    std::vector<int> ends;
+    for (const ofPolyline& line : lines) {
+        for (const glm::vec3& p : line) {
+            xy.push_back(p.x);
+            xy.push_back(p.y);
+        }
+        ends.push_back(int(xy.size() / 2));
+    }
+    kit::nonZeroFill(xy.data(), ends.data(), int(ends.size()), windingMode, fillXY, fillEnds);
+    bFillStale = false;
+}
+
 void ofPath::drawAt(float x, float y) const {
     const std::vector<ofPolyline>& lines = getOutline();
     if (lines.empty())
         return;
     kit::Contours& contours = kit::contoursToDraw();
-    contours.clear();
-    for (const ofPolyline& line : lines) {
-        for (const glm::vec3& p : line) {
-            contours.xy.push_back(p.x + x);
-            contours.xy.push_back(p.y + y);
+    auto outlineContours = [&] {
+        contours.clear();
+        for (const ofPolyline& line : lines) {
+            for (const glm::vec3& p : line) {
+                contours.xy.push_back(p.x + x);
+                contours.xy.push_back(p.y + y);
+            }
+            contours.endContour(line.isClosed());
         }
-        contours.endContour(line.isClosed());
-    }
+    };
 
     const bool bStroke = strokeWidth > 0.0f || !bFilled;
     const ofStyle before = ofGetStyle();
     if (bFilled) {
         if (bUseShapeColor)
             ofSetColor(fillColor);
+        // Non-zero is what the devices fill by: the outline itself. Any
+        // other rule is the region it picks, worked out once until the
+        // path changes.
+        if (windingMode == OF_POLY_WINDING_NONZERO) {
+            outlineContours();
+        } else {
+            if (bFillStale)
+                makeFill();
+            contours.clear();
+            std::size_t point = 0;
+            for (int end : fillEnds) {
+                for (; point < std::size_t(end); ++point) {
+                    contours.xy.push_back(fillXY[2 * point] + x);
+                    contours.xy.push_back(fillXY[2 * point + 1] + y);
+                }
+                contours.endContour(true);
+            }
+        }
         kit::drawContours(contours, true);
     }
     if (bStroke) {
@@ -232,6 +279,7 @@ void ofPath::drawAt(float x, float y) const {
             ofSetColor(strokeColor);
             ofSetLineWidth(strokeWidth > 0.0f ? strokeWidth : 1.0f);
         }
+        outlineContours();
         kit::drawContours(contours, false);
     }
     ofSetStyle(before);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ofConstants.h"
 #include "ofPolyline.h"
 #include "ofTypes.h"
 
@@ -8,9 +9,9 @@
 #include <vector>
 
 /// A shape of subpaths built from commands (moves, lines, curves, arcs),
-/// with a style of its own: filled by the non-zero rule, as the kit's
-/// shapes are, so a subpath wound against the one around it is a hole,
-/// and stroked along each subpath. The commands are kept and flattened
+/// with a style of its own: filled by a winding rule, the even-odd one
+/// unless set, so a subpath inside another is a hole whichever way it
+/// turns, and stroked along each subpath. The commands are kept and flattened
 /// into polylines when the path is drawn or its outline asked for, at the
 /// path's circle and curve resolutions as they are then. Drawn through the
 /// kit's devices, so a recording holds it as the window shows it.
@@ -80,6 +81,10 @@ class ofPath {
     /// instead of its own colours and stroke width.
     void setUseShapeColor(bool use) { bUseShapeColor = use; }
     bool getUseShapeColor() const { return bUseShapeColor; }
+    /// The rule that says which regions of the subpaths the fill covers:
+    /// OF_POLY_WINDING_ODD unless set (ofConstants.h).
+    void setPolyWindingMode(ofPolyWindingMode mode);
+    ofPolyWindingMode getWindingMode() const { return windingMode; }
     /// Segments a whole turn of an arc gets (at least 1; 20 unless set).
     void setCircleResolution(int resolution);
     int getCircleResolution() const { return circleResolution; }
@@ -87,7 +92,7 @@ class ofPath {
     void setCurveResolution(int resolution);
     int getCurveResolution() const { return curveResolution; }
 
-    /// The fill, all subpaths together by the non-zero rule (each closed),
+    /// The fill, all subpaths together by the winding mode (each closed),
     /// then the stroke along each subpath when the stroke width is above 0
     /// or the path is not filled; in the path's colours unless told
     /// otherwise, the kit's style left as it was. Through the kit's
@@ -122,9 +127,18 @@ class ofPath {
     bool bUseShapeColor = true;
     int circleResolution = 20;
     int curveResolution = 20;
+    ofPolyWindingMode windingMode = OF_POLY_WINDING_ODD;
 
     // The outline, made from the commands when first asked for after a
     // change.
     mutable std::vector<ofPolyline> outline;
     mutable bool bOutlineStale = true;
+    // The fill as contours the devices fill by the non-zero rule, made from
+    // the outline when the winding mode is another, and kept until the
+    // outline or the mode changes: points in x, y pairs and each contour's
+    // end.
+    mutable std::vector<float> fillXY;
+    mutable std::vector<int> fillEnds;
+    mutable bool bFillStale = true;
+    void makeFill() const;
 };

@@ -2,6 +2,7 @@
 
 #include "kitContours.h"
 #include "kitGeometry.h"
+#include "ofLog.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -310,6 +311,12 @@ ofPolyline ofPolyline::getResampledBySpacing(float spacing) const {
     if (!(spacing > 0.0f) || points.size() < 2)
         return *this;
     const double perimeter = getPerimeter();
+    if (!(perimeter / spacing <= maxResampledPoints) && !std::isnan(perimeter)) {
+        ofLogWarning("ofPolyline") << "getResampledBySpacing: a spacing of " << spacing << " along "
+                                   << perimeter << " would make more than " << maxResampledPoints
+                                   << " points; the line is left as it is";
+        return *this;
+    }
     // A last step this close to the end is the end itself, not a point
     // beside it.
     const double near = 1e-4 * spacing;
@@ -326,6 +333,11 @@ ofPolyline ofPolyline::getResampledBySpacing(float spacing) const {
 ofPolyline ofPolyline::getResampledByCount(int count) const {
     if (count < 2 || points.size() < 2)
         return *this;
+    if (count > maxResampledPoints) {
+        ofLogWarning("ofPolyline") << "getResampledByCount: " << count << " points is more than "
+                                   << maxResampledPoints << "; the line is left as it is";
+        return *this;
+    }
     const double perimeter = getPerimeter();
     const int gaps = bClosed ? count : count - 1;
     std::vector<double> lengths;

@@ -111,12 +111,19 @@ class ofPolyline {
 
     /// Points spacing apart along the polyline from its first, and, open,
     /// its last point too; closed, the result is closed. A spacing that is
-    /// not positive, or a polyline of fewer than two points, gives a copy.
+    /// not positive, or a polyline of fewer than two points, gives a copy;
+    /// so does a spacing that would make more than maxResampledPoints
+    /// points (or a perimeter that is not finite), with a warning logged.
     ofPolyline getResampledBySpacing(float spacing) const;
     /// count points spread evenly along it: open, from its first point to
     /// its last; closed, round it from the first, the result closed. Fewer
-    /// than two asked for, or fewer than two points, gives a copy.
+    /// than two asked for, or fewer than two points, gives a copy; so does
+    /// a count above maxResampledPoints, with a warning logged.
     ofPolyline getResampledByCount(int count) const;
+    /// The most points resampling makes: 120 MB of them, where a spacing
+    /// far below the line's length would otherwise ask for more memory than
+    /// there is.
+    static constexpr int maxResampledPoints = 10000000;
     /// Each point moved to the weighted mean of itself and its
     /// smoothingSize - 1 neighbours on each side (round the ends when
     /// closed; an open end leaves out the neighbours it lacks). Weights fall

@@ -4,6 +4,7 @@
 #include "kitMath.h"
 #include "kitState.h"
 #include "kitStrokeCut.h"
+#include "kitWinding.h"
 #include "ofConstants.h"
 #include "ofGraphics.h"
 
@@ -203,6 +204,34 @@ void restart(kit::ShapeState& shape) {
 
 } // namespace
 
+namespace {
+
+// The fill of a shape under a rule other than non-zero, as the contours
+// that fill the same by non-zero, which is what devices take.
+std::vector<float> ruleXY;
+std::vector<int> ruleEnds;
+std::unique_ptr<bool[]> ruleClosed;
+size_t ruleClosedRoom = 0;
+
+void fillByRule(const kit::ShapeState& shape, const kit::Style& style) {
+    kit::nonZeroFill(shape.points.data(), shape.contourEnds.data(), int(shape.contourEnds.size()),
+                     style.polyMode, ruleXY, ruleEnds);
+    const int count = int(ruleEnds.size());
+    if (count == 0)
+        return;
+    if (size_t(count) > ruleClosedRoom) {
+        ruleClosedRoom = std::max<size_t>(size_t(count), 2 * ruleClosedRoom);
+        ruleClosed.reset(new bool[ruleClosedRoom]);
+        std::fill(ruleClosed.get(), ruleClosed.get() + ruleClosedRoom, true);
+    }
+    const bool* closed = ruleClosed.get();
+    kit::dispatch([&](auto& device, const float* m) {
+        device.shape(style, m, ruleXY.data(), ruleEnds.data(), closed, count);
+    });
+}
+
+} // namespace
+
 void ofBeginShape() {
     restart(kit::state().shape);
 }
@@ -290,14 +319,22 @@ void ofEndShape(bool bClose) {
     // A shape with no contour draws nothing, on any device.
     if (contours > 0) {
         const kit::Style& style = kit::state().graphics.style;
-        const float* points = shape.points.data();
-        const int* ends = shape.contourEnds.data();
-        const bool* closed = shape.contourClosed.get();
-        kit::dispatch([&](auto& device, const float* m) {
-            device.shape(style, m, points, ends, closed, contours);
-        });
+        if (style.bFill && style.polyMode != OF_POLY_WINDING_NONZERO)
+            fillByRule(shape, style);
+        else {
+            const float* points = shape.points.data();
+            const int* ends = shape.contourEnds.data();
+            const bool* closed = shape.contourClosed.get();
+            kit::dispatch([&](auto& device, const float* m) {
+                device.shape(style, m, points, ends, closed, contours);
+            });
+        }
     }
     restart(shape);
+}
+
+void ofSetPolyMode(ofPolyWindingMode mode) {
+    kit::state().graphics.style.polyMode = mode;
 }
 
 void ofFillTessellated(const ofPlacedContours* contours, int contourCount,

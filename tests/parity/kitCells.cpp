@@ -322,6 +322,54 @@ void drawSharedCell(const Cell& cell) {
     }
 }
 
+// Today's geometry types about the origin, within 24 pixels of it: a ring
+// of two circles wound the same way, whose hole is the even-odd rule's, in
+// the path's own colours, stroked at the cell's width or, unfilled, only
+// stroked; an open polyline of Catmull-Rom, Bezier and arc pieces outlined
+// at the cell's width; a five-pointed star in one subpath, its middle left
+// out by the even-odd rule.
+void drawGeometryCell(const Cell& cell) {
+    switch (cell.kind) {
+    case Kind::pathWithHole: {
+        ofPath ring;
+        ring.circle(0, 0, 22);
+        ring.circle(0, 0, 11);
+        ring.setFilled(cell.filled);
+        ring.setFillColor(ofColor(fillColour.r, fillColour.g, fillColour.b));
+        ring.setStrokeColor(ofColor(strokeColour.r, strokeColour.g, strokeColour.b));
+        ring.setStrokeWidth(cell.lineWidth);
+        ring.draw();
+        return;
+    }
+    case Kind::polylineOutline: {
+        ofPolyline line;
+        // The run's first and last points twice, so that it reaches them.
+        line.curveTo(-20, 10);
+        line.curveTo(-20, 10);
+        line.curveTo(-12, -8);
+        line.curveTo(-4, 6);
+        line.curveTo(-4, 6);
+        line.bezierTo(0, -24, 14, 20, 8, -6);
+        line.arc(glm::vec3(12, 4, 0), 8, 8, 200, 400);
+        line.draw();
+        return;
+    }
+    case Kind::evenOddPath: {
+        ofPath star;
+        for (int i = 0; i < 5; ++i) {
+            const float a = float(-HALF_PI + i * 2 * (2 * PI / 5));
+            star.lineTo(20 * std::cos(a), 20 * std::sin(a));
+        }
+        star.close();
+        star.setFillColor(ofColor(fillColour.r, fillColour.g, fillColour.b));
+        star.draw();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 // What only the kit's calls do, each in its cell around (cx, cy).
 void drawKitOnlyCell(duoCanvas& canvas, const Cell& cell) {
     const float cx = cell.x0 + cellWidth / 2.0f;
@@ -447,6 +495,18 @@ void drawKitOnlyCell(duoCanvas& canvas, const Cell& cell) {
                                     ofColor(textColour.r, textColour.g, textColour.b));
         ofPopMatrix();
         return;
+    case Kind::pathWithHole:
+    case Kind::polylineOutline:
+    case Kind::evenOddPath:
+        ofPushMatrix();
+        ofTranslate(cx, cy);
+        if (cell.transform == Transform::rotate30)
+            ofRotateDeg(30);
+        else if (cell.transform == Transform::scale2)
+            ofScale(2);
+        drawGeometryCell(cell);
+        ofPopMatrix();
+        return;
     default:
         return;
     }
@@ -530,6 +590,19 @@ std::vector<Cell> layOut() {
                 add(Kind::roundedRect, filled, width, t);
     add(Kind::bitmapHighlight, true, 1, Transform::identity);
     add(Kind::bitmapHighlight, true, 1, Transform::rotate30);
+    const Transform geometryTransforms[] = {Transform::identity, Transform::rotate30,
+                                            Transform::scale2};
+    // The ring's stroke at 4 leaves room for its fill and its hole; the
+    // polyline's at 12 makes wide joins of its pieces.
+    for (bool filled : {true, false})
+        for (float width : {1.0f, 4.0f})
+            for (Transform t : geometryTransforms)
+                add(Kind::pathWithHole, filled, width, t);
+    for (float width : {1.0f, 12.0f})
+        for (Transform t : geometryTransforms)
+            add(Kind::polylineOutline, true, width, t);
+    for (Transform t : geometryTransforms)
+        add(Kind::evenOddPath, true, 1, t);
     // The canvas's round shapes across the page, drawn on screen through
     // the kit's shapes, each alone on its frame.
     for (Kind kind : spanningKinds)

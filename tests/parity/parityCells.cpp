@@ -343,6 +343,9 @@ void drawKind(duoCanvas& canvas, Kind kind, float x, float y, float lineWidth) {
     case Kind::bitmapString:
     case Kind::roundedRect:
     case Kind::bitmapHighlight:
+    case Kind::pathWithHole:
+    case Kind::polylineOutline:
+    case Kind::evenOddPath:
         // The kit's table alone has these (kitCells.cpp).
         return;
     }
@@ -621,6 +624,12 @@ const char* kindName(Kind kind) {
         return "ofDrawRectRounded";
     case Kind::bitmapHighlight:
         return "ofDrawBitmapStringHighlight";
+    case Kind::pathWithHole:
+        return "ofPath ring, same-wound hole";
+    case Kind::polylineOutline:
+        return "ofPolyline curves and arc";
+    case Kind::evenOddPath:
+        return "ofPath star, even-odd";
     }
     return "?";
 }

@@ -86,6 +86,10 @@ enum class Kind {
     // Today's spellings of the kit's (kitCells.h).
     roundedRect,
     bitmapHighlight,
+    // Today's geometry types, drawn through the kit's devices (kitCells.h).
+    pathWithHole,
+    polylineOutline,
+    evenOddPath,
 };
 
 enum class Transform { identity, nestedPushPop, rotate30, scale2, textFirst };

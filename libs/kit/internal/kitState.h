@@ -88,28 +88,26 @@ struct LoopState {
 // it.
 // The dash pattern lives in the style itself, so that saving a style saves
 // its pattern without an allocation; dash points into dashStore whenever
-// dashCount is not 0 (Style's copies say so again, the pointer a copy
-// brings being the original's).
+// dashCount is not 0 (Style's copies point it again, the pointer a copy
+// brings being the original's). Members go in StyleFields, copied as they
+// are.
 const int maxDashLength = maxDashPattern;
-struct Style : ofDeviceStyle {
+struct StyleFields : ofDeviceStyle {
     int rectMode = 0; // OF_RECTMODE_CORNER
+    int polyMode = 1; // OF_POLY_WINDING_NONZERO
     float dashStore[maxDashLength] = {};
-
+};
+struct Style : StyleFields {
     Style() = default;
-    Style(const Style& other) : ofDeviceStyle(other) { copyRest(other); }
+    Style(const Style& other) : StyleFields(other) { repoint(); }
     Style& operator=(const Style& other) {
-        ofDeviceStyle::operator=(other);
-        copyRest(other);
+        StyleFields::operator=(other);
+        repoint();
         return *this;
     }
 
   private:
-    void copyRest(const Style& other) {
-        rectMode = other.rectMode;
-        for (int i = 0; i < other.dashCount; ++i)
-            dashStore[i] = other.dashStore[i];
-        dash = dashCount > 0 ? dashStore : nullptr;
-    }
+    void repoint() { dash = dashCount > 0 ? dashStore : nullptr; }
 };
 
 // Deep enough for styles nested in helpers nested in a sketch's draw, and a
