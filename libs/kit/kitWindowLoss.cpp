@@ -14,6 +14,11 @@
 namespace {
 
 Window watchedWindow = 0;
+// GLX's first error code on this display: its BadDrawable is the window
+// gone too, as glXSwapBuffers meets it.
+int glxErrorBase = -1;
+// GLXBadDrawable, from GL/glxproto.h, which is the protocol's, not an app's.
+const int glxBadDrawable = 2;
 XErrorHandler previousErrorHandler = nullptr;
 
 // From here on the kit draws as it does with no screen: nothing reaches GL
@@ -42,7 +47,14 @@ int onConnectionLost(Display*) {
 bool windowDestroyed = false;
 
 int onError(Display* display, XErrorEvent* error) {
-    const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    // Once the window is known lost, what the program's end still asks of
+    // it (the toolkit's exit handler swaps and destroys it: GLXBadDrawable)
+    // fails too; the default handler would turn that into exit(1).
+    if (windowDestroyed)
+        return 0;
+    const bool windowGone =
+        error->error_code == BadWindow || error->error_code == BadDrawable ||
+        (glxErrorBase >= 0 && error->error_code == glxErrorBase + glxBadDrawable);
     if (windowGone && watchedWindow != 0 && error->resourceid == watchedWindow) {
         windowDestroyed = true;
         return 0;
@@ -56,6 +68,10 @@ namespace kit {
 
 void endWhenTheWindowIsLost() {
     watchedWindow = glXGetCurrentDrawable();
+    int eventBase = 0;
+    if (Display* display = glXGetCurrentDisplay())
+        if (!glXQueryExtension(display, &glxErrorBase, &eventBase))
+            glxErrorBase = -1;
     XSetIOErrorHandler(onConnectionLost);
     previousErrorHandler = XSetErrorHandler(onError);
     // Writing to a connection the server has closed raises SIGPIPE, which

@@ -19,6 +19,7 @@
 #include <bitset>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -252,6 +253,12 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     char name[] = "of";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
+    // freeglut destroys the window from its own exit handler, which calls
+    // the close callback, which would call exit(0) inside exit(): the
+    // process would end with 0 whatever status it was ending with (a
+    // failing test's 1 among them). Registered after glutInit, this runs
+    // before freeglut's handler and tells ofExit the process is ending already.
+    std::atexit([] { kit::state().app.bProcessEnding = true; });
     // The stencil keeps a translucent stroke's own triangles from blending
     // twice where they overlap (kitBatch.cpp).
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH | GLUT_STENCIL);

@@ -126,6 +126,9 @@ void ofExit(int status) {
     if (kit::state().app.bExiting)
         return;
     releaseApp();
+    // Ending already: the status is the one exit() was called with.
+    if (kit::state().app.bProcessEnding)
+        return;
     std::exit(status);
 }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -323,9 +324,16 @@ TEST(Parity, EveryCellOfTheWindowIsWhatItsPlotDraws) {
     // The turns sharper than their mitre limit likewise: the window bevels
     // them, the plot's offset squares them at the limit. A hairline's dot
     // is a window pixel, and a pen's dot a pen wide.
+    // A clip's edge: the window's stencil keeps whole pixels whose centres
+    // lie inside, the plot cuts its lines at the exact edge and draws them
+    // a pen (1.1 pixels) wide, so at a star's sharp points a hairline's ink
+    // reaches past the window's.
     const auto barOf = [](const CellResult& r) {
         if (r.cell->kind == Kind::thereAndBack || r.cell->kind == Kind::miterLimit)
             return 0.85;
+        if (std::count(std::begin(clipKinds), std::end(clipKinds), r.cell->kind) &&
+            r.cell->lineWidth <= 1)
+            return 0.9;
         if (r.cell->kind == Kind::dottedRound && r.cell->lineWidth <= 1)
             return 0.9;
         return parityBar;
@@ -333,6 +341,10 @@ TEST(Parity, EveryCellOfTheWindowIsWhatItsPlotDraws) {
     std::map<std::string, std::pair<double, int>> byKind; // lowest share, cells below
     std::string failing;
     for (const CellResult& r : results) {
+        // A pen draws no pixels: a plot refuses images, with a line naming
+        // them (plot_e2e_test, gallery_plot_test), so they have no ink here.
+        if (std::count(std::begin(imageKinds), std::end(imageKinds), r.cell->kind))
+            continue;
         const std::string kind = kindName(r.cell->kind);
         auto& [lowest, below] = byKind.try_emplace(kind, 1.0, 0).first->second;
         lowest = std::min(lowest, ink(r));

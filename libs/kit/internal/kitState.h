@@ -32,6 +32,10 @@ struct AppState {
     ofBaseApp* running = nullptr;
     // Set once the exit handler runs, when exit() may no longer be called.
     bool bExiting = false;
+    // Set once the process is ending (exit() has been called, its handlers
+    // run): the kit's teardown may still be owed, but exit() is not called
+    // again, which would replace the status the process ends with.
+    bool bProcessEnding = false;
 };
 
 struct WindowState {
