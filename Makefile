@@ -9,7 +9,7 @@
 # make bench    build and run the benchmarks (in build-bench/, Release)
 # make fuzz     an open-ended fuzzing campaign: FUZZ_SECONDS long (default
 #               600), FUZZ_JOBS workers (default half the cores, at most 8),
-#               FUZZ_TARGET=canvas (default) or kit_record
+#               FUZZ_TARGET=canvas (default), kit_record or plot
 
 BUILD_DIR ?= $(CURDIR)/build
 BENCH_BUILD_DIR ?= $(CURDIR)/build-bench

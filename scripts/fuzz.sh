@@ -5,7 +5,8 @@
 # and image_fuzz (image files of any bytes loaded through ofImage with no
 # screen; fuzz/image_corpus/, made by fuzz/image_seeds.py) and
 # image_record_fuzz (images drawn into a recording, the file side alone;
-# fuzz/image_record_corpus/, made by fuzz/image_record_seeds.py).
+# fuzz/image_record_corpus/, made by fuzz/image_record_seeds.py)
+# and plot_fuzz (the plotter's engine alone; fuzz/plot_corpus/).
 #
 #   scripts/fuzz.sh gate      what CI runs, for each fuzzer: every input of
 #                             its committed corpus replayed, then a run of a
@@ -22,8 +23,9 @@
 #   FUZZ_KIT_RUNS  gate: those of the kit recorder's (default 600)
 #   FUZZ_IMAGE_RUNS gate: those of the image loader's (default 600)
 #   FUZZ_IMAGE_RECORD_RUNS gate: those of the image recorder's (default 200)
-#   FUZZ_TARGET    campaign: canvas (the default), kit_record, image or
-#                  image_record
+#   FUZZ_PLOT_RUNS gate: those of the plotter's (default 1000)
+#   FUZZ_TARGET    campaign: canvas (the default), kit_record, image,
+#                  image_record or plot
 #   FUZZ_SEED      gate: its seed (default 1)
 #   FUZZ_SECONDS   campaign: how long at most (default 600)
 #   FUZZ_RUNS      campaign: stop after this many executions (default: none)
@@ -76,6 +78,7 @@ corpus_of() {
     kit_record) echo "$root/fuzz/kit_record_corpus" ;;
     image) echo "$root/fuzz/image_corpus" ;;
     image_record) echo "$root/fuzz/image_record_corpus" ;;
+    plot) echo "$root/fuzz/plot_corpus" ;;
   esac
 }
 
@@ -179,13 +182,14 @@ if [ "$mode" = gate ]; then
   run kit_record "${FUZZ_KIT_RUNS:-600}" || failed=1
   run image "${FUZZ_IMAGE_RUNS:-600}" || failed=1
   run image_record "${FUZZ_IMAGE_RECORD_RUNS:-200}" || failed=1
+  run plot "${FUZZ_PLOT_RUNS:-1000}" || failed=1
   exit "$failed"
 fi
 target=${FUZZ_TARGET:-canvas}
 case $target in
-  canvas | kit_record | image | image_record) ;;
+  canvas | kit_record | image | image_record | plot) ;;
   *)
-    echo "fuzz: FUZZ_TARGET is canvas, kit_record, image or image_record" >&2
+    echo "fuzz: FUZZ_TARGET is canvas, kit_record, image, image_record or plot" >&2
     exit 2
     ;;
 esac

@@ -24,7 +24,8 @@ class duoPlot {
     duoPlot& mergeTolerance(double mm);
     /// How far a simplified line may stray from the line drawn
     /// (millimetres, 0 or more), and how near segments must lie along each
-    /// other for dedupe to draw them once. Default 0.01.
+    /// other for dedupe to draw them once (never more than a quarter of the
+    /// pen's width). Default 0.01.
     duoPlot& simplifyTolerance(double mm);
     /// The direction of hatch lines, in degrees from the paper's x axis
     /// (finite). Default 45.

@@ -110,11 +110,16 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
     for (size_t p = count; p-- > 0;)
         runEnd[p] = p + 1 < count && sameBucket(p, p + 1) ? runEnd[p + 1] : uint32_t(p + 1);
     // Each segment's kept parts, as parameters along it; most keep [0, 1].
-    // A bucket holding more earlier segments than this checks the latest
-    // of them only, which bounds the work on long runs of repeats.
-    constexpr long earlierChecked = 256;
+    // A segment looks at this many of the parts kept in each of its two
+    // buckets, the latest first, which bounds the work on long runs of
+    // repeats.
+    constexpr long partsChecked = 256;
     // Only the segments something covers have parts listed, in order.
     std::vector<std::pair<uint32_t, std::vector<std::pair<double, double>>>> keptParts;
+    // Where in keptParts a segment's parts are, or none: it keeps all.
+    constexpr uint32_t keepsAll = UINT32_MAX;
+    std::vector<uint32_t> listed(count, keepsAll);
+    const std::vector<std::pair<double, double>> whole = {{0, 1}};
     std::vector<std::pair<double, double>> covered;
     for (size_t i = 0; i < count; ++i) {
         const Segment& seg = segments[i];
@@ -135,18 +140,45 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
         for (auto& run : runs) {
             auto first = byBucket.begin() + long(run[0]), last = byBucket.begin() + long(run[1]);
             // The earlier segments of the bucket: those before i.
-            auto end = std::lower_bound(first, last, uint32_t(i));
-            auto begin = end - first > earlierChecked ? end - earlierChecked : first;
-            for (auto it = begin; it != end; ++it) {
+            auto it = std::lower_bound(first, last, uint32_t(i));
+            for (long partsLeft = partsChecked; it != first && partsLeft > 0;) {
+                --it;
+                // What an earlier segment still draws covers; what it gave up
+                // does not, or a fan of lines each within the tolerance of the
+                // last would keep only its first.
                 const Segment& other = segments[*it];
                 const duoPlotPoint c = lines[other.line][other.index];
                 const duoPlotPoint d = lines[other.line][other.index + 1];
-                double t0 = ((c.x - a.x) * dx + (c.y - a.y) * dy) / length2;
-                double t1 = ((d.x - a.x) * dx + (d.y - a.y) * dy) / length2;
-                if (t0 > t1)
-                    std::swap(t0, t1);
-                if (t1 > 0 && t0 < 1)
-                    covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
+                const std::vector<std::pair<double, double>>& parts =
+                    listed[*it] == keepsAll ? whole : keptParts[listed[*it]].second;
+                partsLeft -= long(parts.size());
+                for (auto [p0, p1] : parts) {
+                    if (p0 > 1)
+                        break;
+                    const duoPlotPoint c0{c.x + (d.x - c.x) * p0, c.y + (d.y - c.y) * p0};
+                    const duoPlotPoint c1{c.x + (d.x - c.x) * p1, c.y + (d.y - c.y) * p1};
+                    double t0 = ((c0.x - a.x) * dx + (c0.y - a.y) * dy) / length2;
+                    double t1 = ((c1.x - a.x) * dx + (c1.y - a.y) * dy) / length2;
+                    if (t0 > t1)
+                        std::swap(t0, t1);
+                    // Of that, the part of a-b within the tolerance of c-d's
+                    // line: the bucket holds segments a little apart in
+                    // direction, which part further along a long segment.
+                    const double ex = d.x - c.x, ey = d.y - c.y, otherLength = std::hypot(ex, ey);
+                    const double s0 = (ex * (a.y - c.y) - ey * (a.x - c.x)) / otherLength;
+                    const double s1 = (ex * (b.y - c.y) - ey * (b.x - c.x)) / otherLength;
+                    if (s1 != s0) {
+                        double u0 = (-tolerance - s0) / (s1 - s0),
+                               u1 = (tolerance - s0) / (s1 - s0);
+                        if (u0 > u1)
+                            std::swap(u0, u1);
+                        t0 = std::max(t0, u0);
+                        t1 = std::min(t1, u1);
+                    } else if (std::abs(s0) > tolerance)
+                        continue;
+                    if (t1 > 0 && t0 < 1 && t0 < t1)
+                        covered.push_back({std::max(t0, 0.0), std::min(t1, 1.0)});
+                }
             }
         }
         // An overlap shorter than the tolerance (a touch, a rounding) is none.
@@ -159,6 +191,7 @@ void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm) {
         if (covered.empty())
             continue;
         std::sort(covered.begin(), covered.end());
+        listed[i] = uint32_t(keptParts.size());
         keptParts.push_back({uint32_t(i), {}});
         std::vector<std::pair<double, double>>& kept = keptParts.back().second;
         double from = 0;
@@ -233,15 +266,21 @@ class EndGrid {
   public:
     EndGrid(double side) : side(side) {}
     void add(duoPlotPoint p, long id) { cells[key(p.x, p.y)].push_back(id); }
-    // Every id within the cells round p that reach distance.
-    template <typename Visit> void near(duoPlotPoint p, Visit visit) const {
+    // The ids in p's cell and the eight round it, at most limit of them (a
+    // crowd of ends at one place would make every search cost the crowd).
+    template <typename Visit> void near(duoPlotPoint p, size_t limit, Visit visit) const {
         const long long c = cell(p.x), r = cell(p.y);
+        size_t visited = 0;
         for (long long dr = -1; dr <= 1; ++dr)
             for (long long dc = -1; dc <= 1; ++dc) {
                 auto found = cells.find(CellKey::of(c + dc, r + dr));
-                if (found != cells.end())
-                    for (long id : found->second)
-                        visit(id);
+                if (found == cells.end())
+                    continue;
+                for (long id : found->second) {
+                    if (visited++ == limit)
+                        return;
+                    visit(id);
+                }
             }
     }
 
@@ -254,114 +293,6 @@ class EndGrid {
 
 } // namespace
 
-void duoPlotMerge(std::vector<duoPlotLine>& lines, double toleranceMm) {
-    dropShort(lines);
-    const size_t n = lines.size();
-    const double tolerance = std::max(toleranceMm, 0.0);
-    EndGrid grid(std::max(tolerance, 1e-6));
-    for (size_t i = 0; i < n; ++i) {
-        if (isClosed(lines[i]))
-            continue;
-        grid.add(lines[i].front(), long(2 * i));
-        grid.add(lines[i].back(), long(2 * i + 1));
-    }
-    std::vector<char> used(n, 0);
-    std::vector<duoPlotLine> out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (used[i])
-            continue;
-        used[i] = 1;
-        duoPlotLine chain = std::move(lines[i]);
-        if (!isClosed(chain)) {
-            // Grown at its back, then turned round and grown at the other end.
-            for (int side = 0; side < 2; ++side) {
-                for (;;) {
-                    const duoPlotPoint at = chain.back();
-                    long best = -1;
-                    double bestDistance = tolerance;
-                    grid.near(at, [&](long id) {
-                        const size_t j = size_t(id / 2);
-                        if (used[j])
-                            return;
-                        const duoPlotLine& other = lines[j];
-                        const double d = distance(at, id % 2 ? other.back() : other.front());
-                        if (d <= bestDistance && (best < 0 || d < bestDistance || id < best)) {
-                            best = id;
-                            bestDistance = d;
-                        }
-                    });
-                    if (best < 0)
-                        break;
-                    const size_t j = size_t(best / 2);
-                    used[j] = 1;
-                    duoPlotLine& other = lines[j];
-                    if (best % 2)
-                        std::reverse(other.begin(), other.end());
-                    const bool same = other.front().x == at.x && other.front().y == at.y;
-                    chain.insert(chain.end(), other.begin() + (same ? 1 : 0), other.end());
-                    other = {};
-                    if (isClosed(chain))
-                        break;
-                }
-                if (isClosed(chain))
-                    break;
-                std::reverse(chain.begin(), chain.end());
-            }
-        }
-        out.push_back(std::move(chain));
-    }
-    lines = std::move(out);
-}
-
-void duoPlotSimplify(std::vector<duoPlotLine>& lines, double toleranceMm) {
-    dropShort(lines);
-    std::vector<char> keep;
-    std::vector<std::pair<size_t, size_t>> stack;
-    for (duoPlotLine& line : lines) {
-        const size_t n = line.size();
-        if (n <= 2)
-            continue;
-        keep.assign(n, 0);
-        keep[0] = keep[n - 1] = 1;
-        stack.clear();
-        stack.push_back({0, n - 1});
-        while (!stack.empty()) {
-            const auto [first, last] = stack.back();
-            stack.pop_back();
-            const duoPlotPoint a = line[first], b = line[last];
-            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-            double worst = -1;
-            size_t at = first;
-            for (size_t k = first + 1; k < last; ++k) {
-                const duoPlotPoint p = line[k];
-                double d;
-                if (length2 == 0)
-                    d = distance(a, p);
-                else {
-                    const double t =
-                        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
-                    d = std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-                }
-                if (d > worst) {
-                    worst = d;
-                    at = k;
-                }
-            }
-            if (worst > toleranceMm) {
-                keep[at] = 1;
-                stack.push_back({first, at});
-                stack.push_back({at, last});
-            }
-        }
-        size_t kept = 0;
-        for (size_t k = 0; k < n; ++k)
-            if (keep[k])
-                line[kept++] = line[k];
-        line.resize(kept);
-    }
-}
-
 namespace {
 
 // The ends of the lines not yet taken, in a grid about as fine as there are
@@ -370,13 +301,17 @@ namespace {
 class FreeEnds {
   public:
     explicit FreeEnds(const std::vector<duoPlotLine>& lines)
-        : lines(lines), taken(lines.size(), 0) {
+        : lines(lines), taken(lines.size(), 0), where(lines.size()) {
         left = lines.size();
+        alive.resize(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            alive[i] = where[i] = i;
         build();
     }
 
-    // The free end nearest p: its line and whether it is the line's back.
-    bool nearest(duoPlotPoint p, size_t& line, bool& back) {
+    // The free end nearest p, within reach: its line and whether it is the
+    // line's back.
+    bool nearest(duoPlotPoint p, size_t& line, bool& back, double reach = INFINITY) {
         if (left == 0)
             return false;
         if (left * 4 < built && built > 64)
@@ -385,24 +320,46 @@ class FreeEnds {
         const long r = std::clamp(long(std::floor((p.y - y0) / side)), 0L, rows - 1);
         long best = -1;
         double bestDistance = INFINITY;
-        const long reach = std::max(columns, rows);
-        for (long ring = 0; ring <= reach; ++ring) {
+        // Past this ring every cell has been seen.
+        const long rings = std::max(std::max(c, columns - 1 - c), std::max(r, rows - 1 - r));
+        // A search that has looked at more cells than there are free lines
+        // looks at the lines instead: never worse than looking at them all.
+        size_t looked = 0;
+        const size_t worthLooking = 2 * left + 64;
+        for (long ring = 0; ring <= rings; ++ring) {
             // Every cell of this ring is at least (ring - 1) cells away.
-            if (best >= 0 && bestDistance <= (double(ring) - 1) * side)
+            const double nearestInRing = (double(ring) - 1) * side;
+            if ((best >= 0 && bestDistance <= nearestInRing) || nearestInRing > reach)
                 break;
-            for (long rr = r - ring; rr <= r + ring; ++rr) {
-                if (rr < 0 || rr >= rows)
-                    continue;
+            if (looked > worthLooking) {
+                best = -1;
+                bestDistance = INFINITY;
+                for (size_t i = 0; i < left; ++i)
+                    for (long id : {long(2 * alive[i]), long(2 * alive[i] + 1)}) {
+                        const double d = distance(p, end(id));
+                        if (d < bestDistance || (d == bestDistance && id < best)) {
+                            best = id;
+                            bestDistance = d;
+                        }
+                    }
+                break;
+            }
+            for (long rr = std::max(r - ring, 0L); rr <= std::min(r + ring, rows - 1); ++rr) {
                 const bool edgeRow = rr == r - ring || rr == r + ring;
-                for (long cc = c - ring; cc <= c + ring; cc += edgeRow ? 1 : 2 * ring) {
-                    if (cc >= 0 && cc < columns)
+                if (edgeRow) {
+                    for (long cc = std::max(c - ring, 0L); cc <= std::min(c + ring, columns - 1);
+                         ++cc, ++looked)
                         visit(cells[size_t(rr * columns + cc)], p, best, bestDistance);
-                    if (ring == 0)
-                        break;
+                } else {
+                    for (long cc : {c - ring, c + ring})
+                        if (cc >= 0 && cc < columns) {
+                            visit(cells[size_t(rr * columns + cc)], p, best, bestDistance);
+                            ++looked;
+                        }
                 }
             }
         }
-        if (best < 0)
+        if (best < 0 || bestDistance > reach)
             return false;
         line = size_t(best / 2);
         back = best % 2;
@@ -411,12 +368,18 @@ class FreeEnds {
 
     void take(size_t line) {
         taken[line] = 1;
+        // Out of the free lines, the last one put in its place.
+        const size_t at = where[line], last = alive[left - 1];
+        alive[at] = last;
+        where[last] = at;
         --left;
     }
 
   private:
     const std::vector<duoPlotLine>& lines;
     std::vector<char> taken;
+    // The free lines, the first left of alive, and where each is in it.
+    std::vector<size_t> alive, where;
     size_t left = 0, built = 0;
     double x0 = 0, y0 = 0, side = 1;
     long columns = 1, rows = 1;
@@ -428,8 +391,9 @@ class FreeEnds {
     }
 
     void visit(std::vector<long>& cell, duoPlotPoint p, long& best, double& bestDistance) {
-        size_t kept = 0;
-        for (long id : cell) {
+        size_t kept = 0, i = 0;
+        for (; i < cell.size(); ++i) {
+            const long id = cell[i];
             if (taken[size_t(id / 2)])
                 continue;
             cell[kept++] = id;
@@ -437,8 +401,16 @@ class FreeEnds {
             if (d < bestDistance || (d == bestDistance && id < best)) {
                 best = id;
                 bestDistance = d;
+                // Nothing is nearer, and a cell keeps its ends in the order
+                // of their ids: a crowd of ends at p costs one look.
+                if (d == 0) {
+                    ++i;
+                    break;
+                }
             }
         }
+        for (; i < cell.size(); ++i)
+            cell[kept++] = cell[i];
         cell.resize(kept);
     }
 
@@ -495,6 +467,112 @@ void startNearest(duoPlotLine& line, duoPlotPoint p) {
 }
 
 } // namespace
+
+void duoPlotMerge(std::vector<duoPlotLine>& lines, double toleranceMm) {
+    dropShort(lines);
+    const size_t n = lines.size();
+    if (n == 0)
+        return;
+    const double tolerance = std::max(toleranceMm, 0.0);
+    // Closed lines are joined to nothing: taken from the start.
+    FreeEnds ends(lines);
+    std::vector<char> used(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (isClosed(lines[i])) {
+            ends.take(i);
+            used[i] = 1;
+        }
+    std::vector<duoPlotLine> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (used[i] == 2)
+            continue;
+        if (used[i] == 1) {
+            // Closed, as it is.
+            out.push_back(std::move(lines[i]));
+            continue;
+        }
+        used[i] = 2;
+        ends.take(i);
+        duoPlotLine chain = std::move(lines[i]);
+        // Grown at its back, then turned round and grown at the other end.
+        for (int side = 0; side < 2 && !isClosed(chain); ++side) {
+            size_t j;
+            bool back;
+            while (!isClosed(chain) && ends.nearest(chain.back(), j, back, tolerance)) {
+                ends.take(j);
+                used[j] = 2;
+                duoPlotLine& other = lines[j];
+                if (back)
+                    std::reverse(other.begin(), other.end());
+                const duoPlotPoint at = chain.back();
+                const bool same = other.front().x == at.x && other.front().y == at.y;
+                chain.insert(chain.end(), other.begin() + (same ? 1 : 0), other.end());
+                other = {};
+            }
+            if (!isClosed(chain))
+                std::reverse(chain.begin(), chain.end());
+        }
+        out.push_back(std::move(chain));
+    }
+    lines = std::move(out);
+}
+
+void duoPlotSimplify(std::vector<duoPlotLine>& lines, double toleranceMm) {
+    dropShort(lines);
+    std::vector<char> keep;
+    std::vector<std::pair<size_t, size_t>> stack;
+    for (duoPlotLine& line : lines) {
+        const size_t n = line.size();
+        if (n <= 2)
+            continue;
+        keep.assign(n, 0);
+        keep[0] = keep[n - 1] = 1;
+        stack.clear();
+        // In pieces of a bounded number of points, their ends kept: a zigzag
+        // whose every point strays costs Douglas-Peucker the square of its
+        // length.
+        constexpr size_t piece = 1000;
+        for (size_t first = 0; first + 1 < n; first += piece) {
+            const size_t last = std::min(first + piece, n - 1);
+            keep[last] = 1;
+            stack.push_back({first, last});
+        }
+        while (!stack.empty()) {
+            const auto [first, last] = stack.back();
+            stack.pop_back();
+            const duoPlotPoint a = line[first], b = line[last];
+            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+            double worst = -1;
+            size_t at = first;
+            for (size_t k = first + 1; k < last; ++k) {
+                const duoPlotPoint p = line[k];
+                double d;
+                if (length2 == 0)
+                    d = distance(a, p);
+                else {
+                    const double t =
+                        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+                    d = std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+                }
+                if (d > worst) {
+                    worst = d;
+                    at = k;
+                }
+            }
+            if (worst > toleranceMm) {
+                keep[at] = 1;
+                stack.push_back({first, at});
+                stack.push_back({at, last});
+            }
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (keep[k])
+                line[kept++] = line[k];
+        line.resize(kept);
+    }
+}
 
 void duoPlotSortGreedy(std::vector<duoPlotLine>& lines) {
     dropShort(lines);
@@ -564,7 +642,7 @@ void duoPlotImproveOrder(std::vector<duoPlotLine>& lines, long workPerLine) {
         for (long id = 0; id < 2 * n; ++id) {
             const duoPlotPoint p = point(id);
             found.clear();
-            grid.near(p, [&](long other) {
+            grid.near(p, 64, [&](long other) {
                 if (other / 2 != id / 2)
                     found.push_back({distance(p, point(other)), other});
             });

@@ -14,14 +14,15 @@
 duoPlotPenFigures duoPlotMeasure(const std::vector<duoPlotLine>& lines);
 
 // Each segment drawn once: a segment lying along one drawn before it
-// (within toleranceMm across, in either direction) keeps only the parts the
-// earlier ones do not cover; a line is split where a part goes.
+// (within toleranceMm across, in either direction) keeps only the parts that
+// what the earlier ones still draw does not cover; a line is split where a
+// part goes.
 void duoPlotDedupe(std::vector<duoPlotLine>& lines, double toleranceMm);
 // Lines whose ends meet within toleranceMm joined into one, reversed where
 // that joins them.
 void duoPlotMerge(std::vector<duoPlotLine>& lines, double toleranceMm);
 // Each line with the fewest points that keep it within toleranceMm
-// (Douglas-Peucker); its ends are kept.
+// (Douglas-Peucker, on pieces of 1,000 points); its ends are kept.
 void duoPlotSimplify(std::vector<duoPlotLine>& lines, double toleranceMm);
 // Greedy nearest neighbour from the origin: each next line the one with an
 // end nearest the pen, reversed when its far end is the nearer; a closed

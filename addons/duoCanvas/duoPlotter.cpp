@@ -520,7 +520,10 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
             continue;
         const double before = duoPlotMeasure(lines).upAfterMm;
         if (options.dedupe())
-            duoPlotDedupe(lines, std::max(options.simplifyTolerance(), 1e-4));
+            // Lines a quarter of the pen's width apart are still two lines
+            // of ink (hatch rows among them), whatever the tolerance.
+            duoPlotDedupe(lines, std::min(std::max(options.simplifyTolerance(), 1e-4),
+                                          state->pens[number].widthMm / 4));
         if (options.merge())
             duoPlotMerge(lines, options.mergeTolerance());
         if (options.simplify())

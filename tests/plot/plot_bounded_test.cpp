@@ -200,3 +200,33 @@ TEST(PlotBounded, OneCallOfAMillionPointsAcrossThePageUnderCover) {
     EXPECT_GT(inHole, 100);
     EXPECT_GT(figures.pens[0].downMm, 1000);
 }
+
+TEST(PlotBounded, ACrowdOfEndsAtOnePlace) {
+    // 100,000 rays from one point, and as many short lines ending at one
+    // other: each search for a nearest end finds the crowd, which must cost
+    // one look, not the crowd's size.
+    std::vector<duoPlotLine> rays;
+    for (int i = 0; i < 100000; ++i) {
+        const double a = 2 * M_PI * i / 1e5;
+        rays.push_back({{100, 100}, {100 + 50 * std::cos(a), 100 + 50 * std::sin(a)}});
+        rays.push_back({{300 + 20 * std::cos(a), 100 + 20 * std::sin(a)}, {300, 100}});
+    }
+    const double start = threadSeconds();
+    duoPlotter plotter(duoPlot().mergeTolerance(0.5), 420, 297);
+    plotter.lines(1, rays);
+    duoPlotFigures figures;
+    const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+    EXPECT_LT(threadSeconds() - start, 60 * callBound);
+    ASSERT_EQ(pens.size(), 1u);
+    // The rays lie closer than the tolerance, so dedupe draws each stretch
+    // once: every ray is still within it (dedupe's, then simplify's). Some
+    // of them checked, from 10 mm out, where the check's own grid is not
+    // crowded.
+    std::vector<duoPlotLine> checked;
+    for (size_t i = 0; i < rays.size(); i += 202) {
+        const duoPlotPoint c = rays[i][0], e = rays[i][1];
+        checked.push_back({{c.x + (e.x - c.x) * 0.2, c.y + (e.y - c.y) * 0.2}, e});
+    }
+    EXPECT_EQ(plotCoveredShare(checked, pens[0].lines, 0.02 + 1e-6, 1.0), 1.0);
+    EXPECT_LT(figures.total.downMm, 1e5 * 70);
+}

@@ -142,3 +142,20 @@ TEST(PlotOrder, DedupeDrawsOverlapsOnce) {
         plotCoveredShare({{{0, 0}, {15, 0}}, {{10, 0}, {10, 10}}, {{0, 5}, {10, 5}}}, lines, 1e-9),
         1.0);
 }
+
+TEST(PlotOrder, DedupeKeepsHatchRowsWhateverTheTolerance) {
+    // A simplify tolerance wider than the pen: rows a pen's width apart are
+    // still lines of ink each, not repeats of one another.
+    double length[2];
+    for (int dedupe = 0; dedupe < 2; ++dedupe) {
+        duoPlotter plotter(duoPlot().simplifyTolerance(0.5).dedupe(dedupe).hatchAngle(0), 100, 100);
+        const float black[4] = {0, 0, 0, 1};
+        plotter.definePen(1, "", 0.3, black);
+        plotter.fill(1, {{{10, 10}, {50, 10}, {50, 30}, {10, 30}}}, true);
+        duoPlotFigures figures;
+        plotter.finish(figures);
+        length[dedupe] = figures.total.downMm;
+    }
+    EXPECT_GT(length[0], 66 * 40);
+    EXPECT_NEAR(length[1], length[0], length[0] * 0.02);
+}
