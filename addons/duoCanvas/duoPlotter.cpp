@@ -487,7 +487,7 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
                 duoPlotUnitsPerMm;
             const duoPlotPaths hatch = duoPlotHatch(item.region, spacing, options.hatchAngle());
             ink.insert(ink.end(), hatch.begin(), hatch.end());
-            if (options.crosshatch()) {
+            if (options.crosshatch(item.pen)) {
                 const duoPlotPaths cross =
                     duoPlotHatch(item.region, spacing, options.hatchAngle() + 90);
                 ink.insert(ink.end(), cross.begin(), cross.end());
@@ -529,9 +529,16 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
         if (options.simplify())
             duoPlotSimplify(lines, options.simplifyTolerance());
         if (options.sort()) {
+            // Nearest-end-first can lose to an order the sketch drew well
+            // already (hills drawn left to right, each from where the last
+            // ended): the pen keeps whichever of the two travels less.
+            std::vector<duoPlotLine> drawingOrder = lines;
+            const double drawingUp = duoPlotMeasure(drawingOrder).upAfterMm;
             duoPlotSortGreedy(lines);
             if (options.twoOpt())
                 duoPlotImproveOrder(lines);
+            if (drawingUp < duoPlotMeasure(lines).upAfterMm)
+                lines = std::move(drawingOrder);
         }
         if (lines.empty())
             continue;

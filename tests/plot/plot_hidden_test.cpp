@@ -159,6 +159,44 @@ TEST(PlotHatch, EveryHatchLineInsideItsFillAtTheSpacingSet) {
     }
 }
 
+TEST(PlotHatch, CrosshatchChosenPerPen) {
+    // Pen 2 alone crosshatched, then pen 1 alone against the plot's own
+    // choice: each square's hatch runs one way or both.
+    const struct {
+        duoPlot options;
+        bool cross1, cross2;
+    } cases[] = {
+        {unordered().hatchAngle(0).crosshatchPen(2, true), false, true},
+        {unordered().hatchAngle(0).crosshatch(true).crosshatchPen(2, false), true, false},
+    };
+    for (const auto& c : cases) {
+        duoPlotter plotter(c.options, 100, 100);
+        plotter.definePen(1, "", 1, black);
+        plotter.definePen(2, "", 1, black);
+        plotter.fill(1, {squareOutline(10, 10, 40, 40)}, false);
+        plotter.fill(2, {squareOutline(60, 60, 90, 90)}, false);
+        duoPlotFigures figures;
+        const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+        for (int pen : {1, 2}) {
+            bool across = false, down = false;
+            for (const duoPlotLine& line : plotPen(pens, pen)) {
+                if (isClosed(line))
+                    continue;
+                across = across || std::abs(line[0].y - line.back().y) < 1e-6;
+                down = down || std::abs(line[0].x - line.back().x) < 1e-6;
+            }
+            EXPECT_TRUE(across) << pen;
+            EXPECT_EQ(down, pen == 1 ? c.cross1 : c.cross2) << pen;
+        }
+    }
+    testing::internal::CaptureStderr();
+    const duoPlot refused = duoPlot().crosshatchPen(0, true).crosshatchPen(1001, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("crosshatchPen(1001)"), std::string::npos) << said;
+    EXPECT_FALSE(refused.crosshatch(0) || refused.crosshatch(1001));
+}
+
 namespace {
 
 struct WideCase {
