@@ -233,6 +233,26 @@ bool inside(const duoPlotLine& line, const duoPlotBox& box) {
     return true;
 }
 
+// What the pen draws of a stroke no wider than it: the line, closed when
+// asked. A stroke of one point with round or square caps shows a dot in the
+// window as cairo draws it, which the pen makes by touching down: a line
+// dotMm long across the point.
+duoPlotLine penLine(const duoPlotLine& line, bool closed, int cap, double dotMm) {
+    duoPlotLine drawn = line;
+    if (drawn.empty() || !duoPlotFinite(drawn))
+        return drawn;
+    if (closed && drawn.size() >= 2)
+        drawn.push_back(drawn.front());
+    const duoPlotPoint p = drawn.front();
+    const bool dot = std::all_of(drawn.begin(), drawn.end(), [p](duoPlotPoint q) {
+        return std::abs(q.x - p.x) < 0.5 / duoPlotUnitsPerMm &&
+               std::abs(q.y - p.y) < 0.5 / duoPlotUnitsPerMm;
+    });
+    if (dot && cap != 0)
+        drawn = {{p.x - dotMm / 2, p.y}, {p.x + dotMm / 2, p.y}};
+    return drawn;
+}
+
 duoPlotLine toLine(const duoPlotPath& path) {
     duoPlotLine line;
     line.reserve(path.size());
@@ -356,11 +376,10 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     if (!(std::isfinite(widthMm) && widthMm >= 0))
         return;
     const bool wide = widthMm > kept.widthMm;
+    const double dotMm = std::max(state->options.tolerance(), 10 / duoPlotUnitsPerMm);
     if (!wide && !opaque) {
         // The pen's own line, hiding nothing.
-        duoPlotLine drawn = line;
-        if (closed && drawn.size() >= 2 && duoPlotFinite(drawn))
-            drawn.push_back(drawn.front());
+        const duoPlotLine drawn = penLine(line, closed, cap, dotMm);
         state->push(Item{pen, {}, state->clipOpen(state->openOnPaper(drawn)), {}});
         return;
     }
@@ -402,9 +421,7 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     if (wide)
         item.region = state->clipRegion(outline);
     else {
-        duoPlotLine drawn = line;
-        if (wasClosed && drawn.size() >= 2 && duoPlotFinite(drawn))
-            drawn.push_back(drawn.front());
+        const duoPlotLine drawn = penLine(line, wasClosed, cap, dotMm);
         item.open = state->clipOpen(state->openOnPaper(drawn));
     }
     if (opaque)

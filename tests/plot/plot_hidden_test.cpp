@@ -197,6 +197,40 @@ TEST(PlotHatch, CrosshatchChosenPerPen) {
     EXPECT_FALSE(refused.crosshatch(0) || refused.crosshatch(1001));
 }
 
+TEST(PlotStroke, AOnePointStrokeIsADotWhereItsCapsDrawOne) {
+    // cairo draws a dot for a zero-length stroke with round or square caps,
+    // nothing with butt caps; the pen touches down there.
+    const struct {
+        const char* name;
+        duoPlotLine line;
+        bool closed, opaque;
+        int cap;
+        bool dot;
+    } cases[] = {
+        {"round", {{50, 50}, {50, 50}}, false, false, 1, true},
+        {"square, opaque", {{50, 50}, {50, 50}}, false, true, 2, true},
+        {"one point, closed", {{50, 50}}, true, false, 1, true},
+        {"butt", {{50, 50}, {50, 50}}, false, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        duoPlotter plotter(duoPlot(), 100, 100);
+        plotter.definePen(1, "", 0.5, black);
+        plotter.stroke(1, c.line, c.closed, 0.3, c.cap, 0, 10, c.opaque);
+        duoPlotFigures figures;
+        const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+        if (!c.dot) {
+            EXPECT_TRUE(pens.empty());
+            continue;
+        }
+        const std::vector<duoPlotLine>& drawn = plotPen(pens, 1);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_NEAR(plotLength(drawn), duoPlot().tolerance(), 1e-4);
+        for (duoPlotPoint p : drawn[0])
+            EXPECT_LE(std::hypot(p.x - 50, p.y - 50), 0.3 / 2);
+    }
+}
+
 namespace {
 
 struct WideCase {
