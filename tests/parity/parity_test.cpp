@@ -315,13 +315,13 @@ TEST(Parity, EveryCellOfTheWindowIsWhatItsPlotDraws) {
         measureFrame(parityCells(), frame, 0, screen, plot, results, unused);
     }
     const auto ink = [](const CellResult& r) { return r.agreement.withinPixel(); };
-    // The path that turns back on itself: its stroke's join is far past
-    // the mitre limit, where the window bevels it and the plot's offset
-    // (Clipper's) squares it a little further out, and filled it is a
-    // sliver narrower than the pen, which draws it a pen wide. Both put
-    // plot ink up to a pixel and a half past the window's.
+    // The path that turns back on itself, filled: a sliver narrower than
+    // the pen, which draws it a pen wide where the window's fill covers
+    // under half of each pixel, putting plot ink up to a pixel and a half
+    // past the window's. Stroked, its joins are the window's (bevelled past
+    // the mitre limit) and it is held to the bar.
     const auto barOf = [](const CellResult& r) {
-        return r.cell->kind == Kind::thereAndBack ? 0.85 : parityBar;
+        return r.cell->kind == Kind::thereAndBack && r.cell->filled ? 0.85 : parityBar;
     };
     std::map<std::string, std::pair<double, int>> byKind; // lowest share, cells below
     std::string failing;

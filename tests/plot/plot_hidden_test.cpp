@@ -1,6 +1,7 @@
 // What the pen draws is what the window shows: hidden lines, hatched fills,
 // wide strokes, clips and the paper's edge.
 
+#include "duoPlotGeometry.h"
 #include "duoPlotter.h"
 #include "plotChecks.h"
 
@@ -228,6 +229,50 @@ TEST(PlotStroke, AOnePointStrokeIsADotWhereItsCapsDrawOne) {
         EXPECT_NEAR(plotLength(drawn), duoPlot().tolerance(), 1e-4);
         for (duoPlotPoint p : drawn[0])
             EXPECT_LE(std::hypot(p.x - 50, p.y - 50), 0.3 / 2);
+    }
+}
+
+TEST(PlotStroke, JoinsAreTheWindowsBevelledPastTheMitreLimit) {
+    // A stroke 2 mm wide, butt ends, turning at (10, 0): at a right angle
+    // the corner's outer square is all there (a mitre within the limit),
+    // half of it (a bevel, or a mitre past its limit: cairo's rule) or a
+    // quarter disc (round); turning almost back, a bevel stays within the
+    // stroke's edges where a mitre reaches ten times its half width out.
+    // Clipper's square join would cut both at the half width, further out.
+    const double u = duoPlotUnitsPerMm;
+    const duoPlotPath right{{0, 0},
+                            {ClipperLib::cInt(10 * u), 0},
+                            {ClipperLib::cInt(10 * u), ClipperLib::cInt(10 * u)}};
+    const duoPlotPath sharp{{0, 0}, {ClipperLib::cInt(10 * u), 0}, {0, ClipperLib::cInt(2 * u)}};
+    const struct {
+        const char* name;
+        const duoPlotPath& line;
+        int join;
+        double limit, area, reachX;
+    } cases[] = {
+        {"right, mitre", right, 0, 10, 40, 11},
+        {"right, mitre past its limit", right, 0, 1.2, 39.5, 11},
+        {"right, bevel", right, 2, 10, 39.5, 11},
+        {"right, round", right, 1, 10, 39 + M_PI / 4, 11},
+        {"sharp, mitre past its limit", sharp, 0, 10, 0, 10.2},
+        {"sharp, bevel", sharp, 2, 100, 0, 10.2},
+        {"sharp, mitre within the limit", sharp, 0, 100, 0, 20.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const duoPlotPaths outline =
+            duoPlotStrokeOutline(c.line, false, 1 * u, 0, c.join, c.limit, 0.001 * u);
+        double area = 0, reach = -1e9;
+        for (const duoPlotPath& path : outline) {
+            area += ClipperLib::Area(path) / (u * u);
+            for (const ClipperLib::IntPoint& p : path)
+                reach = std::max(reach, double(p.X) / u);
+        }
+        // The quarter disc is flattened to 0.001 mm.
+        if (c.area > 0) {
+            EXPECT_NEAR(area, c.area, 3e-3);
+        }
+        EXPECT_NEAR(reach, c.reachX, 0.01);
     }
 }
 
