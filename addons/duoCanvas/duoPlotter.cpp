@@ -396,6 +396,8 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     const duoPlotBox grown{state->paper.x0 - reach, state->paper.y0 - reach,
                            state->paper.x1 + reach, state->paper.y1 + reach};
     state->noteOffPaper(line, half);
+    const duoPlotBox shrunk{state->paper.x0 + reach, state->paper.y0 + reach,
+                            state->paper.x1 - reach, state->paper.y1 - reach};
     const bool wasClosed = closed;
     std::vector<duoPlotLine> pieces;
     if (closed && duoPlotFinite(line) && inside(line, grown))
@@ -416,16 +418,22 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
                                  miterLimit, std::max(arcTolerance, 1.0));
         outline.insert(outline.end(), o.begin(), o.end());
     }
-    outline = duoPlotRegion(outline, &paper, ClipperLib::ctIntersection);
+    // One piece's outline is already one union, Clipper's: on the paper and
+    // with no clip, it is the region as it stands, which spares a crowd of
+    // strokes two passes of Clipper each.
+    const bool asItStands = pieces.size() == 1 && !state->clip && inside(line, shrunk);
+    if (!asItStands)
+        outline = duoPlotRegion(outline, &paper, ClipperLib::ctIntersection);
+    const auto region = [&] { return asItStands ? outline : state->clipRegion(outline); };
     Item item{pen, {}, {}, {}};
     if (wide)
-        item.region = state->clipRegion(outline);
+        item.region = region();
     else {
         const duoPlotLine drawn = penLine(line, wasClosed, cap, dotMm);
         item.open = state->clipOpen(state->openOnPaper(drawn));
     }
     if (opaque)
-        item.cover = wide ? item.region : state->clipRegion(outline);
+        item.cover = wide ? item.region : region();
     state->push(std::move(item));
 }
 
