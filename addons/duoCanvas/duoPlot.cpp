@@ -67,7 +67,7 @@ duoPlot& duoPlot::crosshatchPen(int pen, bool on) {
     return *this;
 }
 
-bool duoPlot::crosshatch(int pen) const {
+bool duoPlot::crosshatchFor(int pen) const {
     const auto own = penCrosshatch.find(pen);
     return own != penCrosshatch.end() ? own->second : bCrosshatch;
 }

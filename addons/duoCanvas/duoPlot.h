@@ -71,7 +71,7 @@ class duoPlot {
     bool crosshatch() const { return bCrosshatch; }
     /// Whether this pen's fills are crosshatched: its own choice, or else
     /// crosshatch().
-    bool crosshatch(int pen) const;
+    bool crosshatchFor(int pen) const;
     bool hiddenLines() const { return bHiddenLines; }
     bool hatch() const { return bHatch; }
     bool merge() const { return bMerge; }

@@ -512,7 +512,7 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
                 duoPlotUnitsPerMm;
             const duoPlotPaths hatch = duoPlotHatch(item.region, spacing, options.hatchAngle());
             ink.insert(ink.end(), hatch.begin(), hatch.end());
-            if (options.crosshatch(item.pen)) {
+            if (options.crosshatchFor(item.pen)) {
                 const duoPlotPaths cross =
                     duoPlotHatch(item.region, spacing, options.hatchAngle() + 90);
                 ink.insert(ink.end(), cross.begin(), cross.end());

@@ -195,7 +195,7 @@ TEST(PlotHatch, CrosshatchChosenPerPen) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     EXPECT_NE(said.find("crosshatchPen(1001)"), std::string::npos) << said;
-    EXPECT_FALSE(refused.crosshatch(0) || refused.crosshatch(1001));
+    EXPECT_FALSE(refused.crosshatchFor(0) || refused.crosshatchFor(1001));
 }
 
 TEST(PlotStroke, AOnePointStrokeIsADotWhereItsCapsDrawOne) {
