@@ -170,5 +170,42 @@ int main(int argc, char** argv) {
             "thread CPU; " + std::to_string(lifts[1]) + " lines drawn, " +
                 std::to_string(lifts[0]) + " without hiding");
     }
+
+    // p4. Hidden lines at canvas scale: 10^4 opaque random walks of 100
+    // segments (the pen's own width, one line each) crowded onto a canvas of
+    // 320 x 240 points (113 x 85 mm), each walk hiding what it crosses of
+    // those before; against the same walks translucent, hiding nothing.
+    {
+        const long n = long(1e4 * scale);
+        std::mt19937 random(4);
+        std::uniform_real_distribution<double> x(3.5, 109), y(3.5, 81), step(-0.7, 0.7);
+        std::vector<duoPlotLine> walks;
+        for (long i = 0; i < n; ++i) {
+            duoPlotLine walk{{x(random), y(random)}};
+            for (int k = 0; k < 100; ++k)
+                walk.push_back({walk.back().x + step(random), walk.back().y + step(random)});
+            walks.push_back(walk);
+        }
+        double seconds[2];
+        long segments[2];
+        for (int opaque = 1; opaque >= 0; --opaque) {
+            const double t0 = threadSeconds();
+            duoPlotter plotter(duoPlot(), 112.9, 84.7);
+            plotter.definePen(1, "", 0.3, black);
+            for (const duoPlotLine& walk : walks)
+                plotter.stroke(1, walk, false, 0.18, 0, 0, 10, opaque);
+            duoPlotFigures figures;
+            plotter.finish(figures);
+            seconds[opaque] = threadSeconds() - t0;
+            segments[opaque] = figures.total.segments;
+        }
+        row(("p4. hidden lines at canvas scale, " + std::to_string(n) +
+             " opaque random walks of 100 segments: vs translucent")
+                .c_str(),
+            number("%.3g s", seconds[1]), number("%.3g s", seconds[0]),
+            number("%.2f", seconds[1] / seconds[0]), "a few s",
+            "thread CPU, every step on; " + std::to_string(segments[1]) + " segments plotted, " +
+                std::to_string(segments[0]) + " translucent");
+    }
     return 0;
 }

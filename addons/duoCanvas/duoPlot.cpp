@@ -1,5 +1,7 @@
 #include "duoPlot.h"
 
+#include "kitMath.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -51,6 +53,23 @@ duoPlot& duoPlot::hatchSpacing(double mm) {
 duoPlot& duoPlot::crosshatch(bool on) {
     bCrosshatch = on;
     return *this;
+}
+
+duoPlot& duoPlot::crosshatchPen(int pen, bool on) {
+    if (pen < 1 || pen > kit::maxPen) {
+        std::fprintf(
+            stderr,
+            "duoPlot: crosshatchPen(%d) is refused: pen %d is not one of the pens 1 to %d\n", pen,
+            pen, kit::maxPen);
+        return *this;
+    }
+    penCrosshatch[pen] = on;
+    return *this;
+}
+
+bool duoPlot::crosshatchFor(int pen) const {
+    const auto own = penCrosshatch.find(pen);
+    return own != penCrosshatch.end() ? own->second : bCrosshatch;
 }
 
 duoPlot& duoPlot::hiddenLines(bool on) {

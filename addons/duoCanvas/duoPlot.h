@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 /// How a recording is drawn for a pen plotter (duoPage::plotter): the
@@ -37,6 +38,9 @@ class duoPlot {
     static constexpr double finestHatchSpacing = 0.01;
     /// A second hatch at right angles to the first. Default off.
     duoPlot& crosshatch(bool on);
+    /// The same for one pen (1 ... 1000) alone, whatever crosshatch(bool)
+    /// says for the others; a pen out of range is refused with one line.
+    duoPlot& crosshatchPen(int pen, bool on);
     /// Each step of the plot, on by default: lines under an opaque shape
     /// drawn later are removed; fills and wide strokes are hatched (off:
     /// their outline alone); lines whose ends meet are joined; lines are
@@ -65,6 +69,9 @@ class duoPlot {
     double hatchAngle() const { return hatchDegrees; }
     double hatchSpacing() const { return hatchSpacingMm; }
     bool crosshatch() const { return bCrosshatch; }
+    /// Whether this pen's fills are crosshatched: its own choice, or else
+    /// crosshatch().
+    bool crosshatchFor(int pen) const;
     bool hiddenLines() const { return bHiddenLines; }
     bool hatch() const { return bHatch; }
     bool merge() const { return bMerge; }
@@ -81,6 +88,7 @@ class duoPlot {
     double hatchDegrees = 45;
     double hatchSpacingMm = 0;
     bool bCrosshatch = false;
+    std::map<int, bool> penCrosshatch;
     bool bHiddenLines = true;
     bool bHatch = true;
     bool bMerge = true;

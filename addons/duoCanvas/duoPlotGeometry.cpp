@@ -229,8 +229,11 @@ duoPlotPaths duoPlotCutOpen(const duoPlotPaths& lines, const duoPlotPaths& regio
     return out;
 }
 
-duoPlotPaths duoPlotStrokeOutline(const duoPlotPath& line, bool closed, double halfWidth, int cap,
-                                  int join, double miterLimit, double arcTolerance) {
+namespace {
+
+// Clipper's own offset of the line.
+duoPlotPaths clipperOutline(const duoPlotPath& line, bool closed, double halfWidth, int cap,
+                            int join, double miterLimit, double arcTolerance) {
     const ClipperLib::JoinType joins[] = {ClipperLib::jtMiter, ClipperLib::jtRound,
                                           ClipperLib::jtSquare};
     const ClipperLib::EndType caps[] = {ClipperLib::etOpenButt, ClipperLib::etOpenRound,
@@ -247,6 +250,186 @@ duoPlotPaths duoPlotStrokeOutline(const duoPlotPath& line, bool closed, double h
     duoPlotPaths out;
     offset.Execute(out, halfWidth);
     return out;
+}
+
+// The pieces of a stroke as cairo draws it: each segment's quad, each
+// join's wedge on the outer side of the turn (a bevel's triangle, a mitre's
+// quad while its length is within the limit, else a bevel, as
+// libs/kit/internal/kitStroke.h does; a round join's pie) and each end's
+// cap, every piece turned positive so Clipper's union of them fills the
+// whole stroke.
+class StrokePieces {
+  public:
+    StrokePieces(double halfWidth, double arcTolerance)
+        : h(halfWidth), arcStep(2 * std::acos(std::max(-1.0, 1 - arcTolerance / halfWidth))) {
+        if (!(arcStep > 0.05))
+            arcStep = 0.05;
+    }
+
+    void segment(const IntPoint& a, const IntPoint& b) {
+        const Direction d = direction(a, b);
+        add({at(a, d.nx, d.ny, h), at(b, d.nx, d.ny, h), at(b, d.nx, d.ny, -h),
+             at(a, d.nx, d.ny, -h)});
+    }
+
+    // At p, from the segment arriving along in to the one leaving along out.
+    void joint(const IntPoint& p, const IntPoint& from, const IntPoint& to, int join,
+               double miterLimit) {
+        const Direction in = direction(from, p), out = direction(p, to);
+        const double cross = in.dx * out.dy - in.dy * out.dx;
+        const double dot = in.dx * out.dx + in.dy * out.dy;
+        if (std::abs(cross) <= 1e-12 && dot > 0)
+            return;
+        // The outer side: against the turn.
+        const double side = cross > 0 ? -h : h;
+        const IntPoint a = at(p, in.nx, in.ny, side), b = at(p, out.nx, out.ny, side);
+        if (join == 1) {
+            pie(p, std::atan2(in.ny * side, in.nx * side), std::atan2(out.ny * side, out.nx * side),
+                cross > 0 ? -1 : 1);
+            return;
+        }
+        const double onePlusDot = 1 + dot;
+        if (join == 0 && onePlusDot > 1e-12 && 2 <= miterLimit * miterLimit * onePlusDot) {
+            const double mx = (in.nx + out.nx) / onePlusDot, my = (in.ny + out.ny) / onePlusDot;
+            add({p, a, at(p, mx, my, side), b});
+            return;
+        }
+        add({p, a, b});
+    }
+
+    // The cap at end, the line running from towards to it (butt: none).
+    void cap(const IntPoint& end, const IntPoint& towards, int kind) {
+        const Direction d = direction(towards, end);
+        if (kind == 2)
+            add({at(end, d.nx, d.ny, h), at(end, d.nx, d.ny, -h),
+                 IntPoint(cInt(std::llround(double(end.X) - d.nx * h + d.dx * h)),
+                          cInt(std::llround(double(end.Y) - d.ny * h + d.dy * h))),
+                 IntPoint(cInt(std::llround(double(end.X) + d.nx * h + d.dx * h)),
+                          cInt(std::llround(double(end.Y) + d.ny * h + d.dy * h)))});
+        else if (kind == 1) {
+            const double start = std::atan2(d.ny, d.nx);
+            pie(end, start, start - M_PI, -1);
+        }
+    }
+
+    duoPlotPaths unite() {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
+        duoPlotPaths out;
+        clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        return out;
+    }
+
+  private:
+    struct Direction {
+        double dx, dy, nx, ny;
+    };
+    double h, arcStep;
+    duoPlotPaths pieces;
+
+    static Direction direction(const IntPoint& a, const IntPoint& b) {
+        const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), l = std::hypot(dx, dy);
+        return {dx / l, dy / l, -dy / l, dx / l};
+    }
+    static IntPoint at(const IntPoint& p, double nx, double ny, double distance) {
+        return IntPoint(cInt(std::llround(double(p.X) + nx * distance)),
+                        cInt(std::llround(double(p.Y) + ny * distance)));
+    }
+    // The pie at p from angle a0 to a1, turning the way given (+1: angles
+    // growing), the short way round up to half a turn.
+    void pie(const IntPoint& p, double a0, double a1, int turn) {
+        double sweep = a1 - a0;
+        if (turn > 0)
+            while (sweep < 0)
+                sweep += 2 * M_PI;
+        else
+            while (sweep > 0)
+                sweep -= 2 * M_PI;
+        const int steps = std::max(1, int(std::ceil(std::abs(sweep) / arcStep)));
+        duoPlotPath path{p};
+        for (int i = 0; i <= steps; ++i) {
+            const double a = a0 + sweep * i / steps;
+            path.push_back(at(p, std::cos(a), std::sin(a), h));
+        }
+        add(std::move(path));
+    }
+    void add(duoPlotPath path) {
+        if (!ClipperLib::Orientation(path))
+            std::reverse(path.begin(), path.end());
+        pieces.push_back(std::move(path));
+    }
+};
+
+// Whether Clipper's own offset draws these joins as cairo does: round
+// joins, and mitres within the limit at every corner; Clipper squares off a
+// bevel, and a mitre past its limit, where cairo bevels.
+bool clipperJoinsMatch(const duoPlotPath& line, bool closed, int join, double miterLimit) {
+    if (join == 1)
+        return true;
+    if (join == 2)
+        return false;
+    const size_t n = line.size();
+    for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+        const IntPoint& p = line[i];
+        const IntPoint& from = line[(i + n - 1) % n];
+        const IntPoint& to = line[(i + 1) % n];
+        const double ax = double(p.X - from.X), ay = double(p.Y - from.Y);
+        const double bx = double(to.X - p.X), by = double(to.Y - p.Y);
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la == 0 || lb == 0)
+            continue;
+        const double dot = (ax * bx + ay * by) / (la * lb);
+        if (!(2 <= miterLimit * miterLimit * (1 + dot)))
+            return false;
+    }
+    return true;
+}
+
+// The line without repeated points (and, closed, without its last point
+// repeating its first).
+duoPlotPath withoutRepeats(const duoPlotPath& line, bool closed) {
+    duoPlotPath out;
+    for (const IntPoint& p : line)
+        if (out.empty() || !(p == out.back()))
+            out.push_back(p);
+    if (closed)
+        while (out.size() > 1 && out.back() == out.front())
+            out.pop_back();
+    return out;
+}
+
+} // namespace
+
+duoPlotPaths duoPlotStrokeOutline(const duoPlotPath& given, bool closed, double halfWidth, int cap,
+                                  int join, double miterLimit, double arcTolerance) {
+    join = std::clamp(join, 0, 2);
+    cap = std::clamp(cap, 0, 2);
+    miterLimit = std::isfinite(miterLimit) ? std::max(miterLimit, 1.0) : 10;
+    const duoPlotPath line = withoutRepeats(given, closed);
+    // Through two points a closed line goes there and back, which cairo
+    // draws as the open segment.
+    if (closed && line.size() == 2) {
+        closed = false;
+        // Its turns at both ends are bevels of nothing, or round.
+        cap = join == 1 ? 1 : 0;
+    }
+    if (line.size() >= 2 && !clipperJoinsMatch(line, closed, join, miterLimit)) {
+        StrokePieces pieces(halfWidth, arcTolerance);
+        const size_t n = line.size();
+        for (size_t i = 0; i + 1 < n; ++i)
+            pieces.segment(line[i], line[i + 1]);
+        if (closed)
+            pieces.segment(line[n - 1], line[0]);
+        for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
+            pieces.joint(line[i], line[(i + n - 1) % n], line[(i + 1) % n], join, miterLimit);
+        if (!closed) {
+            pieces.cap(line[0], line[1], cap);
+            pieces.cap(line[n - 1], line[n - 2], cap);
+        }
+        return pieces.unite();
+    }
+    return clipperOutline(line.empty() ? given : line, closed, halfWidth, cap, join, miterLimit,
+                          arcTolerance);
 }
 
 duoPlotPaths duoPlotHatch(const duoPlotPaths& region, double spacing, double degrees) {

@@ -57,8 +57,11 @@ duoPlotPaths duoPlotCutOpen(const duoPlotPaths& lines, const duoPlotPaths& regio
                             ClipperLib::ClipType type);
 
 // The outline of a stroke of halfWidth (units) along the line: cap 0 butt,
-// 1 round, 2 square; join 0 mitre, 1 round, 2 bevel (Clipper has no bevel:
-// its square join, which cuts the corner at the half width, stands for it).
+// 1 round, 2 square; join 0 mitre, 1 round, 2 bevel, as cairo and the
+// window join them: a mitre longer than miterLimit times the half width is
+// bevelled. Clipper has no bevel (its square join cuts the corner at the
+// half width), so a line with a bevel anywhere is the union of its
+// segments' quads, its joins' wedges and its caps.
 duoPlotPaths duoPlotStrokeOutline(const duoPlotPath& line, bool closed, double halfWidth, int cap,
                                   int join, double miterLimit, double arcTolerance);
 

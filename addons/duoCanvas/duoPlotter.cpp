@@ -233,6 +233,26 @@ bool inside(const duoPlotLine& line, const duoPlotBox& box) {
     return true;
 }
 
+// What the pen draws of a stroke no wider than it: the line, closed when
+// asked. A stroke of one point with round or square caps shows a dot in the
+// window as cairo draws it, which the pen makes by touching down: a line
+// dotMm long across the point.
+duoPlotLine penLine(const duoPlotLine& line, bool closed, int cap, double dotMm) {
+    duoPlotLine drawn = line;
+    if (drawn.empty() || !duoPlotFinite(drawn))
+        return drawn;
+    if (closed && drawn.size() >= 2)
+        drawn.push_back(drawn.front());
+    const duoPlotPoint p = drawn.front();
+    const bool dot = std::all_of(drawn.begin(), drawn.end(), [p](duoPlotPoint q) {
+        return std::abs(q.x - p.x) < 0.5 / duoPlotUnitsPerMm &&
+               std::abs(q.y - p.y) < 0.5 / duoPlotUnitsPerMm;
+    });
+    if (dot && cap != 0)
+        drawn = {{p.x - dotMm / 2, p.y}, {p.x + dotMm / 2, p.y}};
+    return drawn;
+}
+
 duoPlotLine toLine(const duoPlotPath& path) {
     duoPlotLine line;
     line.reserve(path.size());
@@ -356,11 +376,10 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     if (!(std::isfinite(widthMm) && widthMm >= 0))
         return;
     const bool wide = widthMm > kept.widthMm;
+    const double dotMm = std::max(state->options.tolerance(), 10 / duoPlotUnitsPerMm);
     if (!wide && !opaque) {
         // The pen's own line, hiding nothing.
-        duoPlotLine drawn = line;
-        if (closed && drawn.size() >= 2 && duoPlotFinite(drawn))
-            drawn.push_back(drawn.front());
+        const duoPlotLine drawn = penLine(line, closed, cap, dotMm);
         state->push(Item{pen, {}, state->clipOpen(state->openOnPaper(drawn)), {}});
         return;
     }
@@ -377,6 +396,8 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
     const duoPlotBox grown{state->paper.x0 - reach, state->paper.y0 - reach,
                            state->paper.x1 + reach, state->paper.y1 + reach};
     state->noteOffPaper(line, half);
+    const duoPlotBox shrunk{state->paper.x0 + reach, state->paper.y0 + reach,
+                            state->paper.x1 - reach, state->paper.y1 - reach};
     const bool wasClosed = closed;
     std::vector<duoPlotLine> pieces;
     if (closed && duoPlotFinite(line) && inside(line, grown))
@@ -397,18 +418,22 @@ void duoPlotter::stroke(int pen, const duoPlotLine& line, bool closed, double wi
                                  miterLimit, std::max(arcTolerance, 1.0));
         outline.insert(outline.end(), o.begin(), o.end());
     }
-    outline = duoPlotRegion(outline, &paper, ClipperLib::ctIntersection);
+    // One piece's outline is already one union, Clipper's: on the paper and
+    // with no clip, it is the region as it stands, which spares a crowd of
+    // strokes two passes of Clipper each.
+    const bool asItStands = pieces.size() == 1 && !state->clip && inside(line, shrunk);
+    if (!asItStands)
+        outline = duoPlotRegion(outline, &paper, ClipperLib::ctIntersection);
+    const auto region = [&] { return asItStands ? outline : state->clipRegion(outline); };
     Item item{pen, {}, {}, {}};
     if (wide)
-        item.region = state->clipRegion(outline);
+        item.region = region();
     else {
-        duoPlotLine drawn = line;
-        if (wasClosed && drawn.size() >= 2 && duoPlotFinite(drawn))
-            drawn.push_back(drawn.front());
+        const duoPlotLine drawn = penLine(line, wasClosed, cap, dotMm);
         item.open = state->clipOpen(state->openOnPaper(drawn));
     }
     if (opaque)
-        item.cover = wide ? item.region : state->clipRegion(outline);
+        item.cover = wide ? item.region : region();
     state->push(std::move(item));
 }
 
@@ -487,7 +512,7 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
                 duoPlotUnitsPerMm;
             const duoPlotPaths hatch = duoPlotHatch(item.region, spacing, options.hatchAngle());
             ink.insert(ink.end(), hatch.begin(), hatch.end());
-            if (options.crosshatch()) {
+            if (options.crosshatchFor(item.pen)) {
                 const duoPlotPaths cross =
                     duoPlotHatch(item.region, spacing, options.hatchAngle() + 90);
                 ink.insert(ink.end(), cross.begin(), cross.end());
@@ -529,9 +554,16 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
         if (options.simplify())
             duoPlotSimplify(lines, options.simplifyTolerance());
         if (options.sort()) {
+            // Nearest-end-first can lose to an order the sketch drew well
+            // already (hills drawn left to right, each from where the last
+            // ended): the pen keeps whichever of the two travels less.
+            std::vector<duoPlotLine> drawingOrder = lines;
+            const double drawingUp = duoPlotMeasure(drawingOrder).upAfterMm;
             duoPlotSortGreedy(lines);
             if (options.twoOpt())
                 duoPlotImproveOrder(lines);
+            if (drawingUp < duoPlotMeasure(lines).upAfterMm)
+                lines = std::move(drawingOrder);
         }
         if (lines.empty())
             continue;

@@ -316,20 +316,18 @@ TEST(Parity, EveryCellOfTheWindowIsWhatItsPlotDraws) {
         measureFrame(parityCells(), frame, 0, screen, plot, results, unused);
     }
     const auto ink = [](const CellResult& r) { return r.agreement.withinPixel(); };
-    // The path that turns back on itself: its stroke's join is far past
-    // the mitre limit, where the window bevels it and the plot's offset
-    // (Clipper's) squares it a little further out, and filled it is a
-    // sliver narrower than the pen, which draws it a pen wide. Both put
-    // plot ink up to a pixel and a half past the window's.
-    // The turns sharper than their mitre limit likewise: the window bevels
-    // them, the plot's offset squares them at the limit. A hairline's dot
-    // is a window pixel, and a pen's dot a pen wide.
+    // The path that turns back on itself, filled: a sliver narrower than
+    // the pen, which draws it a pen wide where the window's fill covers
+    // under half of each pixel, putting plot ink up to a pixel and a half
+    // past the window's. Stroked, its joins are the window's (bevelled past
+    // the mitre limit) and it is held to the bar. A hairline's dot is a
+    // window pixel, and a pen's dot a pen wide.
     // A clip's edge: the window's stencil keeps whole pixels whose centres
     // lie inside, the plot cuts its lines at the exact edge and draws them
     // a pen (1.1 pixels) wide, so at a star's sharp points a hairline's ink
     // reaches past the window's.
     const auto barOf = [](const CellResult& r) {
-        if (r.cell->kind == Kind::thereAndBack || r.cell->kind == Kind::miterLimit)
+        if (r.cell->kind == Kind::thereAndBack && r.cell->filled)
             return 0.85;
         if (std::count(std::begin(clipKinds), std::end(clipKinds), r.cell->kind) &&
             r.cell->lineWidth <= 1)

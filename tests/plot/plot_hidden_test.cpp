@@ -1,6 +1,7 @@
 // What the pen draws is what the window shows: hidden lines, hatched fills,
 // wide strokes, clips and the paper's edge.
 
+#include "duoPlotGeometry.h"
 #include "duoPlotter.h"
 #include "plotChecks.h"
 
@@ -156,6 +157,122 @@ TEST(PlotHatch, EveryHatchLineInsideItsFillAtTheSpacingSet) {
             for (size_t i = 1; i < v.size(); ++i)
                 EXPECT_NEAR(v[i] - v[i - 1], spacing, 1e-4);
         }
+    }
+}
+
+TEST(PlotHatch, CrosshatchChosenPerPen) {
+    // Pen 2 alone crosshatched, then pen 1 alone against the plot's own
+    // choice: each square's hatch runs one way or both.
+    const struct {
+        duoPlot options;
+        bool cross1, cross2;
+    } cases[] = {
+        {unordered().hatchAngle(0).crosshatchPen(2, true), false, true},
+        {unordered().hatchAngle(0).crosshatch(true).crosshatchPen(2, false), true, false},
+    };
+    for (const auto& c : cases) {
+        duoPlotter plotter(c.options, 100, 100);
+        plotter.definePen(1, "", 1, black);
+        plotter.definePen(2, "", 1, black);
+        plotter.fill(1, {squareOutline(10, 10, 40, 40)}, false);
+        plotter.fill(2, {squareOutline(60, 60, 90, 90)}, false);
+        duoPlotFigures figures;
+        const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+        for (int pen : {1, 2}) {
+            bool across = false, down = false;
+            for (const duoPlotLine& line : plotPen(pens, pen)) {
+                if (isClosed(line))
+                    continue;
+                across = across || std::abs(line[0].y - line.back().y) < 1e-6;
+                down = down || std::abs(line[0].x - line.back().x) < 1e-6;
+            }
+            EXPECT_TRUE(across) << pen;
+            EXPECT_EQ(down, pen == 1 ? c.cross1 : c.cross2) << pen;
+        }
+    }
+    testing::internal::CaptureStderr();
+    const duoPlot refused = duoPlot().crosshatchPen(0, true).crosshatchPen(1001, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("crosshatchPen(1001)"), std::string::npos) << said;
+    EXPECT_FALSE(refused.crosshatchFor(0) || refused.crosshatchFor(1001));
+}
+
+TEST(PlotStroke, AOnePointStrokeIsADotWhereItsCapsDrawOne) {
+    // cairo draws a dot for a zero-length stroke with round or square caps,
+    // nothing with butt caps; the pen touches down there.
+    const struct {
+        const char* name;
+        duoPlotLine line;
+        bool closed, opaque;
+        int cap;
+        bool dot;
+    } cases[] = {
+        {"round", {{50, 50}, {50, 50}}, false, false, 1, true},
+        {"square, opaque", {{50, 50}, {50, 50}}, false, true, 2, true},
+        {"one point, closed", {{50, 50}}, true, false, 1, true},
+        {"butt", {{50, 50}, {50, 50}}, false, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        duoPlotter plotter(duoPlot(), 100, 100);
+        plotter.definePen(1, "", 0.5, black);
+        plotter.stroke(1, c.line, c.closed, 0.3, c.cap, 0, 10, c.opaque);
+        duoPlotFigures figures;
+        const std::vector<duoPlotPenLines> pens = plotter.finish(figures);
+        if (!c.dot) {
+            EXPECT_TRUE(pens.empty());
+            continue;
+        }
+        const std::vector<duoPlotLine>& drawn = plotPen(pens, 1);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_NEAR(plotLength(drawn), duoPlot().tolerance(), 1e-4);
+        for (duoPlotPoint p : drawn[0])
+            EXPECT_LE(std::hypot(p.x - 50, p.y - 50), 0.3 / 2);
+    }
+}
+
+TEST(PlotStroke, JoinsAreTheWindowsBevelledPastTheMitreLimit) {
+    // A stroke 2 mm wide, butt ends, turning at (10, 0): at a right angle
+    // the corner's outer square is all there (a mitre within the limit),
+    // half of it (a bevel, or a mitre past its limit: cairo's rule) or a
+    // quarter disc (round); turning almost back, a bevel stays within the
+    // stroke's edges where a mitre reaches ten times its half width out.
+    // Clipper's square join would cut both at the half width, further out.
+    const double u = duoPlotUnitsPerMm;
+    const duoPlotPath right{{0, 0},
+                            {ClipperLib::cInt(10 * u), 0},
+                            {ClipperLib::cInt(10 * u), ClipperLib::cInt(10 * u)}};
+    const duoPlotPath sharp{{0, 0}, {ClipperLib::cInt(10 * u), 0}, {0, ClipperLib::cInt(2 * u)}};
+    const struct {
+        const char* name;
+        const duoPlotPath& line;
+        int join;
+        double limit, area, reachX;
+    } cases[] = {
+        {"right, mitre", right, 0, 10, 40, 11},
+        {"right, mitre past its limit", right, 0, 1.2, 39.5, 11},
+        {"right, bevel", right, 2, 10, 39.5, 11},
+        {"right, round", right, 1, 10, 39 + M_PI / 4, 11},
+        {"sharp, mitre past its limit", sharp, 0, 10, 0, 10.2},
+        {"sharp, bevel", sharp, 2, 100, 0, 10.2},
+        {"sharp, mitre within the limit", sharp, 0, 100, 0, 20.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const duoPlotPaths outline =
+            duoPlotStrokeOutline(c.line, false, 1 * u, 0, c.join, c.limit, 0.001 * u);
+        double area = 0, reach = -1e9;
+        for (const duoPlotPath& path : outline) {
+            area += ClipperLib::Area(path) / (u * u);
+            for (const ClipperLib::IntPoint& p : path)
+                reach = std::max(reach, double(p.X) / u);
+        }
+        // The quarter disc is flattened to 0.001 mm.
+        if (c.area > 0) {
+            EXPECT_NEAR(area, c.area, 3e-3);
+        }
+        EXPECT_NEAR(reach, c.reachX, 0.01);
     }
 }
 

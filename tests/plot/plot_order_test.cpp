@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -158,4 +159,27 @@ TEST(PlotOrder, DedupeKeepsHatchRowsWhateverTheTolerance) {
     }
     EXPECT_GT(length[0], 66 * 40);
     EXPECT_NEAR(length[1], length[0], length[0] * 0.02);
+}
+
+TEST(PlotOrder, AnOrderBetterThanNearestFirstIsKept) {
+    // Twelve strokes in an order already improved from another start: the
+    // nearest end first, even improved, travels about 60 mm more.
+    std::vector<duoPlotLine> drawn = strokeCorpus(12, 48);
+    std::shuffle(drawn.begin(), drawn.end(), std::mt19937(48));
+    duoPlotImproveOrder(drawn);
+    std::vector<duoPlotLine> nearestFirst = drawn;
+    duoPlotSortGreedy(nearestFirst);
+    duoPlotImproveOrder(nearestFirst);
+    ASSERT_GT(plotTravel(nearestFirst), plotTravel(drawn) + 10);
+
+    duoPlotter plotter(duoPlot().merge(false).simplify(false).dedupe(false), 210, 297);
+    plotter.lines(1, drawn);
+    duoPlotFigures figures;
+    const std::vector<duoPlotLine> plotted = plotPen(plotter.finish(figures), 1);
+    // The plotter holds points to 10^-5 mm.
+    EXPECT_NEAR(figures.total.upAfterMm, plotTravel(drawn), 1e-3);
+    EXPECT_LE(figures.total.upAfterMm, figures.total.upBeforeMm);
+    ASSERT_EQ(plotted.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(plotted[i].size(), drawn[i].size()) << i;
 }
