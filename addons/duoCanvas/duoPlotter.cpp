@@ -567,6 +567,15 @@ std::vector<duoPlotPenLines> duoPlotter::finish(duoPlotFigures& figures) {
         }
         if (lines.empty())
             continue;
+        // What was cut to the paper may have moved past its edge by a
+        // rounding in the steps since (outlines' unions, merging, dots):
+        // the pen must not reach the plotter's frame, by a micron either.
+        const duoPlotBox& paper = state->paper;
+        for (duoPlotLine& line : lines)
+            for (duoPlotPoint& p : line) {
+                p.x = std::clamp(p.x, paper.x0, paper.x1);
+                p.y = std::clamp(p.y, paper.y0, paper.y1);
+            }
         duoPlotPenFigures f = duoPlotMeasure(lines);
         f.pen = number;
         f.upBeforeMm = before;
